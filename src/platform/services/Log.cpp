@@ -1,0 +1,92 @@
+#include "platform/services/Log.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <mutex>
+
+namespace pawpath {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::unique_ptr<std::ofstream> file;
+    bool echo = true;
+    Log::Capture* capture = nullptr;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+}  // namespace
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void Log::Write(LogLevel level, std::string_view text) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    const char* tag = level == LogLevel::Error ? "error: " : "";
+    if (s.echo) {
+        std::cerr << tag << text << '\n';
+    }
+    if (s.file) {
+        *s.file << tag << text << '\n';
+        s.file->flush();
+    }
+    if (s.capture) {
+        s.capture->lines_.push_back({level, std::string(text)});
+    }
+}
+
+bool Log::OpenFile(const std::string& path) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.file.reset();
+    if (path.empty()) return true;
+    auto file = std::make_unique<std::ofstream>(path, std::ios::app);
+    if (!*file) return false;
+    s.file = std::move(file);
+    return true;
+}
+
+void Log::SetEchoToStderr(bool echo) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.echo = echo;
+}
+
+Log::Capture::Capture() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    previous_ = s.capture;
+    s.capture = this;
+}
+
+Log::Capture::~Capture() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.capture = previous_;
+}
+
+bool Log::Capture::Contains(std::string_view text) const { return Count(text) > 0; }
+
+bool Log::Capture::ContainsError(std::string_view text) const {
+    for (const auto& line : lines_) {
+        if (line.level == LogLevel::Error && line.text == text) return true;
+    }
+    return false;
+}
+
+int Log::Capture::Count(std::string_view text) const {
+    int n = 0;
+    for (const auto& line : lines_) {
+        if (line.text == text) ++n;
+    }
+    return n;
+}
+
+}  // namespace pawpath
