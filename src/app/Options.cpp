@@ -1,0 +1,122 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace pawpath {
+namespace {
+
+template <class T>
+bool ParseInteger(const std::string& text, T& out) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool ParseFloat(const std::string& text, float& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtof(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+bool ParseScreen(const std::string& text, int& w, int& h) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    return ParseInteger(text.substr(0, x), w) && ParseInteger(text.substr(x + 1), h);
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: pawpath [options]\n"
+           "  --headless            no window and no sound device; draw offscreen\n"
+           "  --scene NAME          first scene (default Title)\n"
+           "  --frames N            quit after N frames\n"
+           "  --fixed-dt SECONDS    advance time by a fixed step per frame\n"
+           "  --seed N              seed the shared random generator\n"
+           "  --screen WxH          the phone's screen size in pixels (default 750x1334)\n"
+           "  --screenshot FILE     write a PNG of the last frame at exit\n"
+           "  --data-dir DIR        where the saved progress and the log live\n"
+           "  --offline             the device reports no network\n"
+           "  --stats               print frame time percentiles at exit\n"
+           "  --preview-level N     lay out level N for a designer's look\n"
+           "  --autoplay            a bot plays the board through the pointer\n"
+           "  --levels N            with --autoplay: quit after N cleared levels\n"
+           "  --help                this text\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    auto fail = [&](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--offline") {
+            o.offline = true;
+        } else if (arg == "--stats") {
+            o.stats = true;
+        } else if (arg == "--autoplay") {
+            o.autoplay = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--scene") {
+            if (!value(v) || v.empty()) return fail("--scene needs a scene name");
+            o.scene = v;
+            o.sceneGiven = true;
+        } else if (arg == "--frames") {
+            long n = 0;
+            if (!value(v) || !ParseInteger(v, n) || n < 1) return fail("--frames needs a whole number above 0");
+            o.frames = n;
+        } else if (arg == "--fixed-dt") {
+            float dt = 0;
+            if (!value(v) || !ParseFloat(v, dt) || dt <= 0 || dt > 1) {
+                return fail("--fixed-dt needs seconds above 0 and at most 1");
+            }
+            o.fixedDt = dt;
+        } else if (arg == "--seed") {
+            std::uint64_t seed = 0;
+            if (!value(v) || !ParseInteger(v, seed)) return fail("--seed needs a whole number of 0 or more");
+            o.seed = seed;
+        } else if (arg == "--screen") {
+            int w = 0, h = 0;
+            if (!value(v) || !ParseScreen(v, w, h) || w < 100 || h < 100 || w > 8192 || h > 8192) {
+                return fail("--screen needs WIDTHxHEIGHT in pixels, each from 100 to 8192");
+            }
+            o.screenWidth = w;
+            o.screenHeight = h;
+        } else if (arg == "--screenshot") {
+            if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
+            o.screenshot = v;
+        } else if (arg == "--data-dir") {
+            if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
+            o.dataDir = v;
+        } else if (arg == "--preview-level") {
+            int n = 0;
+            if (!value(v) || !ParseInteger(v, n) || n < 1) return fail("--preview-level needs a level number above 0");
+            o.previewLevel = n;
+        } else if (arg == "--levels") {
+            int n = 0;
+            if (!value(v) || !ParseInteger(v, n) || n < 1) return fail("--levels needs a whole number above 0");
+            o.levels = n;
+        } else {
+            return fail("unknown option '" + arg + "'");
+        }
+    }
+    return result;
+}
+
+}  // namespace pawpath

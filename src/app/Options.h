@@ -1,0 +1,39 @@
+#pragma once
+// The command line of `pawpath`. Parsing is pure: it returns the options or a message naming
+// what is wrong, and main decides what to print and which exit code to use.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pawpath {
+
+struct Options {
+    bool headless = false;
+    std::string scene = "Title";
+    bool sceneGiven = false;
+    std::optional<long> frames;            // quit after this many frames
+    std::optional<float> fixedDt;          // seconds per frame instead of the wall clock
+    std::optional<std::uint64_t> seed;     // shared random generator seed
+    int screenWidth = 750;
+    int screenHeight = 1334;
+    std::string screenshot;                // PNG of the last frame, written at exit
+    std::string dataDir;                   // empty: the user's data directory
+    bool offline = false;
+    bool stats = false;
+    bool help = false;
+    std::optional<int> previewLevel;       // lay out this level with the level preview
+    bool autoplay = false;                 // a bot plays through the pointer
+    std::optional<int> levels;             // autoplay: quit after this many clears
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty on success
+    bool ok() const { return error.empty(); }
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace pawpath
