@@ -1,0 +1,59 @@
+#pragma once
+// The local wall clock. The game asks it for "now" and for today's date (the daily reset compares
+// days of the year). Tests put a FakeClock in its place, so a run can be pinned to any day.
+namespace pawpath {
+
+struct LocalDateTime {
+    int year = 1970;
+    int month = 1;       // 1..12
+    int day = 1;         // 1..31
+    int dayOfYear = 1;   // 1..366
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+class Clock {
+public:
+    // Seconds since the epoch (fractional), from the fake clock while one is installed.
+    static double Now();
+    // Now() as a local date and time.
+    static LocalDateTime Local();
+    // Today's day of the year in local time, 1..366.
+    static int DayOfYear();
+
+    // Conversions in the machine's local time zone.
+    static LocalDateTime ToLocal(double secondsSinceEpoch);
+    static double FromLocal(int year, int month, int day, int hour = 12, int minute = 0, int second = 0);
+};
+
+// While alive, Clock reads this instead of the system clock; the previous clock comes back when it
+// is destroyed, so a test fixture holding one leaves the real clock to the next test. Each read of
+// Now() returns the current value and then moves it on by `step` (0 keeps the clock fixed).
+// Install and remove it on the main thread.
+class FakeClock {
+public:
+    explicit FakeClock(double now, double step = 0.0);
+    // A fixed clock at a local date and time.
+    static FakeClock AtLocal(int year, int month, int day, int hour = 12, int minute = 0, int second = 0);
+    ~FakeClock();
+    FakeClock(const FakeClock&) = delete;
+    FakeClock& operator=(const FakeClock&) = delete;
+
+    void Set(double now) { now_ = now; }
+    void SetLocal(int year, int month, int day, int hour = 12, int minute = 0, int second = 0);
+    void Advance(double seconds) { now_ += seconds; }
+    void SetStep(double step) { step_ = step; }
+    // The value the next read returns, without stepping.
+    double Peek() const { return now_; }
+
+private:
+    friend class Clock;
+    double Read();
+
+    double now_;
+    double step_;
+    FakeClock* previous_;
+};
+
+}  // namespace pawpath

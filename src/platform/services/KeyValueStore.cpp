@@ -1,0 +1,389 @@
+#include "platform/services/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <ctime>
+#include <system_error>
+#include <utility>
+
+#include "platform/services/Log.h"
+
+namespace pawpath {
+namespace {
+
+// Marks the file as ours in its header ("PAWP"), so another program's database is not mistaken
+// for saved settings.
+constexpr int kApplicationId = 0x50415750;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
+constexpr const char* kRead = "SELECT value FROM entries WHERE key = ?1";
+constexpr const char* kHas = "SELECT 1 FROM entries WHERE key = ?1";
+constexpr const char* kWrite = "INSERT OR REPLACE INTO entries(key, value) VALUES(?1, ?2)";
+constexpr const char* kDelete = "DELETE FROM entries WHERE key = ?1";
+
+enum class Outcome { Opened, Unreadable, Failed };
+
+bool IsDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string ErrorText(sqlite3* db, int code) {
+    if (db != nullptr && sqlite3_errcode(db) == code) return sqlite3_errmsg(db);
+    return sqlite3_errstr(code);
+}
+
+// Resets a statement once its result has been read, so the next use starts clean and no read
+// transaction stays open.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+    ~StatementUse() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(INT_MAX)) return SQLITE_TOOBIG;
+    // A null pointer would bind SQL NULL; an empty string must stay an empty string.
+    const char* data = text.data() != nullptr ? text.data() : "";
+    return sqlite3_bind_text(statement, index, data, static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
+    return text;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
+    std::filesystem::path result = file;
+    result += suffix;
+    return result;
+}
+
+// Renames the damaged file (and its journal, which belongs to it) out of the way. Returns the new
+// name, or empty when the file could not be moved.
+std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& reason) {
+    const std::string base = ".corrupt-" + UtcStamp();
+    std::filesystem::path target = WithSuffix(file, base);
+    for (int n = 2; std::filesystem::exists(target); ++n) target = WithSuffix(file, base + "-" + std::to_string(n));
+
+    std::error_code error;
+    std::filesystem::rename(file, target, error);
+    if (error) {
+        reason = error.message();
+        return {};
+    }
+    for (std::string_view journal : {"-wal", "-journal"}) {
+        const auto from = WithSuffix(file, journal);
+        if (!std::filesystem::exists(from)) continue;
+        std::filesystem::rename(from, WithSuffix(target, journal), error);
+        // A stale journal left beside the new file could be replayed into it.
+        if (error && !std::filesystem::remove(from, error)) {
+            reason = "cannot move " + from.string() + ": " + error.message();
+            return {};
+        }
+    }
+    std::filesystem::remove(WithSuffix(file, "-shm"), error);  // an index only, rebuilt on open
+    return target;
+}
+
+}  // namespace
+
+struct KeyValueStore::Attempt {
+    Outcome outcome = Outcome::Failed;
+    Database db;
+    std::string reason;
+};
+
+void KeyValueStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void KeyValueStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+namespace {
+
+// One pragma or statement whose rows, if any, are not needed.
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// First column of the first row as text, or the error code.
+int QueryText(sqlite3* db, const char* sql, std::string& out) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(raw);
+    if (rc == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(raw, 0);
+        out = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+        rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+        out.clear();
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(raw);
+    return rc;
+}
+
+// Leaves problem empty when the file holds our table exactly (or nothing yet); otherwise says why not.
+int CheckSchema(sqlite3* db, bool& fresh, std::string& problem) {
+    std::string tables;
+    int rc = QueryText(db, "SELECT count(*) FROM sqlite_master", tables);
+    if (rc != SQLITE_OK) return rc;
+    fresh = tables == "0";
+    if (fresh) return SQLITE_OK;
+    std::string id, columns;
+    if ((rc = QueryText(db, "PRAGMA application_id", id)) != SQLITE_OK) return rc;
+    if ((rc = QueryText(db, "SELECT group_concat(name, ',') FROM pragma_table_info('entries')", columns)) != SQLITE_OK)
+        return rc;
+    if (id != std::to_string(kApplicationId)) {
+        problem = "not a Pawpath settings file";
+    } else if (columns != "key,value") {
+        problem = "unexpected table layout";
+    }
+    return SQLITE_OK;
+}
+
+}  // namespace
+
+KeyValueStore::Attempt KeyValueStore::TryOpen(const std::filesystem::path& file) {
+    Attempt attempt;
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    attempt.db.reset(raw);  // a failed open still hands out a handle that must be closed
+    if (rc != SQLITE_OK) {
+        attempt.reason = ErrorText(raw, rc);
+        return attempt;
+    }
+    sqlite3* db = raw;
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);  // a second copy of the game on the same folder
+
+    auto fail = [&](int code) {
+        attempt.outcome = IsDamage(code) ? Outcome::Unreadable : Outcome::Failed;
+        attempt.reason = ErrorText(db, code);
+        attempt.db.reset();
+        return std::move(attempt);
+    };
+
+    // Check before changing anything, so a damaged file is moved aside as it was found.
+    std::string integrity;
+    if ((rc = QueryText(db, "PRAGMA quick_check", integrity)) != SQLITE_OK) return fail(rc);
+    if (integrity != "ok") {
+        attempt.outcome = Outcome::Unreadable;
+        attempt.reason = "damaged: " + integrity;
+        attempt.db.reset();
+        return attempt;
+    }
+    bool fresh = false;
+    std::string problem;
+    if ((rc = CheckSchema(db, fresh, problem)) != SQLITE_OK) return fail(rc);
+    if (!problem.empty()) {
+        attempt.outcome = Outcome::Unreadable;
+        attempt.reason = problem;
+        attempt.db.reset();
+        return attempt;
+    }
+
+    // Write-ahead log with a sync on every commit: one fsync per write, and a returned write
+    // survives a kill or a power cut.
+    if ((rc = Exec(db, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc);
+    if ((rc = Exec(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
+    if (fresh) {
+        const std::string setId = "PRAGMA application_id=" + std::to_string(kApplicationId);
+        if ((rc = Exec(db, setId.c_str())) != SQLITE_OK) return fail(rc);
+    }
+    if ((rc = Exec(db, kCreateTable)) != SQLITE_OK) return fail(rc);
+    attempt.outcome = Outcome::Opened;
+    return attempt;
+}
+
+KeyValueStore::Database KeyValueStore::OpenMemory() {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Database db(raw);
+    if (rc != SQLITE_OK || Exec(raw, kCreateTable) != SQLITE_OK) {
+        Log::Error(std::string("Cannot create an in-memory settings store: ") + ErrorText(raw, rc));
+        return nullptr;
+    }
+    return db;
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& file) {
+    Attempt attempt = TryOpen(file);
+    if (attempt.outcome == Outcome::Unreadable) {
+        std::string moveProblem;
+        const std::filesystem::path target = MoveAside(file, moveProblem);
+        if (target.empty()) {
+            Log::Error("Saved settings " + file.string() + " are unreadable (" + attempt.reason +
+                       ") and cannot be moved aside (" + moveProblem + "); settings are kept in memory for this run");
+            return InMemory();
+        }
+        Log::Error("Saved settings " + file.string() + " are unreadable (" + attempt.reason + "); moved to " +
+                   target.string() + ", starting on defaults");
+        attempt = TryOpen(file);
+    }
+    if (attempt.outcome != Outcome::Opened) {
+        Log::Error("Cannot open saved settings " + file.string() + " (" + attempt.reason +
+                   "); settings are kept in memory for this run");
+        return InMemory();
+    }
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(attempt.db), file));
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() {
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore(OpenMemory(), {}));
+}
+
+KeyValueStore::KeyValueStore(Database db, std::filesystem::path file) : db_(std::move(db)), file_(std::move(file)) {
+    if (!db_) return;
+    auto prepare = [this](const char* sql, Statement& into) {
+        sqlite3_stmt* raw = nullptr;
+        // Kept for the whole run: the statements are compiled once.
+        if (sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK) {
+            Log::Error("Cannot prepare a settings statement: " + std::string(sqlite3_errmsg(db_.get())));
+        }
+        into.reset(raw);
+    };
+    prepare(kRead, read_);
+    prepare(kHas, has_);
+    prepare(kWrite, write_);
+    prepare(kDelete, delete_);
+}
+
+KeyValueStore::~KeyValueStore() = default;
+
+void KeyValueStore::LogFailure(std::string_view what, std::string_view key) const {
+    const std::string where = IsPersistent() ? file_.string() : std::string("memory");
+    Log::Error("Cannot " + std::string(what) + " \"" + std::string(key) + "\" in saved settings " + where + ": " +
+               sqlite3_errmsg(db_.get()));
+}
+
+int KeyValueStore::ReadInt(std::string_view key, int defaultValue) const {
+    std::lock_guard lock(mutex_);
+    if (!read_) return defaultValue;
+    StatementUse use(read_.get());
+    if (BindText(read_.get(), 1, key) != SQLITE_OK) return defaultValue;
+    const int rc = sqlite3_step(read_.get());
+    if (rc == SQLITE_ROW && sqlite3_column_type(read_.get(), 0) == SQLITE_INTEGER) {
+        const std::int64_t value = sqlite3_column_int64(read_.get(), 0);
+        // A value edited in from outside that does not fit is not ours to narrow.
+        if (value >= INT_MIN && value <= INT_MAX) return static_cast<int>(value);
+    } else if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        LogFailure("read", key);
+    }
+    return defaultValue;
+}
+
+std::string KeyValueStore::ReadString(std::string_view key, std::string_view defaultValue) const {
+    std::lock_guard lock(mutex_);
+    if (!read_) return std::string(defaultValue);
+    StatementUse use(read_.get());
+    if (BindText(read_.get(), 1, key) != SQLITE_OK) return std::string(defaultValue);
+    const int rc = sqlite3_step(read_.get());
+    if (rc == SQLITE_ROW && sqlite3_column_type(read_.get(), 0) == SQLITE_TEXT) {
+        const auto* text = static_cast<const char*>(sqlite3_column_blob(read_.get(), 0));
+        const int size = sqlite3_column_bytes(read_.get(), 0);
+        return std::string(text != nullptr ? text : "", static_cast<std::size_t>(size));
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) LogFailure("read", key);
+    return std::string(defaultValue);
+}
+
+bool KeyValueStore::Has(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    if (!has_) return false;
+    StatementUse use(has_.get());
+    if (BindText(has_.get(), 1, key) != SQLITE_OK) return false;
+    const int rc = sqlite3_step(has_.get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) LogFailure("read", key);
+    return rc == SQLITE_ROW;
+}
+
+bool KeyValueStore::Run(sqlite3_stmt* statement, std::string_view what, std::string_view key) const {
+    if (sqlite3_step(statement) == SQLITE_DONE) return true;
+    LogFailure(what, key);
+    return false;
+}
+
+bool KeyValueStore::WriteInt(std::string_view key, int value) {
+    std::lock_guard lock(mutex_);
+    if (!write_) return false;
+    StatementUse use(write_.get());
+    if (BindText(write_.get(), 1, key) != SQLITE_OK || sqlite3_bind_int64(write_.get(), 2, value) != SQLITE_OK) {
+        LogFailure("save", key);
+        return false;
+    }
+    return Run(write_.get(), "save", key);
+}
+
+bool KeyValueStore::WriteString(std::string_view key, std::string_view value) {
+    std::lock_guard lock(mutex_);
+    if (!write_) return false;
+    StatementUse use(write_.get());
+    if (BindText(write_.get(), 1, key) != SQLITE_OK || BindText(write_.get(), 2, value) != SQLITE_OK) {
+        LogFailure("save", key);
+        return false;
+    }
+    return Run(write_.get(), "save", key);
+}
+
+bool KeyValueStore::Delete(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    if (!delete_) return false;
+    StatementUse use(delete_.get());
+    if (BindText(delete_.get(), 1, key) != SQLITE_OK) {
+        LogFailure("delete", key);
+        return false;
+    }
+    return Run(delete_.get(), "delete", key);
+}
+
+void KeyValueStore::Flush() {
+    std::lock_guard lock(mutex_);
+    if (!db_ || !IsPersistent()) return;
+    const int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        Log::Error("Cannot flush saved settings " + file_.string() + ": " + sqlite3_errmsg(db_.get()));
+    }
+}
+
+namespace {
+
+std::unique_ptr<KeyValueStore>& SharedSlot() {
+    static std::unique_ptr<KeyValueStore> store;
+    return store;
+}
+
+}  // namespace
+
+KeyValueStore& KeyValueStore::Shared() {
+    auto& slot = SharedSlot();
+    if (!slot) slot = InMemory();
+    return *slot;
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::ReplaceShared(std::unique_ptr<KeyValueStore> store) {
+    if (!store) store = InMemory();
+    return std::exchange(SharedSlot(), std::move(store));
+}
+
+ScopedSharedStore::ScopedSharedStore(std::unique_ptr<KeyValueStore> store)
+    : previous_(KeyValueStore::ReplaceShared(std::move(store))) {}
+
+ScopedSharedStore::~ScopedSharedStore() { KeyValueStore::ReplaceShared(std::move(previous_)); }
+
+}  // namespace pawpath

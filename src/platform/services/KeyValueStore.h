@@ -1,0 +1,99 @@
+#pragma once
+// The saved key-value store: signed 32-bit integers and strings under string keys, kept in one
+// SQLite file in the data folder. A write that has returned true is on disk: it survives the
+// process being killed right after. Keys and values are always bound as parameters.
+//
+// The game reaches the store through KeyValueStore::Shared(); the app installs the data folder's
+// store at start, tests install one of their own (ScopedSharedStore).
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace pawpath {
+
+class KeyValueStore {
+public:
+    // Opens the store file, creating it when absent. A file that is not a store of ours (not a
+    // database, damaged, other tables) is renamed to "<file>.corrupt-<UTC timestamp>" and kept, one
+    // error line names it, and a fresh empty store takes its place. When no file can be opened at
+    // all (unwritable folder), one error line is logged and the store lives in memory for the run.
+    static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
+    // A store that lives in memory only.
+    static std::unique_ptr<KeyValueStore> InMemory();
+
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // The stored value, or defaultValue when the key is absent or holds the other type.
+    int ReadInt(std::string_view key, int defaultValue) const;
+    std::string ReadString(std::string_view key, std::string_view defaultValue) const;
+    bool Has(std::string_view key) const;
+
+    // Each write is its own transaction, durable when it returns true. A failed write logs one
+    // error line and returns false.
+    bool WriteInt(std::string_view key, int value);
+    bool WriteString(std::string_view key, std::string_view value);
+    bool Delete(std::string_view key);
+    // Folds the write-ahead log into the main file (app paused or closing). Writes do not wait
+    // for it: they are durable already.
+    void Flush();
+
+    // False for an in-memory store (including the fallback of Open).
+    bool IsPersistent() const { return !file_.empty(); }
+    // The file behind the store; empty in memory.
+    const std::filesystem::path& File() const { return file_; }
+
+    // The store the game uses: an in-memory one until the app installs the data folder's store.
+    static KeyValueStore& Shared();
+    // Installs store as the shared one (nullptr installs a fresh in-memory store) and hands back
+    // the one it replaces.
+    static std::unique_ptr<KeyValueStore> ReplaceShared(std::unique_ptr<KeyValueStore> store);
+
+private:
+    struct DatabaseCloser {
+        void operator()(sqlite3* db) const;
+    };
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+    struct Attempt;
+
+    KeyValueStore(Database db, std::filesystem::path file);
+    static Attempt TryOpen(const std::filesystem::path& file);
+    static Database OpenMemory();
+    bool Run(sqlite3_stmt* statement, std::string_view what, std::string_view key) const;
+    void LogFailure(std::string_view what, std::string_view key) const;
+
+    Database db_;  // declared first: the statements are finalized before the handle closes
+    Statement read_;
+    Statement has_;
+    Statement write_;
+    Statement delete_;
+    std::filesystem::path file_;
+    mutable std::mutex mutex_;
+};
+
+// Tests: installs a store as the shared one while alive (a fresh in-memory store by default),
+// then puts the previous one back.
+class ScopedSharedStore {
+public:
+    explicit ScopedSharedStore(std::unique_ptr<KeyValueStore> store = KeyValueStore::InMemory());
+    ~ScopedSharedStore();
+    ScopedSharedStore(const ScopedSharedStore&) = delete;
+    ScopedSharedStore& operator=(const ScopedSharedStore&) = delete;
+
+    KeyValueStore& Store() { return KeyValueStore::Shared(); }
+
+private:
+    std::unique_ptr<KeyValueStore> previous_;
+};
+
+}  // namespace pawpath
