@@ -1,0 +1,86 @@
+#include "platform/services/DataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "TempFolder.h"
+#include "platform/services/Log.h"
+
+namespace pawpath {
+namespace {
+
+// Sets (or unsets, with nullopt) an environment variable for the life of the object.
+class EnvVar {
+public:
+    EnvVar(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~EnvVar() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(DataFolder, WhereTheFolderIs) {
+    testing::TempFolder temp;
+    const std::string base = temp.Path().string();
+    struct Case {
+        const char* name;
+        std::optional<std::string> xdg, home;
+        std::filesystem::path explicitDir, expected;
+    };
+    const Case cases[] = {
+        {"explicit wins", base + "/xdg", base + "/home", temp / "mine", temp / "mine"},
+        {"XDG_DATA_HOME", base + "/xdg", base + "/home", {}, temp / "xdg" / "pawpath"},
+        {"relative XDG ignored", std::string("rel/xdg"), base + "/home", {}, temp / "home/.local/share/pawpath"},
+        {"HOME", std::nullopt, base + "/home", {}, temp / "home/.local/share/pawpath"},
+    };
+    for (const Case& c : cases) {
+        EnvVar xdg("XDG_DATA_HOME", c.xdg);
+        EnvVar home("HOME", c.home);
+        const DataFolder folder = DataFolder::Resolve(c.explicitDir);
+        EXPECT_TRUE(folder.Ready()) << c.name;
+        EXPECT_EQ(folder.Root(), c.expected) << c.name;
+        EXPECT_TRUE(std::filesystem::is_directory(c.expected)) << c.name;
+        EXPECT_EQ(folder.StoreFile(), c.expected / "pawpath.db");
+        EXPECT_EQ(folder.LogFile(), c.expected / "pawpath.log");
+    }
+}
+
+TEST(DataFolder, UncreatableFolderIsNotReadyWithOneErrorLine) {
+    testing::TempFolder temp;
+    testing::WriteBytes(temp / "file", "x");
+    Log::SetEchoToStderr(false);
+    Log::Capture log;
+    const DataFolder underFile = DataFolder::Resolve(temp / "file" / "data");
+    {
+        EnvVar xdg("XDG_DATA_HOME", std::nullopt);
+        EnvVar home("HOME", std::nullopt);
+        EXPECT_FALSE(DataFolder::Resolve().Ready());
+    }
+    Log::SetEchoToStderr(true);
+
+    EXPECT_FALSE(underFile.Ready());
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+    EXPECT_NE(log.Lines()[0].text.find((temp / "file" / "data").string()), std::string::npos) << log.Lines()[0].text;
+    EXPECT_EQ(log.Lines()[1].level, LogLevel::Error);
+}
+
+}  // namespace
+}  // namespace pawpath

@@ -1,0 +1,217 @@
+#include "platform/services/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "platform/services/Log.h"
+
+namespace pawpath {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+class KeyValueStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { Log::SetEchoToStderr(false); }
+    void TearDown() override { Log::SetEchoToStderr(true); }
+
+    std::filesystem::path File() const { return folder_ / "pawpath.db"; }
+
+    // Files next to the store whose names start with prefix.
+    std::vector<std::filesystem::path> FilesStartingWith(const std::string& prefix) const {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.Path()))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+        return found;
+    }
+
+    TempFolder folder_;
+};
+
+// Runs SQL on a database file directly, as another program would.
+void RawExec(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    const std::string message = error != nullptr ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+TEST_F(KeyValueStoreTest, ValuesRoundTripWithTheirType) {
+    auto store = KeyValueStore::Open(File());
+    ASSERT_TRUE(store->IsPersistent());
+
+    for (int value : {0, 1, -1, 42, INT_MAX, INT_MIN}) {
+        ASSERT_TRUE(store->WriteInt("number", value));
+        EXPECT_EQ(store->ReadInt("number", 7), value);
+    }
+    const std::vector<std::string> texts = {
+        "", "Unknown", "héllo wörld ✓", std::string("nul\0inside", 10), "it's'); DROP TABLE entries; --"};
+    for (const std::string& text : texts) {
+        ASSERT_TRUE(store->WriteString("text", text));
+        EXPECT_EQ(store->ReadString("text", "default"), text);
+    }
+    // A key holds one value of one type; the other type reads as its default.
+    EXPECT_EQ(store->ReadInt("text", 5), 5);
+    EXPECT_EQ(store->ReadString("number", "d"), "d");
+    ASSERT_TRUE(store->WriteInt("text", 3));
+    EXPECT_EQ(store->ReadInt("text", 5), 3);
+    EXPECT_EQ(store->ReadString("text", "d"), "d");
+}
+
+TEST_F(KeyValueStoreTest, AbsentAndDeletedKeysReadDefaults) {
+    auto store = KeyValueStore::Open(File());
+    EXPECT_FALSE(store->Has("level"));
+    EXPECT_EQ(store->ReadInt("level", 1), 1);
+    EXPECT_EQ(store->ReadString("name", "Unknown"), "Unknown");
+
+    ASSERT_TRUE(store->WriteInt("level", 9));
+    ASSERT_TRUE(store->WriteString("name", "Mia"));
+    EXPECT_TRUE(store->Has("level"));
+    ASSERT_TRUE(store->Delete("level"));
+    EXPECT_FALSE(store->Has("level"));
+    EXPECT_EQ(store->ReadInt("level", 1), 1);
+    EXPECT_EQ(store->ReadString("name", "Unknown"), "Mia");
+    EXPECT_TRUE(store->Delete("never-written"));
+}
+
+TEST_F(KeyValueStoreTest, ValuesSurviveAReopen) {
+    {
+        auto store = KeyValueStore::Open(File());
+        ASSERT_TRUE(store->WriteInt("Current_Level", 12));
+        ASSERT_TRUE(store->WriteString("Key_player_name", "Rex"));
+        ASSERT_TRUE(store->WriteInt("gone", 1));
+        ASSERT_TRUE(store->Delete("gone"));
+    }
+    {
+        Log::Capture log;
+        auto store = KeyValueStore::Open(File());
+        EXPECT_TRUE(log.Lines().empty());
+        EXPECT_EQ(store->ReadInt("Current_Level", 1), 12);
+        EXPECT_EQ(store->ReadString("Key_player_name", "Unknown"), "Rex");
+        EXPECT_FALSE(store->Has("gone"));
+        ASSERT_TRUE(store->WriteInt("Current_Level", 13));
+        store->Flush();
+    }
+    EXPECT_EQ(KeyValueStore::Open(File())->ReadInt("Current_Level", 1), 13);
+}
+
+TEST_F(KeyValueStoreTest, IntegerThatDoesNotFitReadsAsDefault) {
+    KeyValueStore::Open(File())->WriteInt("big", 1);
+    RawExec(File(), "UPDATE entries SET value = 1099511627776 WHERE key = 'big'");
+    EXPECT_EQ(KeyValueStore::Open(File())->ReadInt("big", -3), -3);
+}
+
+struct Damage {
+    const char* name;
+    void (*apply)(const std::filesystem::path& file);
+};
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
+void WriteStoreWithManyEntries(const std::filesystem::path& file) {
+    auto store = KeyValueStore::Open(file);
+    for (int i = 0; i < 300; ++i) store->WriteString("key" + std::to_string(i), std::string(200, 'a' + i % 26));
+}
+
+const Damage kDamages[] = {
+    {"GarbageBytes",
+     [](const std::filesystem::path& file) {
+         std::string bytes;
+         for (int i = 0; i < 5000; ++i) bytes.push_back(static_cast<char>((i * 7919) % 251));
+         WriteBytes(file, bytes);
+     }},
+    {"DamagedPage",
+     [](const std::filesystem::path& file) {
+         WriteStoreWithManyEntries(file);
+         std::string bytes = ReadBytes(file);
+         ASSERT_GT(bytes.size(), 3u * 4096);
+         for (std::size_t i = 4096; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(0xA5 ^ (i & 0xff));
+         WriteBytes(file, bytes);
+     }},
+    {"AnotherProgramsDatabase",
+     [](const std::filesystem::path& file) { RawExec(file, "CREATE TABLE scores(player TEXT, points INTEGER)"); }},
+    {"OurMarkWrongColumns",
+     [](const std::filesystem::path& file) {
+         RawExec(file, "PRAGMA application_id = 1346459472; CREATE TABLE entries(key TEXT, value, extra)");
+     }},
+};
+
+class DamagedStoreTest : public KeyValueStoreTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedStoreTest, IsMovedAsideKeptLoggedAndStartsOnDefaults) {
+    ASSERT_NO_FATAL_FAILURE(GetParam().apply(File()));
+    const std::string damagedBytes = ReadBytes(File());
+
+    Log::Capture log;
+    auto store = KeyValueStore::Open(File());
+
+    ASSERT_EQ(log.Lines().size(), 1u);
+    const LogLine& line = log.Lines()[0];
+    EXPECT_EQ(line.level, LogLevel::Error);
+    EXPECT_NE(line.text.find(File().string()), std::string::npos) << line.text;
+
+    const auto moved = FilesStartingWith("pawpath.db.corrupt-");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(ReadBytes(moved[0]), damagedBytes);
+    EXPECT_NE(line.text.find(moved[0].string()), std::string::npos) << line.text;
+
+    ASSERT_TRUE(store->IsPersistent());
+    EXPECT_FALSE(store->Has("key1"));
+    EXPECT_EQ(store->ReadInt("Current_Level", 1), 1);
+    ASSERT_TRUE(store->WriteInt("Current_Level", 4));
+    store.reset();
+    EXPECT_EQ(KeyValueStore::Open(File())->ReadInt("Current_Level", 1), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedStoreTest, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeyValueStoreTest, RepeatedDamageKeepsEveryCopy) {
+    for (int round = 0; round < 2; ++round) {
+        WriteBytes(File(), "not a database, round " + std::to_string(round) + std::string(600, '#'));
+        KeyValueStore::Open(File());
+    }
+    EXPECT_EQ(FilesStartingWith("pawpath.db.corrupt-").size(), 2u);
+}
+
+TEST_F(KeyValueStoreTest, UncreatableFileFallsBackToMemory) {
+    WriteBytes(folder_ / "plain-file", "x");
+    const auto file = folder_ / "plain-file" / "sub" / "pawpath.db";
+
+    Log::Capture log;
+    auto store = KeyValueStore::Open(file);
+
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+    EXPECT_NE(log.Lines()[0].text.find(file.string()), std::string::npos) << log.Lines()[0].text;
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_EQ(store->ReadInt("Current_Level", 1), 1);
+    ASSERT_TRUE(store->WriteInt("Current_Level", 2));
+    EXPECT_EQ(store->ReadInt("Current_Level", 1), 2);
+}
+
+TEST_F(KeyValueStoreTest, ScopedSharedStoreReplacesAndRestores) {
+    KeyValueStore& outer = KeyValueStore::Shared();
+    {
+        ScopedSharedStore scoped(KeyValueStore::Open(File()));
+        EXPECT_NE(&KeyValueStore::Shared(), &outer);
+        EXPECT_EQ(KeyValueStore::Shared().File(), File());
+        KeyValueStore::Shared().WriteInt("k", 5);
+    }
+    EXPECT_EQ(&KeyValueStore::Shared(), &outer);
+    EXPECT_FALSE(outer.Has("k"));
+    EXPECT_EQ(KeyValueStore::Open(File())->ReadInt("k", 0), 5);
+}
+
+}  // namespace
+}  // namespace pawpath
