@@ -1,0 +1,16 @@
+#pragma once
+// A plain breadth-first path finder for the connection rule: a path of at most three straight
+// segments through empty cells and the one-cell border around the board. It knows nothing of
+// the three searches the game uses; tests hold them against it and the benchmarks compare speed.
+#include "board/rules/Board.h"
+
+namespace pawpath {
+
+// The fewest straight segments joining tile1 to tile2, or 0 when more than three are needed.
+int FewestSegments(const Board& board, CellPos tile1, CellPos tile2);
+
+inline bool ConnectsWithinThreeSegments(const Board& board, CellPos tile1, CellPos tile2) {
+    return FewestSegments(board, tile1, tile2) != 0;
+}
+
+}  // namespace pawpath

@@ -1,0 +1,64 @@
+#include "board/rules/Shuffle.h"
+
+#include <array>
+#include <string>
+
+#include "platform/services/Log.h"
+#include "platform/services/Random.h"
+
+namespace pawpath {
+
+void ShufflePass(Board& board, std::span<const CellPos> tiles) {
+    const int length = static_cast<int>(tiles.size());
+    int untouched = length;
+    for (const CellPos& tile : tiles) {
+        if (untouched < 2) continue;
+        board.At(tile).IsDirtyCheck = true;
+        // Ends: after k exchanges at most 2k + 1 tiles are marked while untouched >= 2.
+        CellPos partner;
+        do {
+            partner = tiles[static_cast<std::size_t>(Random::Range(0, length))];
+        } while (board.At(partner).IsDirtyCheck);
+        board.At(partner).IsDirtyCheck = true;
+        std::swap(board.At(tile).AnimalIndex, board.At(partner).AnimalIndex);
+        untouched -= 2;
+    }
+    for (const CellPos& tile : tiles) board.At(tile).IsDirtyCheck = false;
+}
+
+bool FormsCompletePairs(const Board& board) {
+    std::array<int, kAnimalCount> count{};
+    for (const CellPos& tile : board.RemainingTiles()) {
+        const int animal = board.At(tile).AnimalIndex;
+        if (animal < 0 || animal >= kAnimalCount) return false;
+        ++count[static_cast<std::size_t>(animal)];
+    }
+    for (int n : count) {
+        if (n % 2 != 0) return false;
+    }
+    return true;
+}
+
+StuckCheck CheckStuckThenShuffle(Board& board, FailedTests* failed) {
+    const std::vector<CellPos> tiles = board.RemainingTiles();
+    if (tiles.size() <= 1) return {StuckOutcome::Cleared, 0};
+    if (!FormsCompletePairs(board)) {
+        Log::Error("Board check stopped: the " + std::to_string(tiles.size()) +
+                   " remaining tiles do not form complete pairs");
+        return {StuckOutcome::BrokenPairs, 0};
+    }
+    StuckCheck check;
+    while (isGameGetStuck(board, tiles, failed)) {
+        if (check.shufflePasses == kMaxShufflePasses) {
+            Log::Error("Board check stopped: still no connectable pair after " +
+                       std::to_string(kMaxShufflePasses) + " shuffle passes");
+            check.outcome = StuckOutcome::GaveUp;
+            return check;
+        }
+        ShufflePass(board, tiles);
+        ++check.shufflePasses;
+    }
+    return check;
+}
+
+}  // namespace pawpath

@@ -1,0 +1,40 @@
+#pragma once
+// Mixing the animals over the occupied cells, and the check after the layout and after every
+// removal that reshuffles a board on which no pair can be connected.
+#include <span>
+
+#include "board/rules/Board.h"
+#include "board/rules/PairSearch.h"
+
+namespace pawpath {
+
+// One pass: the first half of the list each exchange their animal with a tile drawn from the
+// list that this pass has not touched yet. Which cells are occupied, and how many tiles each
+// animal has, never changes.
+void ShufflePass(Board& board, std::span<const CellPos> tiles);
+
+// A board whose tiles form complete pairs and hold at least two tiles always has a pair that
+// some pass connects, so this many passes only run out on a broken board.
+inline constexpr int kMaxShufflePasses = 10000;
+
+enum class StuckOutcome {
+    Playable,     // some pair connects (after `shufflePasses` passes)
+    Cleared,      // at most one tile is left: the level is over
+    BrokenPairs,  // some animal has an odd number of tiles; nothing was shuffled
+    GaveUp,       // kMaxShufflePasses passes found no connectable pair
+};
+
+struct StuckCheck {
+    StuckOutcome outcome = StuckOutcome::Playable;
+    int shufflePasses = 0;  // each pass is one shuffle sound and one vibration in the game
+};
+
+// Reshuffles while no pair can be connected. Does not loop forever: a board whose tiles do not
+// form complete pairs, or one still stuck after kMaxShufflePasses passes, gets an error line in
+// the log and is left as it is. `failed` collects the tested tiles of every failed test.
+StuckCheck CheckStuckThenShuffle(Board& board, FailedTests* failed = nullptr);
+
+// Every animal stands on an even number of the remaining tiles.
+bool FormsCompletePairs(const Board& board);
+
+}  // namespace pawpath
