@@ -1,0 +1,276 @@
+#include "platform/sdl/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "platform/sdl/PitchShift.h"
+#include "platform/services/Log.h"
+
+namespace pawpath::sdl {
+
+struct Mixer {
+    struct Channel {
+        bool leased = false;
+        AudioClipPtr clip;
+        PitchedChunk pitched;  // the clip resampled for a pitch other than 1
+        float volume = 1;
+        float pitch = 1;
+        bool loop = false;
+        bool started = false;
+        bool paused = false;
+        double startedAt = 0;
+        double pausedAt = 0;
+        double pausedFor = 0;
+    };
+
+    bool audioStarted = false;
+    bool open = false;
+    MixerFormat format;
+    float master = 1;
+    std::function<double()> clock;
+    std::vector<Channel> channels;
+    bool exhaustionLogged = false;
+
+    ~Mixer() {
+        if (open) {
+            Mix_HaltChannel(-1);
+            channels.clear();
+            Mix_CloseAudio();
+            Mix_Quit();
+        }
+        if (audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    double Now() const { return clock(); }
+
+    void ApplyVolume(int index) {
+        if (!open) return;
+        const float v = std::clamp(channels[index].volume, 0.0f, 1.0f) * master;
+        Mix_Volume(index, int(std::lround(v * MIX_MAX_VOLUME)));
+    }
+
+    // A channel whose clip ran to its end is stopped, as if Stop had been called.
+    bool Finished(int index) const {
+        const Channel& c = channels[index];
+        return c.started && !c.paused && (!open || Mix_Playing(index) == 0);
+    }
+
+    void Halt(int index) {
+        if (open) Mix_HaltChannel(index);
+        Channel& c = channels[index];
+        c.started = false;
+        c.paused = false;
+        c.pitched = {};
+    }
+};
+
+namespace {
+
+double SteadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+// ---- AudioChannel ----
+
+AudioChannel::AudioChannel(std::weak_ptr<Mixer> mixer, int index) : mixer_(std::move(mixer)), index_(index) {}
+
+AudioChannel::~AudioChannel() { Release(); }
+
+AudioChannel::AudioChannel(AudioChannel&& other) noexcept
+    : mixer_(std::move(other.mixer_)), index_(std::exchange(other.index_, -1)) {}
+
+AudioChannel& AudioChannel::operator=(AudioChannel&& other) noexcept {
+    if (this != &other) {
+        Release();
+        mixer_ = std::move(other.mixer_);
+        index_ = std::exchange(other.index_, -1);
+    }
+    return *this;
+}
+
+void AudioChannel::Release() {
+    if (auto mixer = mixer_.lock(); mixer && index_ >= 0) {
+        mixer->Halt(index_);
+        mixer->channels[index_] = {};
+    }
+    mixer_.reset();
+    index_ = -1;
+}
+
+void AudioChannel::Play(AudioClipPtr clip, float volume, bool loop) {
+    auto mixer = mixer_.lock();
+    if (!mixer || index_ < 0) return;
+    mixer->Halt(index_);
+    Mixer::Channel& c = mixer->channels[index_];
+    c.clip = std::move(clip);
+    c.volume = volume;
+    c.loop = loop;
+    if (!mixer->open || !c.clip || !c.clip->Native()) return;
+    mixer->ApplyVolume(index_);
+    Mix_Chunk* chunk = c.clip->Native();
+    if (std::abs(c.pitch - 1.0f) > 0.001f) {
+        c.pitched = Resample(*chunk, mixer->format, c.pitch);
+        if (c.pitched.chunk) chunk = c.pitched.chunk.get();
+    }
+    if (Mix_PlayChannel(index_, chunk, loop ? -1 : 0) < 0) {
+        Log::Error(std::string("Sound could not play: ") + Mix_GetError());
+        c.pitched = {};
+        return;
+    }
+    c.started = true;
+    c.startedAt = mixer->Now();
+    c.pausedFor = 0;
+}
+
+void AudioChannel::Pause() {
+    if (!IsPlaying()) return;
+    auto mixer = mixer_.lock();
+    Mix_Pause(index_);
+    Mixer::Channel& c = mixer->channels[index_];
+    c.paused = true;
+    c.pausedAt = mixer->Now();
+}
+
+void AudioChannel::Resume() {
+    auto mixer = mixer_.lock();
+    if (!mixer || index_ < 0) return;
+    Mixer::Channel& c = mixer->channels[index_];
+    if (!c.started || !c.paused) return;
+    Mix_Resume(index_);
+    c.paused = false;
+    c.pausedFor += mixer->Now() - c.pausedAt;
+}
+
+void AudioChannel::Stop() {
+    if (auto mixer = mixer_.lock(); mixer && index_ >= 0) mixer->Halt(index_);
+}
+
+bool AudioChannel::IsPlaying() const {
+    auto mixer = mixer_.lock();
+    if (!mixer || index_ < 0 || !mixer->open) return false;
+    const Mixer::Channel& c = mixer->channels[index_];
+    return c.started && !c.paused && Mix_Playing(index_) != 0;
+}
+
+bool AudioChannel::IsPaused() const {
+    auto mixer = mixer_.lock();
+    return mixer && index_ >= 0 && mixer->channels[index_].started && mixer->channels[index_].paused;
+}
+
+double AudioChannel::Position() const {
+    auto mixer = mixer_.lock();
+    if (!mixer || index_ < 0) return 0;
+    const Mixer::Channel& c = mixer->channels[index_];
+    if (!c.started || mixer->Finished(index_)) return 0;
+    const double now = c.paused ? c.pausedAt : mixer->Now();
+    const double t = std::max(0.0, (now - c.startedAt - c.pausedFor) * c.pitch);
+    const double length = c.clip->Length();
+    if (length <= 0) return 0;
+    return c.loop ? std::fmod(t, length) : std::min(t, length);
+}
+
+void AudioChannel::SetVolume(float volume) {
+    auto mixer = mixer_.lock();
+    if (!mixer || index_ < 0) return;
+    mixer->channels[index_].volume = volume;
+    mixer->ApplyVolume(index_);
+}
+
+float AudioChannel::Volume() const {
+    auto mixer = mixer_.lock();
+    return mixer && index_ >= 0 ? mixer->channels[index_].volume : 0.0f;
+}
+
+void AudioChannel::SetPitch(float pitch) {
+    auto mixer = mixer_.lock();
+    if (!mixer || index_ < 0) return;
+    mixer->channels[index_].pitch = std::clamp(pitch, 0.1f, 4.0f);
+}
+
+float AudioChannel::Pitch() const {
+    auto mixer = mixer_.lock();
+    return mixer && index_ >= 0 ? mixer->channels[index_].pitch : 1.0f;
+}
+
+// ---- AudioDevice ----
+
+AudioDevice::AudioDevice(const AudioOptions& options) : mixer_(std::make_shared<Mixer>()) {
+    Mixer& m = *mixer_;
+    m.clock = options.clock ? options.clock : SteadySeconds;
+    m.channels.resize(std::size_t(std::max(1, options.channels)));
+    if (options.headless) {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    } else {
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Error(std::string("Sound is off, no audio device: ") + SDL_GetError());
+        return;
+    }
+    m.audioStarted = true;
+    // OGG decoding is optional: WAV clips still play without it.
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(options.frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Error(std::string("Sound is off, the mixer could not open: ") + Mix_GetError());
+        Mix_Quit();
+        return;
+    }
+    int frequency = 0, outChannels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &outChannels);
+    m.format = {frequency, format, outChannels};
+    Mix_AllocateChannels(int(m.channels.size()));
+    m.open = true;
+}
+
+AudioDevice::~AudioDevice() = default;
+
+bool AudioDevice::IsOpen() const { return mixer_->open; }
+
+AudioClipPtr AudioDevice::LoadClip(const std::filesystem::path& file) {
+    if (!mixer_->open) return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (!chunk) {
+        Log::Error("Sound could not be read: " + file.string() + ": " + Mix_GetError());
+        return nullptr;
+    }
+    return std::make_shared<const AudioClip>(chunk, ChunkSeconds(*chunk, mixer_->format));
+}
+
+AudioChannel AudioDevice::Acquire() {
+    for (std::size_t i = 0; i < mixer_->channels.size(); ++i) {
+        if (!mixer_->channels[i].leased) {
+            mixer_->channels[i].leased = true;
+            mixer_->ApplyVolume(int(i));
+            return AudioChannel(mixer_, int(i));
+        }
+    }
+    if (!mixer_->exhaustionLogged) {
+        Log::Error("All " + std::to_string(mixer_->channels.size()) + " audio channels are in use; more sources stay silent");
+        mixer_->exhaustionLogged = true;
+    }
+    return {};
+}
+
+int AudioDevice::FreeChannels() const {
+    return int(std::count_if(mixer_->channels.begin(), mixer_->channels.end(),
+                             [](const Mixer::Channel& c) { return !c.leased; }));
+}
+
+void AudioDevice::SetMasterVolume(float volume) {
+    mixer_->master = std::clamp(volume, 0.0f, 1.0f);
+    for (std::size_t i = 0; i < mixer_->channels.size(); ++i) mixer_->ApplyVolume(int(i));
+}
+
+float AudioDevice::MasterVolume() const { return mixer_->master; }
+
+}  // namespace pawpath::sdl

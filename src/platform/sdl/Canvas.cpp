@@ -1,0 +1,79 @@
+#include "platform/sdl/Canvas.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "platform/sdl/Display.h"
+
+namespace pawpath::sdl {
+namespace {
+
+void Tint(SDL_Texture* native, Rgba colour) {
+    SDL_SetTextureColorMod(native, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(native, colour.a);
+}
+
+}  // namespace
+
+Canvas::Canvas(Display& display, std::size_t textCacheEntries)
+    : display_(display), text_(display, textCacheEntries) {}
+
+void Canvas::Clear(Rgba colour) {
+    SDL_Renderer* r = display_.Native();
+    SDL_SetRenderDrawColor(r, colour.r, colour.g, colour.b, colour.a);
+    SDL_RenderClear(r);
+}
+
+void Canvas::FillRect(const RectF& rect, Rgba colour) {
+    SDL_Renderer* r = display_.Native();
+    SDL_SetRenderDrawColor(r, colour.r, colour.g, colour.b, colour.a);
+    const SDL_FRect area{rect.x, rect.y, rect.w, rect.h};
+    SDL_RenderFillRectF(r, &area);
+}
+
+void Canvas::DrawTexture(const Texture& texture, const TextureDraw& how) {
+    SDL_Texture* native = texture.Native();
+    if (!native || how.tint.a == 0 || how.size.w == 0 || how.size.h == 0) return;
+    Tint(native, how.tint);
+    int flip = int(how.flip);
+    if (how.size.w < 0) flip ^= SDL_FLIP_HORIZONTAL;
+    if (how.size.h < 0) flip ^= SDL_FLIP_VERTICAL;
+    const float w = std::abs(how.size.w), h = std::abs(how.size.h);
+    const SDL_FRect dst{how.centre.x - w / 2, how.centre.y - h / 2, w, h};
+    SDL_Rect src{};
+    const SDL_Rect* srcPtr = nullptr;
+    if (how.source) {
+        src = {how.source->x, how.source->y, how.source->w, how.source->h};
+        srcPtr = &src;
+    }
+    // The plain copy is the software renderer's fast path; rotation and mirroring need the other.
+    if (how.degrees == 0 && flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(display_.Native(), native, srcPtr, &dst);
+    } else {
+        SDL_RenderCopyExF(display_.Native(), native, srcPtr, &dst, how.degrees, nullptr, SDL_RendererFlip(flip));
+    }
+}
+
+void Canvas::DrawText(const Font& font, int points, std::string_view text, PointF anchor, const TextStyle& style) {
+    const Texture* texture = text_.Get(font, points, text, style.wrapWidth, style.align);
+    if (!texture || style.colour.a == 0) return;
+    SDL_Texture* native = texture->Native();
+    if (!native) return;
+    Tint(native, style.colour);
+    const auto w = float(texture->Width()), h = float(texture->Height());
+    float left = anchor.x;
+    if (style.align == TextAlign::Centre) left -= w / 2;
+    if (style.align == TextAlign::Right) left -= w;
+    // Whole pixels keep glyph edges sharp.
+    const SDL_FRect dst{std::round(left), std::round(anchor.y), w, h};
+    SDL_RenderCopyF(display_.Native(), native, nullptr, &dst);
+}
+
+SizeF Canvas::MeasureText(const Font& font, int points, std::string_view text, const TextStyle& style) {
+    const Texture* texture = text_.Get(font, points, text, style.wrapWidth, style.align);
+    if (!texture) return {};
+    return {float(texture->Width()), float(texture->Height())};
+}
+
+}  // namespace pawpath::sdl

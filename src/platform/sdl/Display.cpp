@@ -1,0 +1,203 @@
+#include "platform/sdl/Display.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/services/Log.h"
+
+namespace pawpath::sdl {
+namespace {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+void LogSdlError(const std::string& what) { Log::Error(what + ": " + SDL_GetError()); }
+
+// The largest window of the phone's aspect that fits the desktop's usable area, never larger
+// than the phone itself.
+SDL_Point FittedWindowSize(int width, int height) {
+    SDL_Rect usable{0, 0, width, height};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        return {width, height};
+    }
+    const double scale = std::min({1.0, double(usable.w) / width, double(usable.h) / height});
+    return {std::max(1, int(std::lround(width * scale))), std::max(1, int(std::lround(height * scale)))};
+}
+
+}  // namespace
+
+struct Display::State {
+    DisplayOptions options;
+    bool videoStarted = false;
+    bool imageStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SurfacePtr offscreen;                  // headless target
+    std::shared_ptr<bool> rendererAlive;   // textures check it before destroying themselves
+
+    ~State() {
+        rendererAlive.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        offscreen.reset();
+        if (window) SDL_DestroyWindow(window);
+        if (imageStarted) IMG_Quit();
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    bool StartHeadless() {
+        offscreen.reset(SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32,
+                                                       SDL_PIXELFORMAT_ARGB8888));
+        if (!offscreen) return LogSdlError("Offscreen surface could not be made"), false;
+        renderer = SDL_CreateSoftwareRenderer(offscreen.get());
+        if (!renderer) return LogSdlError("Software renderer could not start"), false;
+        return true;
+    }
+
+    bool StartWindow() {
+        const SDL_Point size = FittedWindowSize(options.width, options.height);
+        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  size.x, size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window) return LogSdlError("Window could not be opened"), false;
+        const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer) return LogSdlError("Renderer could not start"), false;
+        // Draw in phone pixels; SDL letterboxes and maps mouse events back into them.
+        if (SDL_RenderSetLogicalSize(renderer, options.width, options.height) != 0) {
+            return LogSdlError("Renderer could not scale to the phone's size"), false;
+        }
+        return true;
+    }
+
+    TexturePtr MakeTexture(SDL_Surface* surface) {
+        SDL_Texture* native = SDL_CreateTextureFromSurface(renderer, surface);
+        if (!native) return nullptr;
+        SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(native, SDL_ScaleModeLinear);
+        return std::make_shared<const Texture>(native, surface->w, surface->h, rendererAlive);
+    }
+
+    // The window's back buffer, without the letterbox bars, scaled to the phone's size.
+    SurfacePtr ReadWindow() {
+        SDL_RenderFlush(renderer);
+        int outW = 0, outH = 0;
+        if (SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0) return nullptr;
+        SurfacePtr whole(SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!whole) return nullptr;
+        // Read the full output unscaled, then put the logical size back.
+        SDL_RenderSetLogicalSize(renderer, 0, 0);
+        const int read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, whole->pixels,
+                                              whole->pitch);
+        SDL_RenderSetLogicalSize(renderer, options.width, options.height);
+        if (read != 0) return nullptr;
+        const double scale = std::min(double(outW) / options.width, double(outH) / options.height);
+        SDL_Rect content{0, 0, int(std::lround(options.width * scale)), int(std::lround(options.height * scale))};
+        content.w = std::min(content.w, outW);
+        content.h = std::min(content.h, outH);
+        content.x = (outW - content.w) / 2;
+        content.y = (outH - content.h) / 2;
+        SurfacePtr phone(
+            SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!phone) return nullptr;
+        SDL_SetSurfaceBlendMode(whole.get(), SDL_BLENDMODE_NONE);
+        if (SDL_BlitScaled(whole.get(), &content, phone.get(), nullptr) != 0) return nullptr;
+        return phone;
+    }
+};
+
+std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
+    if (options.width <= 0 || options.height <= 0) {
+        Log::Error("Screen size must be positive: " + std::to_string(options.width) + "x" +
+                   std::to_string(options.height));
+        return nullptr;
+    }
+    auto state = std::make_unique<State>();
+    state->options = options;
+    if (options.headless) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    } else {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        LogSdlError("SDL video could not start");
+        return nullptr;
+    }
+    state->videoStarted = true;
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        Log::Error(std::string("PNG support could not start: ") + IMG_GetError());
+        return nullptr;
+    }
+    state->imageStarted = true;
+    if (!(options.headless ? state->StartHeadless() : state->StartWindow())) return nullptr;
+    SDL_SetRenderDrawBlendMode(state->renderer, SDL_BLENDMODE_BLEND);
+    state->rendererAlive = std::make_shared<bool>(true);
+    return std::unique_ptr<Display>(new Display(std::move(state)));
+}
+
+Display::Display(std::unique_ptr<State> state) : state_(std::move(state)) {}
+Display::~Display() = default;
+
+int Display::Width() const { return state_->options.width; }
+int Display::Height() const { return state_->options.height; }
+bool Display::Headless() const { return state_->options.headless; }
+SDL_Renderer* Display::Native() const { return state_->renderer; }
+
+void Display::Present() { SDL_RenderPresent(state_->renderer); }
+
+bool Display::SaveCapture(const std::string& path) {
+    SurfacePtr read;
+    SDL_Surface* frame = nullptr;
+    if (state_->offscreen) {
+        SDL_RenderFlush(state_->renderer);
+        frame = state_->offscreen.get();
+    } else {
+        read = state_->ReadWindow();
+        frame = read.get();
+    }
+    if (!frame || IMG_SavePNG(frame, path.c_str()) != 0) {
+        Log::Error("Screen capture could not be written to " + path + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+TexturePtr Display::CreateTexture(int width, int height, std::span<const Rgba> pixels) {
+    if (width <= 0 || height <= 0 || pixels.size() != std::size_t(width) * std::size_t(height)) {
+        Log::Error("Texture of " + std::to_string(width) + "x" + std::to_string(height) + " given " +
+                   std::to_string(pixels.size()) + " pixels");
+        return nullptr;
+    }
+    // SDL only reads through this pointer while copying the pixels into the texture.
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba*>(pixels.data()), width, height, 32,
+                                                          width * int(sizeof(Rgba)), SDL_PIXELFORMAT_RGBA32));
+    return TextureFromSurface(surface.get());
+}
+
+TexturePtr Display::LoadTexture(const std::filesystem::path& file) {
+    SurfacePtr surface(IMG_Load(file.c_str()));
+    TexturePtr texture = surface ? state_->MakeTexture(surface.get()) : nullptr;
+    if (!texture) Log::Error("Picture could not be read: " + file.string() + ": " + SDL_GetError());
+    return texture;
+}
+
+TexturePtr Display::TextureFromSurface(SDL_Surface* surface) {
+    TexturePtr texture = surface ? state_->MakeTexture(surface) : nullptr;
+    if (!texture) LogSdlError("Texture could not be made");
+    return texture;
+}
+
+PointF Display::FromWindowFraction(float fx, float fy) const {
+    if (!state_->window) return {fx * Width(), fy * Height()};
+    int w = 0, h = 0;
+    SDL_GetWindowSize(state_->window, &w, &h);
+    PointF out;
+    SDL_RenderWindowToLogical(state_->renderer, int(std::lround(fx * w)), int(std::lround(fy * h)), &out.x, &out.y);
+    return out;
+}
+
+}  // namespace pawpath::sdl

@@ -1,0 +1,66 @@
+#pragma once
+// SDL's video side for the game: a resizable window for a phone screen, or headless (SDL's dummy
+// driver, the software renderer drawing into an offscreen surface). Either way the game draws in
+// phone pixels (Width() x Height()); the window scales that canvas to fit and keeps its aspect.
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/sdl/DrawTypes.h"
+#include "platform/sdl/Texture.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace pawpath::sdl {
+
+struct DisplayOptions {
+    int width = 750;    // the phone's pixel size
+    int height = 1334;
+    bool headless = false;
+    bool vsync = true;  // windowed only
+    std::string title = "Pawpath";
+};
+
+class Display {
+public:
+    // Starts SDL's video and picture loading. Null, after one error line, when that fails.
+    // One Display at a time: SDL's video state is process-wide.
+    static std::unique_ptr<Display> Open(const DisplayOptions& options);
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    int Width() const;
+    int Height() const;
+    bool Headless() const;
+
+    // Shows the frame drawn since the last Present.
+    void Present();
+
+    // Writes the frame drawn last as a PNG of Width() x Height(). Headless, any time after
+    // drawing; windowed, after drawing and before Present (a window's back buffer is undefined
+    // once presented). False, after an error line naming the file, when it fails.
+    bool SaveCapture(const std::string& path);
+
+    // A texture from straight RGBA pixels (width * height of them), e.g. a generated picture.
+    TexturePtr CreateTexture(int width, int height, std::span<const Rgba> pixels);
+    // A texture from a picture file (PNG); null after an error line naming it.
+    TexturePtr LoadTexture(const std::filesystem::path& file);
+
+    // A texture from an SDL surface (the surface stays the caller's); for backend code.
+    TexturePtr TextureFromSurface(SDL_Surface* surface);
+
+    // A point given as a fraction of the window (how touches arrive) in phone pixels.
+    PointF FromWindowFraction(float fx, float fy) const;
+
+    SDL_Renderer* Native() const;
+
+private:
+    struct State;
+    explicit Display(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace pawpath::sdl

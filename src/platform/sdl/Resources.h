@@ -1,0 +1,60 @@
+#pragma once
+// Resources by name under the Resources folder: pictures, fonts and sound clips, each kind kept
+// in a bounded cache keyed by name. The game asks for the same pictures every frame (each tile's
+// animal) and for clips on every effect, so a hit must cost no file access and no allocation.
+// A miss is cached too, so a missing resource logs its error line once, not every frame; when
+// a cache is full the entry used least recently is dropped (holders keep their own reference).
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/sdl/AudioClip.h"
+#include "platform/sdl/Font.h"
+#include "platform/sdl/LruCache.h"
+#include "platform/sdl/ResourcePath.h"
+#include "platform/sdl/Texture.h"
+
+namespace pawpath::sdl {
+
+class Display;
+class AudioDevice;
+
+struct ResourceLimits {
+    std::size_t pictures = 256;
+    std::size_t fonts = 16;
+    std::size_t clips = 64;
+};
+
+class Resources {
+public:
+    // Pictures need the display and clips the audio device; without one, those loads yield
+    // nothing. Both must outlive this object.
+    Resources(std::filesystem::path folder, Display* display, AudioDevice* audio, ResourceLimits limits = {});
+    // The folder from ResourcesFolder().
+    Resources(Display* display, AudioDevice* audio, ResourceLimits limits = {});
+
+    // Null when the name is refused, missing or unreadable (after one error line).
+    TexturePtr LoadTexture(std::string_view name);
+    FontPtr LoadFont(std::string_view name);
+    AudioClipPtr LoadClip(std::string_view name);
+
+    const std::filesystem::path& Folder() const { return folder_; }
+    // Forgets every cached resource and miss (e.g. after the files changed).
+    void Clear();
+
+private:
+    template <class T>
+    using Cache = LruCache<std::string, std::shared_ptr<const T>, StringHash, std::equal_to<>>;
+
+    template <class T, class Load>
+    std::shared_ptr<const T> Get(Cache<T>& cache, std::string_view name, ResourceKind kind, Load load);
+
+    std::filesystem::path folder_;
+    Display* display_;
+    AudioDevice* audio_;
+    Cache<Texture> pictures_;
+    Cache<Font> fonts_;
+    Cache<AudioClip> clips_;
+};
+
+}  // namespace pawpath::sdl

@@ -1,0 +1,67 @@
+#pragma once
+// Rendered text, keyed by (font, size, wrap width, alignment, text). Text is rasterised white and
+// tinted when drawn, so one entry serves every colour of the same words.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/sdl/DrawTypes.h"
+#include "platform/sdl/Font.h"
+#include "platform/sdl/LruCache.h"
+#include "platform/sdl/Texture.h"
+
+namespace pawpath::sdl {
+
+class Display;
+
+class TextCache {
+public:
+    TextCache(Display& display, std::size_t capacity);
+
+    // The texture of the text, rendered on a miss; null for empty text or when rendering fails
+    // (logged once per text).
+    const Texture* Get(const Font& font, int points, std::string_view text, int wrapWidth, TextAlign align);
+
+    std::size_t Renders() const { return renders_; }
+    std::size_t Size() const { return cache_.Size(); }
+
+private:
+    struct KeyView {
+        std::uint64_t font;
+        int points;
+        int wrap;
+        TextAlign align;
+        std::string_view text;
+    };
+    struct Key {
+        std::uint64_t font;
+        int points;
+        int wrap;
+        TextAlign align;
+        std::string text;
+        operator KeyView() const { return {font, points, wrap, align, text}; }
+    };
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(const KeyView& k) const;
+        std::size_t operator()(const Key& k) const { return (*this)(KeyView(k)); }
+    };
+    struct Equal {
+        using is_transparent = void;
+        static KeyView View(const KeyView& k) { return k; }
+        static KeyView View(const Key& k) { return k; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            const KeyView x = View(a), y = View(b);
+            return x.font == y.font && x.points == y.points && x.wrap == y.wrap && x.align == y.align &&
+                   x.text == y.text;
+        }
+    };
+
+    Display& display_;
+    LruCache<Key, TexturePtr, Hash, Equal> cache_;
+    std::size_t renders_ = 0;
+};
+
+}  // namespace pawpath::sdl

@@ -1,0 +1,36 @@
+#pragma once
+// A picture on the GPU (or in the software renderer), with alpha blending and linear filtering.
+// Made by Display (from pixels) or Resources (from a PNG); shared by every sprite that shows it.
+#include <memory>
+
+#include "platform/engine/TextureData.h"
+
+struct SDL_Texture;
+
+namespace pawpath::sdl {
+
+class Texture final : public TextureData {
+public:
+    // Takes ownership of `native`. The renderer token tells whether the renderer that made the
+    // texture still exists: a texture released after its renderer must not be destroyed again.
+    Texture(SDL_Texture* native, int width, int height, std::weak_ptr<const bool> rendererAlive);
+    ~Texture() override;
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    // For the backend's drawing code; null once the renderer is gone.
+    SDL_Texture* Native() const;
+
+private:
+    SDL_Texture* native_;
+    int width_;
+    int height_;
+    std::weak_ptr<const bool> rendererAlive_;
+};
+
+using TexturePtr = std::shared_ptr<const Texture>;
+
+}  // namespace pawpath::sdl

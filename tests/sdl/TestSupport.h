@@ -1,0 +1,60 @@
+#pragma once
+// Helpers of the SDL backend tests: a scratch folder, generated pictures and sounds, and pixel
+// reads of a captured PNG.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/sdl/DrawTypes.h"
+#include "platform/services/Log.h"
+
+struct SDL_Surface;
+
+namespace pawpath::sdl::test {
+
+// A fresh folder under the system's temp folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::filesystem::path TestFont();  // the OFL font kept beside the tests
+
+// A PNG of one colour.
+void WritePng(const std::filesystem::path& file, int width, int height, Rgba colour);
+// A 16-bit stereo WAV of a quiet tone.
+void WriteWav(const std::filesystem::path& file, double seconds, int frequency = 44100);
+
+// A PNG read back: its size and pixels.
+class Picture {
+public:
+    explicit Picture(const std::filesystem::path& file);
+    ~Picture();
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    bool Loaded() const { return surface_ != nullptr; }
+    int Width() const;
+    int Height() const;
+    Rgba At(int x, int y) const;
+    // Pixels in [x0, x1) x [y0, y1) that differ from `background`.
+    int CountNot(Rgba background, int x0, int y0, int x1, int y1) const;
+
+private:
+    SDL_Surface* surface_;
+};
+
+// Colours equal within a tolerance (scaling and blending round).
+bool Near(Rgba a, Rgba b, int tolerance = 3);
+std::string ToString(Rgba c);
+
+// An error line beginning with `prefix` (the rest is SDL's own wording).
+bool HasErrorStartingWith(const Log::Capture& capture, std::string_view prefix);
+
+}  // namespace pawpath::sdl::test
