@@ -7,7 +7,9 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "platform/services/KeyValueStore.h"
 #include "platform/services/Log.h"
+#include "platform/services/Services.h"
 
 namespace pawpath {
 namespace {
@@ -80,6 +82,23 @@ TEST(DataFolder, UncreatableFolderIsNotReadyWithOneErrorLine) {
     EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
     EXPECT_NE(log.Lines()[0].text.find((temp / "file" / "data").string()), std::string::npos) << log.Lines()[0].text;
     EXPECT_EQ(log.Lines()[1].level, LogLevel::Error);
+}
+
+TEST(DataFolder, ServicesKeepTheStoreAndTheLogThere) {
+    testing::TempFolder temp;
+    const DataFolder folder = DataFolder::Resolve(temp / "data");
+    ASSERT_TRUE(folder.Ready());
+
+    Services::Start(folder);
+    EXPECT_EQ(KeyValueStore::Shared().File(), folder.StoreFile());
+    KeyValueStore::Shared().WriteInt("Current_Level", 6);
+    Log::Info("written while started");
+    Services::Stop();
+    Log::Info("written after stop");
+
+    EXPECT_FALSE(KeyValueStore::Shared().IsPersistent());
+    EXPECT_EQ(KeyValueStore::Open(folder.StoreFile())->ReadInt("Current_Level", 1), 6);
+    EXPECT_EQ(testing::ReadBytes(folder.LogFile()), "written while started\n");
 }
 
 }  // namespace

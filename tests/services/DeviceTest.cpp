@@ -41,6 +41,9 @@ TEST_F(DeviceTest, OperatingSystemTextCarriesTheApiLevel) {
     EXPECT_EQ(Device::OperatingSystem(), "Android OS 10 / API-29 (QKQ1/V12)");
     Device::SetApiLevel(30);
     EXPECT_EQ(Device::OperatingSystem(), Device::PlatformName() + " / API-30");
+
+    Device::SetPlatformName("Mac OS X");
+    EXPECT_EQ(Device::OperatingSystem(), "Mac OS X / API-30");
 }
 
 TEST_F(DeviceTest, ReachabilityFollowsOfflineAndTests) {

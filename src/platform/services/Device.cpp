@@ -8,7 +8,22 @@
 namespace pawpath {
 namespace {
 
+std::string BuildPlatformName() {
+#if defined(__EMSCRIPTEN__)
+    return "Web";
+#elif defined(__APPLE__)
+    return "macOS";
+#elif defined(_WIN32)
+    return "Windows";
+#elif defined(__linux__)
+    return "Linux";
+#else
+    return "Desktop";
+#endif
+}
+
 struct DeviceState {
+    std::string platform = BuildPlatformName();
     int width = Device::kDefaultScreenWidth;
     int height = Device::kDefaultScreenHeight;
     int apiLevel = Device::kDefaultApiLevel;
@@ -37,19 +52,8 @@ bool Device::SetScreenSize(int width, int height) {
     return true;
 }
 
-std::string Device::PlatformName() {
-#if defined(__EMSCRIPTEN__)
-    return "Web";
-#elif defined(__APPLE__)
-    return "macOS";
-#elif defined(_WIN32)
-    return "Windows";
-#elif defined(__linux__)
-    return "Linux";
-#else
-    return "Desktop";
-#endif
-}
+std::string Device::PlatformName() { return State().platform; }
+void Device::SetPlatformName(std::string name) { State().platform = std::move(name); }
 
 std::string Device::OperatingSystem() {
     if (State().osText) return *State().osText;

@@ -18,8 +18,9 @@ public:
     // Both sides must be positive; otherwise an error line is logged and the size stays as it was.
     static bool SetScreenSize(int width, int height);
 
-    // The platform's name, e.g. "Linux".
+    // The platform's name, e.g. "Linux"; the app may put the windowing layer's own name here.
     static std::string PlatformName();
+    static void SetPlatformName(std::string name);
     // The operating-system text, "<platform> / API-<level>" (e.g. "Linux / API-34") unless a text
     // was set with SetOperatingSystem.
     static std::string OperatingSystem();
@@ -29,7 +30,7 @@ public:
     // Also clears any text set with SetOperatingSystem, so the two agree again.
     static void SetApiLevel(int level);
 
-    // Desktop defaults: 750 x 1334, API level 34, the platform's own text.
+    // Desktop defaults: 750 x 1334, API level 34, the build's platform name and no set text.
     static void Reset();
 };
 

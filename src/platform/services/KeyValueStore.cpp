@@ -266,91 +266,77 @@ KeyValueStore::KeyValueStore(Database db, std::filesystem::path file) : db_(std:
 
 KeyValueStore::~KeyValueStore() = default;
 
-void KeyValueStore::LogFailure(std::string_view what, std::string_view key) const {
+void KeyValueStore::LogFailure(std::string_view what, std::string_view key, int code) const {
     const std::string where = IsPersistent() ? file_.string() : std::string("memory");
     Log::Error("Cannot " + std::string(what) + " \"" + std::string(key) + "\" in saved settings " + where + ": " +
-               sqlite3_errmsg(db_.get()));
+               ErrorText(db_.get(), code));
 }
 
-int KeyValueStore::ReadInt(std::string_view key, int defaultValue) const {
+template <class OnRow>
+bool KeyValueStore::Lookup(sqlite3_stmt* statement, std::string_view key, OnRow onRow) const {
     std::lock_guard lock(mutex_);
-    if (!read_) return defaultValue;
-    StatementUse use(read_.get());
-    if (BindText(read_.get(), 1, key) != SQLITE_OK) return defaultValue;
-    const int rc = sqlite3_step(read_.get());
-    if (rc == SQLITE_ROW && sqlite3_column_type(read_.get(), 0) == SQLITE_INTEGER) {
-        const std::int64_t value = sqlite3_column_int64(read_.get(), 0);
-        // A value edited in from outside that does not fit is not ours to narrow.
-        if (value >= INT_MIN && value <= INT_MAX) return static_cast<int>(value);
-    } else if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        LogFailure("read", key);
+    if (statement == nullptr) return false;
+    StatementUse use(statement);
+    int rc = BindText(statement, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
+        onRow(statement);
+        return true;
     }
-    return defaultValue;
-}
-
-std::string KeyValueStore::ReadString(std::string_view key, std::string_view defaultValue) const {
-    std::lock_guard lock(mutex_);
-    if (!read_) return std::string(defaultValue);
-    StatementUse use(read_.get());
-    if (BindText(read_.get(), 1, key) != SQLITE_OK) return std::string(defaultValue);
-    const int rc = sqlite3_step(read_.get());
-    if (rc == SQLITE_ROW && sqlite3_column_type(read_.get(), 0) == SQLITE_TEXT) {
-        const auto* text = static_cast<const char*>(sqlite3_column_blob(read_.get(), 0));
-        const int size = sqlite3_column_bytes(read_.get(), 0);
-        return std::string(text != nullptr ? text : "", static_cast<std::size_t>(size));
-    }
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) LogFailure("read", key);
-    return std::string(defaultValue);
-}
-
-bool KeyValueStore::Has(std::string_view key) const {
-    std::lock_guard lock(mutex_);
-    if (!has_) return false;
-    StatementUse use(has_.get());
-    if (BindText(has_.get(), 1, key) != SQLITE_OK) return false;
-    const int rc = sqlite3_step(has_.get());
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) LogFailure("read", key);
-    return rc == SQLITE_ROW;
-}
-
-bool KeyValueStore::Run(sqlite3_stmt* statement, std::string_view what, std::string_view key) const {
-    if (sqlite3_step(statement) == SQLITE_DONE) return true;
-    LogFailure(what, key);
+    if (rc != SQLITE_DONE) LogFailure("read", key, rc);
     return false;
 }
 
-bool KeyValueStore::WriteInt(std::string_view key, int value) {
-    std::lock_guard lock(mutex_);
-    if (!write_) return false;
-    StatementUse use(write_.get());
-    if (BindText(write_.get(), 1, key) != SQLITE_OK || sqlite3_bind_int64(write_.get(), 2, value) != SQLITE_OK) {
-        LogFailure("save", key);
-        return false;
-    }
-    return Run(write_.get(), "save", key);
+int KeyValueStore::ReadInt(std::string_view key, int defaultValue) const {
+    int result = defaultValue;
+    Lookup(read_.get(), key, [&](sqlite3_stmt* row) {
+        if (sqlite3_column_type(row, 0) != SQLITE_INTEGER) return;
+        const std::int64_t value = sqlite3_column_int64(row, 0);
+        // A value edited in from outside that does not fit is not ours to narrow.
+        if (value >= INT_MIN && value <= INT_MAX) result = static_cast<int>(value);
+    });
+    return result;
 }
+
+std::string KeyValueStore::ReadString(std::string_view key, std::string_view defaultValue) const {
+    std::string result(defaultValue);
+    Lookup(read_.get(), key, [&](sqlite3_stmt* row) {
+        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return;
+        const auto* text = static_cast<const char*>(sqlite3_column_blob(row, 0));
+        result.assign(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+    });
+    return result;
+}
+
+bool KeyValueStore::Has(std::string_view key) const {
+    return Lookup(has_.get(), key, [](sqlite3_stmt*) {});
+}
+
+bool KeyValueStore::Change(sqlite3_stmt* statement, std::string_view what, std::string_view key, Value value) {
+    std::lock_guard lock(mutex_);
+    if (statement == nullptr) return false;
+    StatementUse use(statement);
+    int rc = BindText(statement, 1, key);
+    if (rc == SQLITE_OK) {
+        if (const int* number = std::get_if<int>(&value)) {
+            rc = sqlite3_bind_int64(statement, 2, *number);
+        } else if (const std::string_view* text = std::get_if<std::string_view>(&value)) {
+            rc = BindText(statement, 2, *text);
+        }
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE) return true;
+    LogFailure(what, key, rc);
+    return false;
+}
+
+bool KeyValueStore::WriteInt(std::string_view key, int value) { return Change(write_.get(), "save", key, value); }
 
 bool KeyValueStore::WriteString(std::string_view key, std::string_view value) {
-    std::lock_guard lock(mutex_);
-    if (!write_) return false;
-    StatementUse use(write_.get());
-    if (BindText(write_.get(), 1, key) != SQLITE_OK || BindText(write_.get(), 2, value) != SQLITE_OK) {
-        LogFailure("save", key);
-        return false;
-    }
-    return Run(write_.get(), "save", key);
+    return Change(write_.get(), "save", key, value);
 }
 
-bool KeyValueStore::Delete(std::string_view key) {
-    std::lock_guard lock(mutex_);
-    if (!delete_) return false;
-    StatementUse use(delete_.get());
-    if (BindText(delete_.get(), 1, key) != SQLITE_OK) {
-        LogFailure("delete", key);
-        return false;
-    }
-    return Run(delete_.get(), "delete", key);
-}
+bool KeyValueStore::Delete(std::string_view key) { return Change(delete_.get(), "delete", key, std::monostate{}); }
 
 void KeyValueStore::Flush() {
     std::lock_guard lock(mutex_);

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <variant>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -69,8 +70,13 @@ private:
     KeyValueStore(Database db, std::filesystem::path file);
     static Attempt TryOpen(const std::filesystem::path& file);
     static Database OpenMemory();
-    bool Run(sqlite3_stmt* statement, std::string_view what, std::string_view key) const;
-    void LogFailure(std::string_view what, std::string_view key) const;
+    // A write's value; none for a delete.
+    using Value = std::variant<std::monostate, int, std::string_view>;
+    // Binds the key, steps once and calls onRow with the row when there is one.
+    template <class OnRow>
+    bool Lookup(sqlite3_stmt* statement, std::string_view key, OnRow onRow) const;
+    bool Change(sqlite3_stmt* statement, std::string_view what, std::string_view key, Value value);
+    void LogFailure(std::string_view what, std::string_view key, int code) const;
 
     Database db_;  // declared first: the statements are finalized before the handle closes
     Statement read_;
