@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "TestSupport.h"
+#include "platform/sdl/Audio.h"
+#include "platform/sdl/Display.h"
+#include "platform/sdl/LruCache.h"
+#include "platform/sdl/Resources.h"
+
+namespace pawpath::sdl {
+namespace {
+namespace fs = std::filesystem;
+
+// A copy of a resources folder: a picture, a font and a clip inside, a secret outside, and links
+// that point inside and out.
+class SdlResources : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(root() / "Animals");
+        fs::create_directories(root() / "Fonts");
+        fs::create_directories(root() / "Audios");
+        test::WritePng(root() / "Animals" / "Bat.png", 6, 4, {10, 20, 30, 255});
+        test::WritePng(dir_.Path() / "Outside.png", 2, 2, {1, 2, 3, 255});
+        fs::copy_file(test::TestFont(), root() / "Fonts" / "Round.ttf");
+        test::WriteWav(root() / "Audios" / "SE_Button.wav", 0.1);
+        fs::create_symlink(dir_.Path() / "Outside.png", root() / "Animals" / "Escape.png");
+        fs::create_symlink(root() / "Animals" / "Bat.png", root() / "Animals" / "Alias.png");
+        display_ = Display::Open({.width = 16, .height = 16, .headless = true});
+        ASSERT_NE(display_, nullptr);
+    }
+
+    fs::path root() const { return dir_.Path() / "Resources"; }
+
+    test::TempDir dir_;
+    std::unique_ptr<Display> display_;
+};
+
+TEST_F(SdlResources, NamesLeavingTheFolderAreRefusedWithOneErrorLine) {
+    Resources resources(root(), display_.get(), nullptr);
+    for (const char* name : {"../x", "/etc/passwd", "Animals/../../Outside", "Animals/Escape", ""}) {
+        Log::Capture log;
+        EXPECT_EQ(resources.LoadTexture(name), nullptr) << name;
+        ASSERT_EQ(log.Lines().size(), 1u) << name;
+        EXPECT_TRUE(log.ContainsError(std::string("Resource refused, it leaves the resource folder: ") + name));
+    }
+}
+
+TEST_F(SdlResources, MissingResourceLogsOnceAndYieldsNothing) {
+    Resources resources(root(), display_.get(), nullptr);
+    Log::Capture log;
+    EXPECT_EQ(resources.LoadTexture("Animals/Whale"), nullptr);
+    EXPECT_EQ(resources.LoadTexture("Animals/Whale"), nullptr);
+    EXPECT_EQ(resources.LoadFont("Fonts/Casual Softcore"), nullptr);
+    EXPECT_EQ(log.Count("Resource not found: Animals/Whale"), 1);
+    EXPECT_TRUE(log.ContainsError("Resource not found: Fonts/Casual Softcore"));
+    EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+TEST_F(SdlResources, KindsResolveByTheirExtensionsAndAreCached) {
+    AudioDevice audio({.headless = true});
+    Resources resources(root(), display_.get(), &audio);
+    Log::Capture log;
+    TexturePtr bat = resources.LoadTexture("Animals/Bat");
+    ASSERT_NE(bat, nullptr);
+    EXPECT_EQ(bat->Width(), 6);
+    EXPECT_EQ(bat->Height(), 4);
+    EXPECT_EQ(resources.LoadTexture("Animals/Bat"), bat);
+    EXPECT_NE(resources.LoadTexture("Animals/Bat.png"), nullptr);
+    EXPECT_NE(resources.LoadTexture("Animals/Alias"), nullptr);  // a link that stays inside is fine
+    EXPECT_NE(resources.LoadFont("Fonts/Round"), nullptr);
+    AudioClipPtr clip = resources.LoadClip("Audios/SE_Button");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(clip->Length(), 0.1, 0.01);
+    EXPECT_EQ(resources.LoadClip("Animals/Bat"), nullptr);  // a picture is no sound
+    EXPECT_TRUE(log.ContainsError("Resource not found: Animals/Bat"));
+}
+
+TEST_F(SdlResources, FolderComesFromTheEnvironment) {
+    const char* before = std::getenv("PAWPATH_ASSETS");
+    const std::string saved = before ? before : "";
+    setenv("PAWPATH_ASSETS", dir_.Path().c_str(), 1);
+    EXPECT_EQ(ResourcesFolder(), root());
+    Resources resources(display_.get(), nullptr);
+    EXPECT_NE(resources.LoadTexture("Animals/Bat"), nullptr);
+    unsetenv("PAWPATH_ASSETS");
+    EXPECT_EQ(ResourcesFolder(), fs::path(PAWPATH_ASSETS_DIR) / "Resources");
+    if (before) setenv("PAWPATH_ASSETS", saved.c_str(), 1);
+}
+
+TEST(SdlLruCache, DropsTheLeastRecentlyUsedEntryWhenFull) {
+    LruCache<std::string, int, StringHash, std::equal_to<>> cache(2);
+    cache.Insert("a", 1);
+    cache.Insert("b", 2);
+    ASSERT_NE(cache.Find(std::string_view("a")), nullptr);  // a is now the fresher one
+    cache.Insert("c", 3);
+    EXPECT_EQ(cache.Size(), 2u);
+    EXPECT_EQ(cache.Find(std::string_view("b")), nullptr);
+    ASSERT_NE(cache.Find(std::string_view("a")), nullptr);
+    EXPECT_EQ(*cache.Find(std::string_view("c")), 3);
+}
+
+}  // namespace
+}  // namespace pawpath::sdl

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "platform/sdl/Canvas.h"
+#include "platform/sdl/Display.h"
+
+namespace pawpath::sdl {
+namespace {
+
+constexpr Rgba kBlack{0, 0, 0, 255};
+constexpr Rgba kWhite{255, 255, 255, 255};
+
+class SdlText : public ::testing::Test {
+protected:
+    void SetUp() override {
+        display_ = Display::Open({.width = 400, .height = 200, .headless = true});
+        ASSERT_NE(display_, nullptr);
+        canvas_ = std::make_unique<Canvas>(*display_);
+        font_ = Font::Open(test::TestFont());
+        ASSERT_NE(font_, nullptr);
+    }
+
+    // Draws one frame of text and reads it back.
+    std::unique_ptr<test::Picture> Frame(std::string_view text, PointF anchor, TextStyle style) {
+        canvas_->Clear(kBlack);
+        canvas_->DrawText(*font_, 32, text, anchor, style);
+        const auto file = dir_.Path() / "text.png";
+        EXPECT_TRUE(display_->SaveCapture(file.string()));
+        return std::make_unique<test::Picture>(file);
+    }
+
+    test::TempDir dir_;
+    std::unique_ptr<Display> display_;
+    std::unique_ptr<Canvas> canvas_;
+    FontPtr font_;
+};
+
+TEST_F(SdlText, TextLandsOnTheSideItsAlignmentSays) {
+    struct Case {
+        TextAlign align;
+        int inkFrom, inkTo;  // columns that must hold ink
+    };
+    const SizeF size = canvas_->MeasureText(*font_, 32, "Paws");
+    ASSERT_GT(size.w, 20);
+    const int w = int(size.w);
+    for (const Case& c : {Case{TextAlign::Left, 200, 200 + w}, Case{TextAlign::Centre, 200 - w / 2, 200 + w / 2},
+                          Case{TextAlign::Right, 200 - w, 200}}) {
+        auto picture = Frame("Paws", {200, 50}, {.colour = kWhite, .align = c.align});
+        const int total = picture->CountNot(kBlack, 0, 0, 400, 200);
+        EXPECT_GT(total, 50) << int(c.align);
+        EXPECT_EQ(picture->CountNot(kBlack, c.inkFrom, 50, c.inkTo + 1, 50 + int(size.h) + 1), total) << int(c.align);
+    }
+}
+
+TEST_F(SdlText, UnchangedTextIsRenderedOnce) {
+    for (int frame = 0; frame < 5; ++frame) {
+        canvas_->DrawText(*font_, 32, "Score 120", {10, 10}, {.colour = kWhite});
+    }
+    EXPECT_EQ(canvas_->TextRenders(), 1u);
+    canvas_->DrawText(*font_, 32, "Score 120", {10, 10}, {.colour = {255, 0, 0, 255}});  // colour is a tint
+    canvas_->MeasureText(*font_, 32, "Score 120");
+    EXPECT_EQ(canvas_->TextRenders(), 1u);
+    canvas_->DrawText(*font_, 32, "Score 130", {10, 10}, {.colour = kWhite});
+    canvas_->DrawText(*font_, 24, "Score 130", {10, 10}, {.colour = kWhite});
+    EXPECT_EQ(canvas_->TextRenders(), 3u);
+}
+
+TEST_F(SdlText, ColourTintsTheGlyphs) {
+    auto picture = Frame("Bat", {20, 20}, {.colour = {255, 0, 0, 255}});
+    int red = 0;
+    for (int y = 20; y < 70; ++y) {
+        for (int x = 20; x < 120; ++x) {
+            const Rgba p = picture->At(x, y);
+            EXPECT_EQ(p.g, 0);
+            EXPECT_EQ(p.b, 0);
+            if (p.r > 200) ++red;
+        }
+    }
+    EXPECT_GT(red, 20);
+}
+
+TEST_F(SdlText, LineBreaksAndWrappingMakeTheBlockTaller) {
+    const SizeF one = canvas_->MeasureText(*font_, 32, "cat dog");
+    const SizeF broken = canvas_->MeasureText(*font_, 32, "cat\ndog");
+    const SizeF wrapped = canvas_->MeasureText(*font_, 32, "cat dog", {.wrapWidth = int(one.w) - 10});
+    EXPECT_GE(broken.h, one.h * 1.8f);
+    EXPECT_LT(broken.w, one.w);
+    EXPECT_GE(wrapped.h, one.h * 1.8f);
+    EXPECT_LE(wrapped.w, one.w - 10);
+    EXPECT_EQ(canvas_->MeasureText(*font_, 32, "").w, 0);
+}
+
+TEST(SdlFont, UnreadableFileIsNamedInAnErrorLine) {
+    test::TempDir dir;
+    const auto file = dir.Path() / "broken.ttf";
+    test::WriteWav(file, 0.01);
+    Log::Capture log;
+    EXPECT_EQ(Font::Open(file), nullptr);
+    EXPECT_TRUE(test::HasErrorStartingWith(log, "Font could not be read: " + file.string()));
+}
+
+}  // namespace
+}  // namespace pawpath::sdl
