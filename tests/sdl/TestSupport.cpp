@@ -91,6 +91,16 @@ int Picture::CountNot(Rgba background, int x0, int y0, int x1, int y1) const {
     return n;
 }
 
+std::pair<int, int> Picture::InkColumns(Rgba background, int y0, int y1) const {
+    int from = -1, to = -1;
+    for (int x = 0; x < Width(); ++x) {
+        if (CountNot(background, x, y0, x + 1, y1) == 0) continue;
+        if (from < 0) from = x;
+        to = x;
+    }
+    return {from, to};
+}
+
 bool Near(Rgba a, Rgba b, int tolerance) {
     auto close = [&](int x, int y) { return std::abs(x - y) <= tolerance; };
     return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b) && close(a.a, b.a);

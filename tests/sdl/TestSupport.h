@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/sdl/DrawTypes.h"
 #include "platform/services/Log.h"
@@ -45,6 +46,8 @@ public:
     Rgba At(int x, int y) const;
     // Pixels in [x0, x1) x [y0, y1) that differ from `background`.
     int CountNot(Rgba background, int x0, int y0, int x1, int y1) const;
+    // The first and last column holding such pixels within rows [y0, y1); (-1, -1) when none.
+    std::pair<int, int> InkColumns(Rgba background, int y0, int y1) const;
 
 private:
     SDL_Surface* surface_;

@@ -35,20 +35,24 @@ protected:
     FontPtr font_;
 };
 
+// The anchor is the block's left edge, centre or right edge, and the lines inside the block line
+// up the same way: the short first line of a two-line block shows it.
 TEST_F(SdlText, TextLandsOnTheSideItsAlignmentSays) {
-    struct Case {
-        TextAlign align;
-        int inkFrom, inkTo;  // columns that must hold ink
-    };
-    const SizeF size = canvas_->MeasureText(*font_, 32, "Paws");
-    ASSERT_GT(size.w, 20);
-    const int w = int(size.w);
-    for (const Case& c : {Case{TextAlign::Left, 200, 200 + w}, Case{TextAlign::Centre, 200 - w / 2, 200 + w / 2},
-                          Case{TextAlign::Right, 200 - w, 200}}) {
-        auto picture = Frame("Paws", {200, 50}, {.colour = kWhite, .align = c.align});
-        const int total = picture->CountNot(kBlack, 0, 0, 400, 200);
-        EXPECT_GT(total, 50) << int(c.align);
-        EXPECT_EQ(picture->CountNot(kBlack, c.inkFrom, 50, c.inkTo + 1, 50 + int(size.h) + 1), total) << int(c.align);
+    const int lineHeight = font_->LineHeight(32);
+    for (std::string_view text : {"Paws", "I\nWWWW"}) {
+        const SizeF size = canvas_->MeasureText(*font_, 32, text);
+        const int w = int(size.w);
+        for (TextAlign align : {TextAlign::Left, TextAlign::Centre, TextAlign::Right}) {
+            const int left = align == TextAlign::Left ? 200 : align == TextAlign::Centre ? 200 - w / 2 : 200 - w;
+            auto picture = Frame(text, {200, 50}, {.colour = kWhite, .align = align});
+            const int total = picture->CountNot(kBlack, 0, 0, 400, 200);
+            const std::string what = std::string(text) + " aligned " + std::to_string(int(align));
+            EXPECT_GT(total, 30) << what;
+            EXPECT_EQ(picture->CountNot(kBlack, left - 1, 50, left + w + 2, 50 + int(size.h) + 1), total) << what;
+            const auto [inkFrom, inkTo] = picture->InkColumns(kBlack, 50, 50 + lineHeight);
+            const int expected = align == TextAlign::Left ? inkFrom : align == TextAlign::Centre ? (inkFrom + inkTo) / 2 : inkTo;
+            EXPECT_NEAR(expected, 200, 6) << what << ": first line ink " << inkFrom << ".." << inkTo;
+        }
     }
 }
 
