@@ -6,13 +6,17 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from pawdraw import common  # noqa: E402
-from pawdraw import animals, buttons, screens, tiles  # noqa: E402
+from pawdraw import animals, buttons, demo, extras, fonts, screens, sheet, sound, tiles  # noqa: E402
 
 STEPS = [
     ("animals", animals.build),
     ("tiles", tiles.build),
     ("buttons", buttons.build),
     ("screens", screens.build),
+    ("demo pages", demo.build),
+    ("cross-promotion, battle and effects", extras.build),
+    ("font", fonts.build),
+    ("sound", sound.build),
 ]
 
 
@@ -24,7 +28,9 @@ def main():
     for name, step in STEPS:
         print(f"[assets] {name}", flush=True)
         step()
-    print(f"[assets] {len(common.PRODUCED)} files written under {common.RESOURCES}")
+    print("[assets] contact sheet and board mock-up", flush=True)
+    sheet.build()
+    print(f"[assets] {len(common.PRODUCED)} resources written under {common.RESOURCES}")
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@ PACKAGE = "@iconify-json/fluent-emoji-flat"
 PACKAGE_DIR = os.path.join(common.TOOLS_DIR, "node_modules", *PACKAGE.split("/"))
 
 _icons = None
+USED = set()  # every emoji drawn into a resource, for the credits
 
 
 def _load():
@@ -36,12 +37,16 @@ def svg(name):
         icon = data["icons"][alias["parent"]]
     w = icon.get("width", data.get("width", 16))
     h = icon.get("height", data.get("height", 16))
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-            f'viewBox="0 0 {w} {h}">{icon["body"]}</svg>')
+    # a square view box centred on the icon, so every picture comes out square
+    side = max(w, h)
+    x0, y0 = (w - side) / 2, (h - side) / 2
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{side}" height="{side}" '
+            f'viewBox="{x0:g} {y0:g} {side} {side}">{icon["body"]}</svg>')
 
 
 def rasterise(name, size, out_png=None):
     """PNG of emoji `name`, size x size pixels; cached in the scratch folder unless out_png is given."""
+    USED.add(name)
     if out_png is None:
         out_png = os.path.join(common.WORK_DIR, "emoji", f"{name}_{size}.png")
         if os.path.exists(out_png):

@@ -150,11 +150,11 @@ def bg_lagoon():
 
 
 def logo():
-    w, h = 1200, 520
+    w, h = 1200, 600
     s, ctx = c.new_surface(w, h)
     word = "Pawpath"
     size = 250
-    cx, cy = w / 2, 230
+    cx, cy = w / 2, 310
     grad = c.vgradient(cy - size * 0.45, cy + size * 0.45,
                        [(0, c.rgb("#FFE45C")), (0.5, c.rgb("#FFB72B")), (1, c.rgb("#FF7A1A"))])
     shadow, sctx = c.new_surface(w, h)
@@ -177,7 +177,7 @@ def logo():
     ctx.fill()
     ctx.restore()
     # a dotted trail of paws under the word: the path that joins a pair
-    trail_y = 425
+    trail_y = 505
     ctx.move_to(210, trail_y)
     ctx.curve_to(450, trail_y + 40, 750, trail_y + 40, 990, trail_y)
     ctx.set_dash([6, 26])
@@ -196,8 +196,9 @@ def logo():
         c.set_colour(ctx, c.rgb("#FF8FB8"))
         ctx.fill()
         ctx.restore()
+    # a cat peeks over the word
     cat = emoji.surface("cat-face", 170)
-    c.paint_centred(ctx, cat, 1085, 110, 170)
+    c.paint_centred(ctx, cat, 700, 112, 170)
     return s
 
 
