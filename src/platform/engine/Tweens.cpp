@@ -1,0 +1,221 @@
+#include "platform/engine/Tweens.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/services/Random.h"
+
+namespace pawpath {
+namespace {
+
+enum class Space { Local, World };
+
+Vec3 ReadPosition(const Transform& t, Space space) { return space == Space::World ? t.Position() : t.LocalPosition(); }
+void WritePosition(Transform& t, Space space, Vec3 p) {
+    if (space == Space::World) {
+        t.SetPosition(p);
+    } else {
+        t.SetLocalPosition(p);
+    }
+}
+
+class MoveBody final : public TweenBody {
+public:
+    MoveBody(GameObject& o, Space space, Vec3 to, int axes) : t_(o.GetTransform()), space_(space), to_(to), axes_(axes) {}
+    void Begin() override { from_ = ReadPosition(t_, space_); }
+    void Apply(float k) override {
+        Vec3 p = ReadPosition(t_, space_);
+        for (int a = 0; a < 3; ++a)
+            if (axes_ & (1 << a)) p[a] = Lerp(from_[a], to_[a], k);
+        WritePosition(t_, space_, p);
+    }
+
+private:
+    Transform& t_;
+    Space space_;
+    Vec3 from_, to_;
+    int axes_;
+};
+
+class JumpBody final : public TweenBody {
+public:
+    JumpBody(GameObject& o, Space space, Vec3 to, float height, int jumps)
+        : t_(o.GetTransform()), space_(space), to_(to), height_(height), jumps_(std::max(1, jumps)) {}
+    void Begin() override { from_ = ReadPosition(t_, space_); }
+    void Apply(float k) override {
+        Vec3 p = Lerp(from_, to_, k);
+        // Each hop is a parabola over its share of the travel.
+        const float hop = k * static_cast<float>(jumps_);
+        const float f = k >= 1 ? 0 : hop - std::floor(hop);
+        p.y += height_ * 4 * f * (1 - f);
+        WritePosition(t_, space_, p);
+    }
+
+private:
+    Transform& t_;
+    Space space_;
+    Vec3 from_, to_;
+    float height_;
+    int jumps_;
+};
+
+class ScaleBody final : public TweenBody {
+public:
+    ScaleBody(GameObject& o, Vec3 to) : t_(o.GetTransform()), to_(to) {}
+    void Begin() override { from_ = t_.LocalScale(); }
+    void Apply(float k) override { t_.SetLocalScale(Lerp(from_, to_, k)); }
+
+private:
+    Transform& t_;
+    Vec3 from_, to_;
+};
+
+class RotateBody final : public TweenBody {
+public:
+    RotateBody(GameObject& o, Space space, float to) : t_(o.GetTransform()), space_(space), to_(to) {}
+    void Begin() override { from_ = space_ == Space::World ? t_.RotationZ() : t_.LocalRotationZ(); }
+    void Apply(float k) override {
+        const float angle = Lerp(from_, to_, k);
+        if (space_ == Space::World) {
+            t_.SetRotationZ(angle);
+        } else {
+            t_.SetLocalRotationZ(angle);
+        }
+    }
+
+private:
+    Transform& t_;
+    Space space_;
+    float from_ = 0, to_;
+};
+
+// Key points of a shake, drawn when the shake is made: point 0 and the last point are the rest
+// position; in between each swing heads roughly opposite the previous one.
+std::vector<Vec3> ShakePoints(float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut, bool planar) {
+    const int swings = std::max(2, static_cast<int>(std::lround(std::max(0, vibrato) * duration)));
+    randomness = std::clamp(randomness, 0.0f, 180.0f);
+    std::vector<Vec3> points(static_cast<std::size_t>(swings) + 1);
+    float angle = planar ? Random::Range(0.0f, 360.0f) : 0.0f;
+    for (int i = 1; i < swings; ++i) {
+        const float size = fadeOut ? 1.0f - static_cast<float>(i - 1) / static_cast<float>(swings - 1) : 1.0f;
+        const Vec3 direction = RotateZ({1, 0, 0}, angle);
+        points[static_cast<std::size_t>(i)] = planar ? Vec3{direction.x * strength.x, direction.y * strength.y, 0} * size
+                                                     : Vec3{direction.x * strength.x * size, 0, 0};
+        angle += 180.0f + Random::Range(-randomness, randomness);
+    }
+    return points;
+}
+
+Vec3 SamplePoints(const std::vector<Vec3>& points, float k) {
+    const float s = std::clamp(k, 0.0f, 1.0f) * static_cast<float>(points.size() - 1);
+    const std::size_t i = std::min(static_cast<std::size_t>(s), points.size() - 2);
+    return Lerp(points[i], points[i + 1], s - static_cast<float>(i));
+}
+
+class ShakePositionBody final : public TweenBody {
+public:
+    ShakePositionBody(GameObject& o, std::vector<Vec3> points) : t_(o.GetTransform()), points_(std::move(points)) {}
+    void Begin() override { origin_ = t_.LocalPosition(); }
+    void Apply(float k) override { t_.SetLocalPosition(origin_ + SamplePoints(points_, k)); }
+
+private:
+    Transform& t_;
+    std::vector<Vec3> points_;
+    Vec3 origin_;
+};
+
+class ShakeRotationBody final : public TweenBody {
+public:
+    ShakeRotationBody(GameObject& o, std::vector<Vec3> points) : t_(o.GetTransform()), points_(std::move(points)) {}
+    void Begin() override { origin_ = t_.LocalRotationZ(); }
+    void Apply(float k) override { t_.SetLocalRotationZ(origin_ + SamplePoints(points_, k).x); }
+
+private:
+    Transform& t_;
+    std::vector<Vec3> points_;
+    float origin_ = 0;
+};
+
+class FloatBody final : public TweenBody {
+public:
+    FloatBody(std::function<float()> get, std::function<void(float)> set, float to)
+        : get_(std::move(get)), set_(std::move(set)), to_(to) {}
+    void Begin() override { from_ = get_ ? get_() : 0.0f; }
+    void Apply(float k) override {
+        if (set_) set_(Lerp(from_, to_, k));
+    }
+
+private:
+    std::function<float()> get_;
+    std::function<void(float)> set_;
+    float from_ = 0, to_;
+};
+
+TweenManager& Manager() { return Engine::Current().Tweens(); }
+
+Tween& Make(GameObject& object, std::unique_ptr<TweenBody> body, float duration) {
+    Tween& t = Manager().Create(std::move(body), duration);
+    t.LinkTo(object);
+    if (!t.Target()) t.SetTarget(object);
+    return t;
+}
+
+constexpr int kX = 1, kY = 2, kZ = 4, kAll = 7;
+
+Tween& MoveAxes(GameObject& o, Space space, Vec3 to, int axes, float duration) {
+    return Make(o, std::make_unique<MoveBody>(o, space, to, axes), duration);
+}
+
+}  // namespace
+
+namespace Tweens {
+
+Tween& Move(GameObject& o, Vec3 to, float d) { return MoveAxes(o, Space::World, to, kAll, d); }
+Tween& MoveX(GameObject& o, float x, float d) { return MoveAxes(o, Space::World, {x, 0, 0}, kX, d); }
+Tween& MoveY(GameObject& o, float y, float d) { return MoveAxes(o, Space::World, {0, y, 0}, kY, d); }
+Tween& MoveZ(GameObject& o, float z, float d) { return MoveAxes(o, Space::World, {0, 0, z}, kZ, d); }
+Tween& LocalMove(GameObject& o, Vec3 to, float d) { return MoveAxes(o, Space::Local, to, kAll, d); }
+Tween& LocalMoveX(GameObject& o, float x, float d) { return MoveAxes(o, Space::Local, {x, 0, 0}, kX, d); }
+Tween& LocalMoveY(GameObject& o, float y, float d) { return MoveAxes(o, Space::Local, {0, y, 0}, kY, d); }
+Tween& LocalMoveZ(GameObject& o, float z, float d) { return MoveAxes(o, Space::Local, {0, 0, z}, kZ, d); }
+
+Tween& Jump(GameObject& o, Vec3 to, float height, int jumps, float d) {
+    return Make(o, std::make_unique<JumpBody>(o, Space::World, to, height, jumps), d);
+}
+Tween& LocalJump(GameObject& o, Vec3 to, float height, int jumps, float d) {
+    return Make(o, std::make_unique<JumpBody>(o, Space::Local, to, height, jumps), d);
+}
+
+Tween& Scale(GameObject& o, Vec3 to, float d) { return Make(o, std::make_unique<ScaleBody>(o, to), d); }
+Tween& Scale(GameObject& o, float to, float d) { return Scale(o, Vec3{to, to, to}, d); }
+
+Tween& Rotate(GameObject& o, float to, float d) { return Make(o, std::make_unique<RotateBody>(o, Space::World, to), d); }
+Tween& LocalRotate(GameObject& o, float to, float d) {
+    return Make(o, std::make_unique<RotateBody>(o, Space::Local, to), d);
+}
+
+Tween& ShakePosition(GameObject& o, float d, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
+    auto points = ShakePoints(d, strength, vibrato, randomness, fadeOut, true);
+    return Make(o, std::make_unique<ShakePositionBody>(o, std::move(points)), d).SetEase(Ease::Linear);
+}
+Tween& ShakePosition(GameObject& o, float d, float strength, int vibrato, float randomness, bool fadeOut) {
+    return ShakePosition(o, d, Vec3{strength, strength, 0}, vibrato, randomness, fadeOut);
+}
+Tween& ShakeRotation(GameObject& o, float d, float strength, int vibrato, float randomness, bool fadeOut) {
+    auto points = ShakePoints(d, {strength, 0, 0}, vibrato, randomness, fadeOut, false);
+    return Make(o, std::make_unique<ShakeRotationBody>(o, std::move(points)), d).SetEase(Ease::Linear);
+}
+
+Tween& To(std::function<float()> getter, std::function<void(float)> setter, float to, float d) {
+    return Manager().Create(std::make_unique<FloatBody>(std::move(getter), std::move(setter), to), d);
+}
+
+Tween& Sequence() { return Manager().Create(nullptr, 0, true); }
+
+int Kill(const Object& target, bool complete) { return Manager().Kill(target, complete); }
+int CountOf(const Object& target) { return Manager().CountFor(target); }
+
+}  // namespace Tweens
+}  // namespace pawpath
