@@ -69,6 +69,20 @@ inline Vec3 RotateZ(Vec3 v, float degrees) {
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
 
+// An axis-aligned box in world units.
+struct Bounds {
+    Vec3 center;
+    Vec3 size;
+
+    Vec3 Extents() const { return size * 0.5f; }
+    Vec3 Min() const { return center - Extents(); }
+    Vec3 Max() const { return center + Extents(); }
+    bool Contains(Vec2 p) const {
+        const Vec3 lo = Min(), hi = Max();
+        return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
+    }
+};
+
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
 

@@ -1,5 +1,7 @@
 #include "platform/engine/Transform.h"
 
+#include <algorithm>
+
 #include "platform/engine/GameObject.h"
 
 namespace pawpath {
@@ -46,6 +48,17 @@ void Transform::SetRotationZ(float degrees) {
 Vec3 Transform::LossyScale() const {
     const Transform* parent = ParentTransform();
     return parent ? pawpath::Scale(parent->LossyScale(), localScale_) : localScale_;
+}
+
+Bounds Transform::WorldBox(Vec2 lo, Vec2 hi) const {
+    const Vec3 corners[4] = {TransformPoint({lo.x, lo.y, 0}), TransformPoint({hi.x, lo.y, 0}), TransformPoint({lo.x, hi.y, 0}),
+                             TransformPoint({hi.x, hi.y, 0})};
+    Vec3 mn = corners[0], mx = corners[0];
+    for (const Vec3& c : corners) {
+        mn = {std::min(mn.x, c.x), std::min(mn.y, c.y), std::min(mn.z, c.z)};
+        mx = {std::max(mx.x, c.x), std::max(mx.y, c.y), std::max(mx.z, c.z)};
+    }
+    return {(mn + mx) * 0.5f, {mx.x - mn.x, mx.y - mn.y, 0}};
 }
 
 void Transform::CopyLocal(const Transform& other) {

@@ -34,6 +34,9 @@ public:
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
 
+    // The world axis-aligned box around the local rectangle lo..hi (depth 0).
+    Bounds WorldBox(Vec2 lo, Vec2 hi) const;
+
     // Copies the local values of another transform.
     void CopyLocal(const Transform& other);
 
