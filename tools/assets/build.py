@@ -6,7 +6,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from pawdraw import common  # noqa: E402
-from pawdraw import animals, buttons, demo, extras, fonts, screens, sheet, sound, tiles  # noqa: E402
+from pawdraw import animals, buttons, demo, docs, extras, fonts, screens, sheet, sound, tiles  # noqa: E402
 
 STEPS = [
     ("animals", animals.build),
@@ -30,6 +30,8 @@ def main():
         step()
     print("[assets] contact sheet and board mock-up", flush=True)
     sheet.build()
+    print("[assets] MANIFEST.md and CREDITS.md", flush=True)
+    docs.build()
     print(f"[assets] {len(common.PRODUCED)} resources written under {common.RESOURCES}")
 
 
