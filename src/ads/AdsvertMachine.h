@@ -1,0 +1,44 @@
+#pragma once
+// The ad mediator of the run: one object, made before the first scene and kept across every scene
+// load. It sets the frame rate, runs the consent step, then starts the services and the two network
+// adapters it was given; the requests themselves are AdMediator's.
+//
+// Start-up (main, before the first scene): AdsvertMachine::CreateSelf(plugins). Screens then use
+// AdsvertMachine::Instance().
+#include <string>
+
+#include "ads/AdMediator.h"
+#include "ads/AdsPlugins.h"
+#include "core/Singleton.h"
+
+namespace pawpath {
+
+class AdsvertMachine : public Singleton<AdsvertMachine>, public AdMediator {
+public:
+    static constexpr int kTargetFrameRate = 60;
+
+    AdsvertMachine() = default;
+    explicit AdsvertMachine(AdsPlugins plugins) : plugins_(std::move(plugins)) {}
+
+    // Makes the "AdsvertMachine" object carrying the mediator; a second call keeps the first.
+    static AdsvertMachine& CreateSelf(AdsPlugins plugins = {});
+
+protected:
+    void Awake() override;
+    // Runs what the services and adapters handed to the main loop.
+    void Update() override;
+
+private:
+    void PowerOn();
+    void OnConsent(bool);
+    void StartSDK();
+    void OnDependencies(const DependencyStatus& status);
+    void InitializeFirebase();
+    void initAds(const std::string& message);
+    void initAdmob();
+    void initKestrel();
+
+    AdsPlugins plugins_;
+};
+
+}  // namespace pawpath
