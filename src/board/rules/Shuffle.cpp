@@ -39,7 +39,7 @@ bool FormsCompletePairs(const Board& board) {
     return true;
 }
 
-StuckCheck CheckStuckThenShuffle(Board& board, FailedTests* failed) {
+StuckCheck CheckStuckThenShuffle(Board& board, FailedTests* failed, int maxPasses) {
     const std::vector<CellPos> tiles = board.RemainingTiles();
     if (tiles.size() <= 1) return {StuckOutcome::Cleared, 0};
     if (!FormsCompletePairs(board)) {
@@ -49,9 +49,9 @@ StuckCheck CheckStuckThenShuffle(Board& board, FailedTests* failed) {
     }
     StuckCheck check;
     while (isGameGetStuck(board, tiles, failed)) {
-        if (check.shufflePasses == kMaxShufflePasses) {
+        if (check.shufflePasses >= maxPasses) {
             Log::Error("Board check stopped: still no connectable pair after " +
-                       std::to_string(kMaxShufflePasses) + " shuffle passes");
+                       std::to_string(check.shufflePasses) + " shuffle passes");
             check.outcome = StuckOutcome::GaveUp;
             return check;
         }

@@ -21,7 +21,7 @@ enum class StuckOutcome {
     Playable,     // some pair connects (after `shufflePasses` passes)
     Cleared,      // at most one tile is left: the level is over
     BrokenPairs,  // some animal has an odd number of tiles; nothing was shuffled
-    GaveUp,       // kMaxShufflePasses passes found no connectable pair
+    GaveUp,       // the bound of passes ran out without a connectable pair
 };
 
 struct StuckCheck {
@@ -30,9 +30,10 @@ struct StuckCheck {
 };
 
 // Reshuffles while no pair can be connected. Does not loop forever: a board whose tiles do not
-// form complete pairs, or one still stuck after kMaxShufflePasses passes, gets an error line in
-// the log and is left as it is. `failed` collects the tested tiles of every failed test.
-StuckCheck CheckStuckThenShuffle(Board& board, FailedTests* failed = nullptr);
+// form complete pairs, or one still stuck after maxPasses passes, gets an error line in the log
+// and is left as it is. `failed` collects the tested tiles of every failed test.
+StuckCheck CheckStuckThenShuffle(Board& board, FailedTests* failed = nullptr,
+                                 int maxPasses = kMaxShufflePasses);
 
 // Every animal stands on an even number of the remaining tiles.
 bool FormsCompletePairs(const Board& board);

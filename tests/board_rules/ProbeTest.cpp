@@ -1,0 +1,64 @@
+// Runs build/bin/pawpath-board on the input files in probe/ and compares what it writes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct ProbeCase {
+    const char* input;
+    bool viaStdin;
+    int exitCode;
+    const char* expectedOut;  // a file in probe/, or nullptr for no output at all
+    const char* expectedErr;
+};
+
+TEST(BoardProbe, AnswersFromTheRulesAndRefusesMalformedInput) {
+    const ProbeCase cases[] = {
+        {"session.txt", false, 0, "session.out", ""},
+        {"border.txt", true, 0, "border.out", ""},
+        {"stuck.txt", false, 0, "stuck.out", ""},
+        {"bad_token.txt", false, 2, nullptr,
+         "error: line 4: cell 1,1 is \"x\", expected \".\" or an animal index 0-36\n"},
+        {"bad_command.txt", true, 2, nullptr, "error: line 7: connect takes \"r1 c1 r2 c2\"\n"},
+        {"emptied_cell.txt", false, 2, nullptr, "error: line 5: connect: cell 0,0 is empty\n"},
+        {"short_board.txt", false, 2, nullptr, "error: line 3: the input ends after 1 of 3 board rows\n"},
+    };
+    const std::string dir = PAWPATH_PROBE_CASES;
+    const std::string out = testing::TempDir() + "board_probe.out";
+    const std::string err = testing::TempDir() + "board_probe.err";
+    for (const ProbeCase& c : cases) {
+        const std::string input = dir + "/" + c.input;
+        const std::string command = std::string("'") + PAWPATH_BOARD_PROBE + "' " +
+                                    (c.viaStdin ? "< '" : "'") + input + "' > '" + out + "' 2> '" +
+                                    err + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.input;
+        EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << c.input;
+        EXPECT_EQ(ReadAll(out), c.expectedOut ? ReadAll(dir + "/" + c.expectedOut) : "") << c.input;
+        EXPECT_EQ(ReadAll(err), c.expectedErr) << c.input;
+    }
+}
+
+TEST(BoardProbe, MissingFileIsAnError) {
+    const std::string err = testing::TempDir() + "board_probe.err";
+    const std::string command =
+        std::string("'") + PAWPATH_BOARD_PROBE + "' /nonexistent/board.txt > /dev/null 2> '" + err + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(ReadAll(err), "error: cannot open /nonexistent/board.txt\n");
+}
+
+}  // namespace
