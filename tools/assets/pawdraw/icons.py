@@ -224,15 +224,31 @@ def video(ctx, x, y, s, col):
     _fill(ctx, col)
 
 
+def _sword(ctx, s):
+    """One upright sword centred on the origin: pointed blade, cross-guard, grip, pommel."""
+    ctx.move_to(-0.06 * s, 0.1 * s)
+    ctx.line_to(-0.06 * s, -0.36 * s)
+    ctx.line_to(0, -0.48 * s)
+    ctx.line_to(0.06 * s, -0.36 * s)
+    ctx.line_to(0.06 * s, 0.1 * s)
+    ctx.close_path()
+    c.rounded_rect(ctx, -0.2 * s, 0.09 * s, 0.4 * s, 0.08 * s, 0.04 * s)
+    c.rounded_rect(ctx, -0.04 * s, 0.16 * s, 0.08 * s, 0.18 * s, 0.03 * s)
+    c.circle(ctx, 0, 0.37 * s, 0.06 * s)
+
+
 def swords(ctx, x, y, s, col):
-    """Two crossed swords for the battle controls."""
+    """Two crossed swords for the battle controls; the front one gets a thin purple rim so the two
+    read apart (they only sit on purple buttons)."""
     for side in (-1, 1):
         ctx.save()
         ctx.translate(x, y)
-        ctx.rotate(side * math.radians(45))
-        c.rounded_rect(ctx, -0.05 * s, -0.46 * s, 0.1 * s, 0.62 * s, 0.05 * s)
-        c.rounded_rect(ctx, -0.17 * s, 0.14 * s, 0.34 * s, 0.07 * s, 0.03 * s)
-        c.rounded_rect(ctx, -0.045 * s, 0.2 * s, 0.09 * s, 0.2 * s, 0.03 * s)
+        ctx.rotate(side * math.radians(40))
+        _sword(ctx, s)
+        if side == 1 and col == (1, 1, 1):
+            c.set_colour(ctx, c.rgb("#5A31AE"))
+            ctx.set_line_width(0.05 * s)
+            ctx.stroke_preserve()
         _fill(ctx, col)
         ctx.restore()
 

@@ -157,6 +157,8 @@ def logo():
     cx, cy = w / 2, 310
     grad = c.vgradient(cy - size * 0.45, cy + size * 0.45,
                        [(0, c.rgb("#FFE45C")), (0.5, c.rgb("#FFB72B")), (1, c.rgb("#FF7A1A"))])
+    # a cat peeks over the word from behind the letters
+    c.paint_centred(ctx, emoji.surface("cat-face", 190), 706, 150, 190)
     shadow, sctx = c.new_surface(w, h)
     c.text(sctx, word, cx, cy + 16, size, fill=(0.2, 0.05, 0.3), outline=(0.2, 0.05, 0.3), outline_w=22)
     c.blur(shadow, 14)
@@ -196,9 +198,6 @@ def logo():
         c.set_colour(ctx, c.rgb("#FF8FB8"))
         ctx.fill()
         ctx.restore()
-    # a cat peeks over the word
-    cat = emoji.surface("cat-face", 170)
-    c.paint_centred(ctx, cat, 700, 112, 170)
     return s
 
 
