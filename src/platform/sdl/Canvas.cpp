@@ -9,6 +9,9 @@
 namespace pawpath::sdl {
 namespace {
 
+// Sprites of a screen at their drawn sizes: a board's tiles and animals come in a few sizes.
+constexpr std::size_t kResizedCopies = 256;
+
 void Tint(SDL_Texture* native, Rgba colour) {
     SDL_SetTextureColorMod(native, colour.r, colour.g, colour.b);
     SDL_SetTextureAlphaMod(native, colour.a);
@@ -17,7 +20,10 @@ void Tint(SDL_Texture* native, Rgba colour) {
 }  // namespace
 
 Canvas::Canvas(Display& display, std::size_t textCacheEntries)
-    : display_(display), text_(display, textCacheEntries) {}
+    : display_(display),
+      software_(display.SoftwareRendering()),
+      text_(display, textCacheEntries),
+      resized_(display, kResizedCopies) {}
 
 void Canvas::Clear(Rgba colour) {
     SDL_Renderer* r = display_.Native();
@@ -33,9 +39,7 @@ void Canvas::FillRect(const RectF& rect, Rgba colour) {
 }
 
 void Canvas::DrawTexture(const Texture& texture, const TextureDraw& how) {
-    SDL_Texture* native = texture.Native();
-    if (!native || how.tint.a == 0 || how.size.w == 0 || how.size.h == 0) return;
-    Tint(native, how.tint);
+    if (!texture.Native() || how.tint.a == 0 || how.size.w == 0 || how.size.h == 0) return;
     int flip = int(how.flip);
     if (how.size.w < 0) flip ^= SDL_FLIP_HORIZONTAL;
     if (how.size.h < 0) flip ^= SDL_FLIP_VERTICAL;
@@ -47,6 +51,17 @@ void Canvas::DrawTexture(const Texture& texture, const TextureDraw& how) {
         src = {how.source->x, how.source->y, how.source->w, how.source->h};
         srcPtr = &src;
     }
+    const Texture* drawn = &texture;
+    if (software_) {
+        const int iw = int(std::lround(w)), ih = int(std::lround(h));
+        const bool scaled = how.source ? (iw != src.w || ih != src.h) : (iw != texture.Width() || ih != texture.Height());
+        if (const Texture* copy = scaled ? resized_.Get(texture, how.source, iw, ih) : nullptr) {
+            drawn = copy;
+            srcPtr = nullptr;
+        }
+    }
+    SDL_Texture* native = drawn->Native();
+    Tint(native, how.tint);
     // The plain copy is the software renderer's fast path; rotation and mirroring need the other.
     if (how.degrees == 0 && flip == SDL_FLIP_NONE) {
         SDL_RenderCopyF(display_.Native(), native, srcPtr, &dst);

@@ -1,13 +1,15 @@
 #pragma once
 // Immediate-mode drawing in phone pixels onto a Display: clear, textures, filled rectangles and
 // text. Rendered text is cached (least recently used goes first), so a label that does not
-// change costs no rasterising and no allocation per frame.
+// change costs no rasterising and no allocation per frame. On the software renderer, sprites that
+// keep their size are drawn from copies resampled once (see ResizeCache).
 #include <cstddef>
 #include <optional>
 #include <string_view>
 
 #include "platform/sdl/DrawTypes.h"
 #include "platform/sdl/Font.h"
+#include "platform/sdl/ResizeCache.h"
 #include "platform/sdl/Texture.h"
 #include "platform/sdl/TextCache.h"
 
@@ -50,7 +52,9 @@ public:
 
 private:
     Display& display_;
+    bool software_;
     TextCache text_;
+    ResizeCache resized_;  // software rendering only
 };
 
 }  // namespace pawpath::sdl

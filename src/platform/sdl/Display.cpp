@@ -191,6 +191,31 @@ TexturePtr Display::TextureFromSurface(SDL_Surface* surface) {
     return texture;
 }
 
+TexturePtr Display::ResizedCopy(const Texture& texture, const PixelRect* region, int width, int height) {
+    SDL_Renderer* r = state_->renderer;
+    SDL_Texture* source = texture.Native();
+    if (!source || width <= 0 || height <= 0) return nullptr;
+    SDL_Texture* copy = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!copy) return nullptr;
+    auto result = std::make_shared<const Texture>(copy, width, height, state_->rendererAlive);
+    SDL_Texture* previous = SDL_GetRenderTarget(r);
+    const SDL_Rect src = region ? SDL_Rect{region->x, region->y, region->w, region->h} : SDL_Rect{};
+    // Copy the pixels as they are, alpha included, rather than blending them onto the target.
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    const bool drawn = SDL_SetRenderTarget(r, copy) == 0 && SDL_RenderCopy(r, source, region ? &src : nullptr, nullptr) == 0;
+    SDL_SetRenderTarget(r, previous);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    return drawn ? result : nullptr;
+}
+
+bool Display::SoftwareRendering() const {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(state_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 PointF Display::FromWindowFraction(float fx, float fy) const {
     if (!state_->window) return {fx * Width(), fy * Height()};
     int w = 0, h = 0;

@@ -52,6 +52,12 @@ public:
     // A texture from an SDL surface (the surface stays the caller's); for backend code.
     TexturePtr TextureFromSurface(SDL_Surface* surface);
 
+    // The region of `texture` (all of it when null) resampled once, linearly, to width x height;
+    // for renderers that scale slowly on every draw.
+    TexturePtr ResizedCopy(const Texture& texture, const PixelRect* region, int width, int height);
+    // True when drawing runs on the CPU (headless, or a window without a GPU renderer).
+    bool SoftwareRendering() const;
+
     // A point given as a fraction of the window (how touches arrive) in phone pixels.
     PointF FromWindowFraction(float fx, float fy) const;
 

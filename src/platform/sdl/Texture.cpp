@@ -2,10 +2,20 @@
 
 #include <SDL.h>
 
+#include <atomic>
+
 namespace pawpath::sdl {
+namespace {
+
+std::uint64_t NextTextureId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
+}  // namespace
 
 Texture::Texture(SDL_Texture* native, int width, int height, std::weak_ptr<const bool> rendererAlive)
-    : native_(native), width_(width), height_(height), rendererAlive_(std::move(rendererAlive)) {}
+    : native_(native), id_(NextTextureId()), width_(width), height_(height), rendererAlive_(std::move(rendererAlive)) {}
 
 Texture::~Texture() {
     // SDL_DestroyRenderer already freed every texture it made.

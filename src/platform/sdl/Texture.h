@@ -1,6 +1,7 @@
 #pragma once
 // A picture on the GPU (or in the software renderer), with alpha blending and linear filtering.
 // Made by Display (from pixels) or Resources (from a PNG); shared by every sprite that shows it.
+#include <cstdint>
 #include <memory>
 
 #include "platform/engine/TextureData.h"
@@ -18,6 +19,8 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
+    // Unique over the run, unlike an address: keys caches of resized copies.
+    std::uint64_t Id() const { return id_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
 
@@ -26,6 +29,7 @@ public:
 
 private:
     SDL_Texture* native_;
+    std::uint64_t id_;
     int width_;
     int height_;
     std::weak_ptr<const bool> rendererAlive_;
