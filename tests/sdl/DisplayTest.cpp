@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "platform/sdl/Canvas.h"
 #include "platform/sdl/Display.h"
+#include "platform/sdl/ResizeCache.h"
 
 namespace pawpath::sdl {
 namespace {
@@ -146,6 +147,37 @@ TEST(SdlDisplay, TextureOutlivingItsDisplayIsSafe) {
     display.reset();
     EXPECT_EQ(texture->Native(), nullptr);
     EXPECT_EQ(texture->Width(), 4);
+}
+
+// A sprite that keeps its size is drawn from a copy made on its second frame; one whose size
+// changes every frame (a scale tween) gets none. The copy must look like the scaled draw.
+TEST(SdlDisplay, SteadySpritesAreDrawnFromAResizedCopyThatLooksTheSame) {
+    auto display = Display::Open({.width = 100, .height = 100, .headless = true});
+    ASSERT_NE(display, nullptr);
+    auto halves = HalvesTexture(*display);
+    ResizeCache cache(*display, 8);
+    EXPECT_EQ(cache.Get(*halves, std::nullopt, 80, 80), nullptr);
+    const Texture* copy = cache.Get(*halves, std::nullopt, 80, 80);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Width(), 80);
+    EXPECT_EQ(cache.Get(*halves, std::nullopt, 80, 80), copy);
+    for (int size = 10; size < 20; ++size) EXPECT_EQ(cache.Get(*halves, std::nullopt, size, size), nullptr);
+    EXPECT_EQ(cache.Size(), 1u);
+
+    Canvas canvas(*display);
+    test::TempDir dir;
+    std::vector<std::unique_ptr<Picture>> frames;
+    for (int frame = 0; frame < 3; ++frame) {
+        canvas.Clear(kBlack);
+        canvas.DrawTexture(*halves, {.centre = {50, 50}, .size = {80, 80}, .tint = {255, 255, 255, 200}});
+        const auto file = dir.Path() / ("frame" + std::to_string(frame) + ".png");
+        ASSERT_TRUE(display->SaveCapture(file.string()));
+        frames.push_back(std::make_unique<Picture>(file));
+    }
+    for (int x = 5; x < 95; x += 3) {
+        EXPECT_TRUE(Near(frames[0]->At(x, 50), frames[2]->At(x, 50), 6))
+            << x << ": " << ToString(frames[0]->At(x, 50)) << " then " << ToString(frames[2]->At(x, 50));
+    }
 }
 
 }  // namespace
