@@ -77,22 +77,20 @@ protected:
     AdsPlugins FullPlugins(DependencyStatus status) {
         AdsPlugins plugins;
         plugins.consentGate = [this](GameObject& host) { return gate = &host.AddComponent<FakeGate>(); };
-        plugins.admob = [this](GameObject& host, IAdReports& reports, const AdsSettings& ids) -> IAdNetwork* {
-            admob = &host.AddComponent<FakeAdapter>("A", calls);
-            admob->startedWith = ids;
-            admob->network.Connect(reports);
-            return &admob->network;
-        };
-        plugins.kestrel = [this](GameObject& host, IAdReports& reports, const AdsSettings& ids) -> IAdNetwork* {
-            kestrel = &host.AddComponent<FakeAdapter>("B", calls);
-            kestrel->startedWith = ids;
-            kestrel->network.Connect(reports);
-            return &kestrel->network;
-        };
+        plugins.admob = AdapterFactory(admob, "A");
+        plugins.kestrel = AdapterFactory(kestrel, "B");
         auto owned = std::make_unique<FakeServices>(std::move(status));
         services = owned.get();
         plugins.services = std::move(owned);
         return plugins;
+    }
+    AdsPlugins::NetworkFactory AdapterFactory(FakeAdapter*& made, const char* name) {
+        return [this, &made, name](GameObject& host, IAdReports& reports, const AdsSettings& ids) -> IAdNetwork* {
+            made = &host.AddComponent<FakeAdapter>(name, calls);
+            made->startedWith = ids;
+            made->network.Connect(reports);
+            return &made->network;
+        };
     }
     void Frame() { engine.Step(1.0f / 60); }
 

@@ -5,30 +5,24 @@
 namespace pawpath::test {
 
 bool FakeAdNetwork::ShowInterstitial() {
-    calls_->push_back(name_ + ".inter");
-    if (interstitial == AdState::NoFill) {
-        ++loadsStarted;
-        return false;
-    }
-    if (interstitial == AdState::FailsToOpen) {
-        IAdReports* reports = reports_;
-        std::thread([reports] { reports->MainLoop().Post([reports] { reports->CloseInterstitialAds(); }); }).join();
-    }
-    interstitial = AdState::NoFill;  // one ad per load, like a real network
-    return true;
+    return Show(interstitial, ".inter", [](IAdReports& r) { r.CloseInterstitialAds(); });
 }
 
 bool FakeAdNetwork::ShowRewardVideo() {
-    calls_->push_back(name_ + ".reward");
-    if (reward == AdState::NoFill) {
+    return Show(reward, ".reward", [](IAdReports& r) { r.RewardComplete(false); });
+}
+
+bool FakeAdNetwork::Show(AdState& state, const char* kind, void (*failureReport)(IAdReports&)) {
+    calls_->push_back(name_ + kind);
+    if (state == AdState::NoFill) {
         ++loadsStarted;
         return false;
     }
-    if (reward == AdState::FailsToOpen) {
+    if (state == AdState::FailsToOpen) {
         IAdReports* reports = reports_;
-        std::thread([reports] { reports->MainLoop().Post([reports] { reports->RewardComplete(false); }); }).join();
+        std::thread([=] { reports->MainLoop().Post([=] { failureReport(*reports); }); }).join();
     }
-    reward = AdState::NoFill;
+    state = AdState::NoFill;  // one ad per load, like a real network
     return true;
 }
 

@@ -39,6 +39,8 @@ public:
     int loadsStarted = 0;
 
 private:
+    bool Show(AdState& state, const char* kind, void (*failureReport)(IAdReports&));
+
     std::string name_;
     std::vector<std::string>* calls_;
     IAdReports* reports_ = nullptr;
