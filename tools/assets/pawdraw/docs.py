@@ -123,8 +123,7 @@ Everything under `assets/Resources/` is made by that pipeline. Third-party mater
 ### Animals (`Animals/<name>.png`, in the game's order)
 
 | # | resource name | emoji | note |
-|---|---|---|---|
-"""
+|---|---|---|---|"""
 
 FONT_CREDIT = """
 ## Font: Comfortaa
@@ -149,15 +148,12 @@ FONT_CREDIT = """
 
 def credits():
     lines = [CREDITS_HEAD.format(package=emoji.PACKAGE, version=emoji.package_version())]
-    animal_emoji = set()
     for i, (name, emoji_name, note) in enumerate(animals.ANIMALS):
-        animal_emoji.add(emoji_name)
-        lines.append(f"| {i} | {name} | {emoji_name} | {'stand-in: ' + note if note else ''} |")
-    others = sorted(emoji.USED - animal_emoji)
+        lines.append(f"| {i} | {name} | {emoji_name} | {note or ''} |")
     lines.append("\n### Other pictures that include emoji from the same set\n")
-    lines.append("Emoji used: " + ", ".join(f"`{n}`" for n in others) + ". They appear in the logo (cat face), "
-                 "the tap-to-start overlay and demo pages (pointing hand), the cross-promotion cards and the "
-                 "battle chat bubbles.\n")
+    lines.append("Emoji used: " + ", ".join(f"`{n}`" for n in sorted(emoji.DECORATIVE)) + ". They appear in "
+                 "the logo (cat face), the tap-to-start overlay and demo pages (pointing hand), the "
+                 "cross-promotion cards and the battle chat bubbles.")
     lines.append(FONT_CREDIT)
     with open(os.path.join(c.REPO_DIR, "assets", "CREDITS.md"), "w", encoding="utf-8") as f:
         f.write("\n".join(lines))

@@ -8,7 +8,7 @@ PACKAGE = "@iconify-json/fluent-emoji-flat"
 PACKAGE_DIR = os.path.join(common.TOOLS_DIR, "node_modules", *PACKAGE.split("/"))
 
 _icons = None
-USED = set()  # every emoji drawn into a resource, for the credits
+DECORATIVE = set()  # emoji drawn into pictures other than the animals, for the credits
 
 
 def _load():
@@ -46,8 +46,8 @@ def svg(name):
 
 def rasterise(name, size, out_png=None):
     """PNG of emoji `name`, size x size pixels; cached in the scratch folder unless out_png is given."""
-    USED.add(name)
     if out_png is None:
+        DECORATIVE.add(name)
         out_png = os.path.join(common.WORK_DIR, "emoji", f"{name}_{size}.png")
         if os.path.exists(out_png):
             return out_png
