@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/engine/TextureData.h"
+#include "platform/engine/Sprite.h"  // TextureData, the base a Sprite holds
 
 struct SDL_Texture;
 
