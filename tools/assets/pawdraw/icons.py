@@ -96,18 +96,20 @@ def restart(ctx, x, y, s, col):
     _fill(ctx, col)
 
 
-def speaker(ctx, x, y, s, col):
-    ctx.move_to(x - 0.42 * s, y - 0.14 * s)
-    ctx.line_to(x - 0.24 * s, y - 0.14 * s)
-    ctx.line_to(x - 0.02 * s, y - 0.36 * s)
-    ctx.line_to(x - 0.02 * s, y + 0.36 * s)
-    ctx.line_to(x - 0.24 * s, y + 0.14 * s)
-    ctx.line_to(x - 0.42 * s, y + 0.14 * s)
+def _rounded_polygon(ctx, x, y, s, pts, col):
+    """Filled polygon from points given in units of s around (x, y), its corners softened by a stroke."""
+    for i, (px, py) in enumerate(pts):
+        (ctx.move_to if i == 0 else ctx.line_to)(x + px * s, y + py * s)
     ctx.close_path()
     c.set_colour(ctx, col)
     ctx.set_line_width(0.06 * s)
     ctx.stroke_preserve()
     ctx.fill()
+
+
+def speaker(ctx, x, y, s, col):
+    _rounded_polygon(ctx, x, y, s, [(-0.42, -0.14), (-0.24, -0.14), (-0.02, -0.36), (-0.02, 0.36),
+                                    (-0.24, 0.14), (-0.42, 0.14)], col)
 
 
 def sound_on(ctx, x, y, s, col):
@@ -155,22 +157,9 @@ def vibrate_off(ctx, x, y, s, col):
 
 
 def home(ctx, x, y, s, col):
-    ctx.move_to(x, y - 0.38 * s)
-    ctx.line_to(x + 0.4 * s, y - 0.02 * s)
-    ctx.line_to(x + 0.28 * s, y - 0.02 * s)
-    ctx.line_to(x + 0.28 * s, y + 0.34 * s)
-    ctx.line_to(x + 0.08 * s, y + 0.34 * s)
-    ctx.line_to(x + 0.08 * s, y + 0.12 * s)
-    ctx.line_to(x - 0.08 * s, y + 0.12 * s)
-    ctx.line_to(x - 0.08 * s, y + 0.34 * s)
-    ctx.line_to(x - 0.28 * s, y + 0.34 * s)
-    ctx.line_to(x - 0.28 * s, y - 0.02 * s)
-    ctx.line_to(x - 0.4 * s, y - 0.02 * s)
-    ctx.close_path()
-    c.set_colour(ctx, col)
-    ctx.set_line_width(0.06 * s)
-    ctx.stroke_preserve()
-    ctx.fill()
+    _rounded_polygon(ctx, x, y, s, [(0, -0.38), (0.4, -0.02), (0.28, -0.02), (0.28, 0.34), (0.08, 0.34),
+                                    (0.08, 0.12), (-0.08, 0.12), (-0.08, 0.34), (-0.28, 0.34),
+                                    (-0.28, -0.02), (-0.4, -0.02)], col)
 
 
 def star(ctx, x, y, s, col):

@@ -100,17 +100,20 @@ def se_button():
     return s * envelope(len(t), 0.002, 0.02)
 
 
-def se_select():
-    out = np.zeros(int(0.22 * RATE))
-    mix_at(out, bell(midi_hz(84), 0.22, decay=0.09, bright=0.25), 0)
+def bells(total_s, notes):
+    """A short phrase of marimba notes: (midi note, length, decay, brightness, start)."""
+    out = np.zeros(int(total_s * RATE))
+    for note, length, decay, bright, start in notes:
+        mix_at(out, bell(midi_hz(note), length, decay=decay, bright=bright), start)
     return out
+
+
+def se_select():
+    return bells(0.22, [(84, 0.22, 0.09, 0.25, 0)])
 
 
 def se_deselect():
-    out = np.zeros(int(0.26 * RATE))
-    mix_at(out, bell(midi_hz(79), 0.14, decay=0.07, bright=0.2), 0)
-    mix_at(out, bell(midi_hz(72), 0.18, decay=0.08, bright=0.2), 0.08)
-    return out
+    return bells(0.26, [(79, 0.14, 0.07, 0.2, 0), (72, 0.18, 0.08, 0.2, 0.08)])
 
 
 def se_connect():
@@ -142,10 +145,7 @@ def se_shuffle(rng):
 
 
 def se_score_increase():
-    out = np.zeros(int(0.34 * RATE))
-    mix_at(out, bell(midi_hz(83), 0.1, decay=0.05, bright=0.3), 0)
-    mix_at(out, bell(midi_hz(88), 0.26, decay=0.1, bright=0.3), 0.08)
-    return out
+    return bells(0.34, [(83, 0.1, 0.05, 0.3, 0), (88, 0.26, 0.1, 0.3, 0.08)])
 
 
 def se_your_turn():
