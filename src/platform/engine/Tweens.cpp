@@ -97,7 +97,7 @@ std::vector<Vec3> ShakePoints(float duration, Vec3 strength, int vibrato, float 
     const int swings = std::max(2, static_cast<int>(std::lround(std::max(0, vibrato) * duration)));
     randomness = std::clamp(randomness, 0.0f, 180.0f);
     std::vector<Vec3> points(static_cast<std::size_t>(swings) + 1);
-    float angle = planar ? Random::Range(0.0f, 360.0f) : 0.0f;
+    float angle = planar ? Random::Range(0.0f, 360.0f) : Random::Range(-randomness, randomness) * 0.5f;
     for (int i = 1; i < swings; ++i) {
         const float size = fadeOut ? 1.0f - static_cast<float>(i - 1) / static_cast<float>(swings - 1) : 1.0f;
         const Vec3 direction = RotateZ({1, 0, 0}, angle);
