@@ -81,6 +81,25 @@ double SteadySeconds() {
 
 // ---- AudioChannel ----
 
+namespace {
+
+// A lease's channel while both the lease and the device live.
+struct Leased {
+    std::shared_ptr<Mixer> mixer;
+    int index = -1;
+    Mixer::Channel* channel = nullptr;
+    explicit operator bool() const { return channel != nullptr; }
+};
+
+Leased Lock(const std::weak_ptr<Mixer>& weak, int index) {
+    auto mixer = weak.lock();
+    if (!mixer || index < 0) return {};
+    Mixer::Channel* channel = &mixer->channels[std::size_t(index)];
+    return {std::move(mixer), index, channel};
+}
+
+}  // namespace
+
 AudioChannel::AudioChannel(std::weak_ptr<Mixer> mixer, int index) : mixer_(std::move(mixer)), index_(index) {}
 
 AudioChannel::~AudioChannel() { Release(); }
@@ -98,80 +117,74 @@ AudioChannel& AudioChannel::operator=(AudioChannel&& other) noexcept {
 }
 
 void AudioChannel::Release() {
-    if (auto mixer = mixer_.lock(); mixer && index_ >= 0) {
-        mixer->Halt(index_);
-        mixer->channels[index_] = {};
+    if (Leased l = Lock(mixer_, index_)) {
+        l.mixer->Halt(l.index);
+        *l.channel = {};
     }
     mixer_.reset();
     index_ = -1;
 }
 
 void AudioChannel::Play(AudioClipPtr clip, float volume, bool loop) {
-    auto mixer = mixer_.lock();
-    if (!mixer || index_ < 0) return;
-    mixer->Halt(index_);
-    Mixer::Channel& c = mixer->channels[index_];
+    Leased l = Lock(mixer_, index_);
+    if (!l) return;
+    l.mixer->Halt(l.index);
+    Mixer::Channel& c = *l.channel;
     c.clip = std::move(clip);
     c.volume = volume;
     c.loop = loop;
-    if (!mixer->open || !c.clip || !c.clip->Native()) return;
-    mixer->ApplyVolume(index_);
+    if (!l.mixer->open || !c.clip || !c.clip->Native()) return;
+    l.mixer->ApplyVolume(l.index);
     Mix_Chunk* chunk = c.clip->Native();
     if (std::abs(c.pitch - 1.0f) > 0.001f) {
-        c.pitched = Resample(*chunk, mixer->format, c.pitch);
+        c.pitched = Resample(*chunk, l.mixer->format, c.pitch);
         if (c.pitched.chunk) chunk = c.pitched.chunk.get();
     }
-    if (Mix_PlayChannel(index_, chunk, loop ? -1 : 0) < 0) {
+    if (Mix_PlayChannel(l.index, chunk, loop ? -1 : 0) < 0) {
         Log::Error(std::string("Sound could not play: ") + Mix_GetError());
         c.pitched = {};
         return;
     }
     c.started = true;
-    c.startedAt = mixer->Now();
+    c.startedAt = l.mixer->Now();
     c.pausedFor = 0;
 }
 
 void AudioChannel::Pause() {
     if (!IsPlaying()) return;
-    auto mixer = mixer_.lock();
-    Mix_Pause(index_);
-    Mixer::Channel& c = mixer->channels[index_];
-    c.paused = true;
-    c.pausedAt = mixer->Now();
+    Leased l = Lock(mixer_, index_);
+    Mix_Pause(l.index);
+    l.channel->paused = true;
+    l.channel->pausedAt = l.mixer->Now();
 }
 
 void AudioChannel::Resume() {
-    auto mixer = mixer_.lock();
-    if (!mixer || index_ < 0) return;
-    Mixer::Channel& c = mixer->channels[index_];
-    if (!c.started || !c.paused) return;
-    Mix_Resume(index_);
-    c.paused = false;
-    c.pausedFor += mixer->Now() - c.pausedAt;
+    Leased l = Lock(mixer_, index_);
+    if (!l || !l.channel->started || !l.channel->paused) return;
+    Mix_Resume(l.index);
+    l.channel->paused = false;
+    l.channel->pausedFor += l.mixer->Now() - l.channel->pausedAt;
 }
 
 void AudioChannel::Stop() {
-    if (auto mixer = mixer_.lock(); mixer && index_ >= 0) mixer->Halt(index_);
+    if (Leased l = Lock(mixer_, index_)) l.mixer->Halt(l.index);
 }
 
 bool AudioChannel::IsPlaying() const {
-    auto mixer = mixer_.lock();
-    if (!mixer || index_ < 0 || !mixer->open) return false;
-    const Mixer::Channel& c = mixer->channels[index_];
-    return c.started && !c.paused && Mix_Playing(index_) != 0;
+    Leased l = Lock(mixer_, index_);
+    return l && l.mixer->open && l.channel->started && !l.channel->paused && Mix_Playing(l.index) != 0;
 }
 
 bool AudioChannel::IsPaused() const {
-    auto mixer = mixer_.lock();
-    return mixer && index_ >= 0 && mixer->channels[index_].started && mixer->channels[index_].paused;
+    Leased l = Lock(mixer_, index_);
+    return l && l.channel->started && l.channel->paused;
 }
 
 double AudioChannel::Position() const {
-    auto mixer = mixer_.lock();
-    if (!mixer || index_ < 0) return 0;
-    const Mixer::Channel& c = mixer->channels[index_];
-    if (!c.started || mixer->Finished(index_)) return 0;
-    const double now = c.paused ? c.pausedAt : mixer->Now();
+    Leased l = Lock(mixer_, index_);
+    if (!l || !l.channel->started || l.mixer->Finished(l.index)) return 0;
+    const Mixer::Channel& c = *l.channel;
+    const double now = c.paused ? c.pausedAt : l.mixer->Now();
     const double t = std::max(0.0, (now - c.startedAt - c.pausedFor) * c.pitch);
     const double length = c.clip->Length();
     if (length <= 0) return 0;
@@ -179,26 +192,24 @@ double AudioChannel::Position() const {
 }
 
 void AudioChannel::SetVolume(float volume) {
-    auto mixer = mixer_.lock();
-    if (!mixer || index_ < 0) return;
-    mixer->channels[index_].volume = volume;
-    mixer->ApplyVolume(index_);
+    if (Leased l = Lock(mixer_, index_)) {
+        l.channel->volume = volume;
+        l.mixer->ApplyVolume(l.index);
+    }
 }
 
 float AudioChannel::Volume() const {
-    auto mixer = mixer_.lock();
-    return mixer && index_ >= 0 ? mixer->channels[index_].volume : 0.0f;
+    Leased l = Lock(mixer_, index_);
+    return l ? l.channel->volume : 0.0f;
 }
 
 void AudioChannel::SetPitch(float pitch) {
-    auto mixer = mixer_.lock();
-    if (!mixer || index_ < 0) return;
-    mixer->channels[index_].pitch = std::clamp(pitch, 0.1f, 4.0f);
+    if (Leased l = Lock(mixer_, index_)) l.channel->pitch = std::clamp(pitch, 0.1f, 4.0f);
 }
 
 float AudioChannel::Pitch() const {
-    auto mixer = mixer_.lock();
-    return mixer && index_ >= 0 ? mixer->channels[index_].pitch : 1.0f;
+    Leased l = Lock(mixer_, index_);
+    return l ? l.channel->pitch : 1.0f;
 }
 
 // ---- AudioDevice ----
