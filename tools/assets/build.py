@@ -1,6 +1,7 @@
 """Rebuild every file under assets/Resources/ (run through build.sh, which installs the tools)."""
 import os
 import shutil
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -20,7 +21,17 @@ STEPS = [
 ]
 
 
+def check_fonts():
+    """Lettering must come from Comfortaa: a silent fallback font would change every labelled picture."""
+    for pattern, expected in (("Comfortaa:bold", "Comfortaa-Bold.ttf"), ("DejaVu Sans", "DejaVuSans.ttf")):
+        found = subprocess.run(["fc-match", "-f", "%{file}", pattern], capture_output=True, text=True).stdout
+        if os.path.basename(found) != expected:
+            raise SystemExit(f"font '{pattern}' resolves to '{found}', not {expected}: install fonts-comfortaa "
+                             "and fonts-dejavu-core")
+
+
 def main():
+    check_fonts()
     # Start clean so a renamed or dropped picture never lingers in the committed set.
     if os.path.isdir(common.RESOURCES):
         shutil.rmtree(common.RESOURCES)

@@ -150,6 +150,7 @@ ROUND_BUTTONS = [
     ("Btn_Play", icons.play, "green", False, "play / resume (round)"),
     ("Btn_Retry", icons.restart, "green", False, "retry (round)"),
     ("Btn_Chat", icons.chat, "purple", False, "battle chat: opens the four chat icons"),
+    ("Btn_Recording", icons.video, "red", False, "battle result: play the last recording"),
 ]
 
 WIDE_BUTTONS = [

@@ -26,6 +26,8 @@ COLOURS = {
 }
 
 GLOW = c.rgb("#FFD84A")
+# the selected face turns warm gold; yellow tiles, already gold, turn a deeper amber instead
+HIGHLIGHT = {"default": ("#FFFBE0", "#FFE27A", "#FFD84A"), "Yellow": ("#FFF1C2", "#FFC04A", "#FF9F1C")}
 
 
 def body_path(ctx, y1=BODY_Y1):
@@ -37,8 +39,9 @@ def face_path(ctx, inset=0.0):
                    FACE_Y1 - BODY_Y0 - 2 * inset, RADIUS - inset)
 
 
-def draw_tile(colours, highlighted):
+def draw_tile(colours, highlighted, lit=HIGHLIGHT["default"]):
     face_top, face_bot, rim, side_top, side_bot = (c.rgb(x) for x in colours)
+    lit_top, lit_bot, glow = (c.rgb(x) for x in lit)
     s, ctx = c.new_surface(W, H)
     c.soft_shadow(ctx, W, H, body_path, radius=9, colour=(0.10, 0.08, 0.25), alpha=0.45, dy=6)
 
@@ -56,9 +59,9 @@ def draw_tile(colours, highlighted):
     ctx.restore()
 
     if highlighted:
-        face_top = c.mix(face_top, c.rgb("#FFFBE0"), 0.6)
-        face_bot = c.mix(face_bot, c.rgb("#FFE27A"), 0.65)
-        rim = c.mix(rim, GLOW, 0.6)
+        face_top = c.mix(face_top, lit_top, 0.85)
+        face_bot = c.mix(face_bot, lit_bot, 0.85)
+        rim = c.mix(rim, glow, 0.6)
 
     face_path(ctx)
     ctx.set_source(c.vgradient(BODY_Y0, FACE_Y1, [(0, face_top), (1, face_bot)]))
@@ -83,7 +86,7 @@ def draw_tile(colours, highlighted):
     if highlighted:
         # warm light from the centre: the selected tile looks lit from inside
         ctx.set_source(c.radial(FACE_CENTRE[0], FACE_CENTRE[1], 100,
-                                [(0, (1, 1, 1), 0.0), (0.6, (1, 1, 1), 0.0), (1, GLOW, 0.55)]))
+                                [(0, (1, 1, 1), 0.0), (0.6, (1, 1, 1), 0.0), (1, glow, 0.55)]))
         face_path(ctx)
         ctx.fill()
     ctx.restore()
@@ -161,7 +164,8 @@ def build():
     for name, colours in COLOURS.items():
         for state, hi in (("01", False), ("02", True)):
             look = "highlighted (selected)" if hi else "normal"
-            c.save(draw_tile(colours, hi), f"Tiles/Tile_{name}_{state}", f"{name.lower()} tile face, {look}")
+            lit = HIGHLIGHT.get(name, HIGHLIGHT["default"])
+            c.save(draw_tile(colours, hi, lit), f"Tiles/Tile_{name}_{state}", f"{name.lower()} tile face, {look}")
     c.save(draw_border(), "Tiles/Tile_Border", "highlight border over a selected or hinted tile")
     c.save(draw_line(), "Tiles/Line", "path segment; stretched along y to the segment's length")
     c.save(draw_line_dot(), "Tiles/Line_Dot", "optional round joint at a path's corners")
