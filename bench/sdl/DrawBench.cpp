@@ -2,6 +2,10 @@
 // pictures, scaled with linear filtering, a few turned) and the labels of a screen.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +14,24 @@
 
 #include "platform/sdl/Canvas.h"
 #include "platform/sdl/Display.h"
+
+// Counts C++ heap allocations, to show that a steady frame makes none (SDL's own C allocations
+// are not seen here).
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+// GCC takes the replaced pair for a mismatch once inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace pawpath::sdl {
 namespace {
@@ -44,7 +66,7 @@ void HeadlessFrame(benchmark::State& state) {
     std::vector<std::string> texts;
     for (int i = 0; i < labels; ++i) texts.push_back("Level " + std::to_string(i + 1) + "  Score 12345");
 
-    for (auto _ : state) {
+    auto frame = [&] {
         canvas.Clear({30, 40, 60, 255});
         for (int i = 0; i < sprites; ++i) {
             const int column = i % 10, row = (i / 10) % 20;
@@ -58,7 +80,12 @@ void HeadlessFrame(benchmark::State& state) {
                             {.colour = {255, 255, 255, 255}, .align = TextAlign::Centre});
         }
         display->Present();
-    }
+    };
+    // The first frames fill the text cache and make the resized copies.
+    for (int i = 0; i < 3; ++i) frame();
+    const long before = allocations.load();
+    for (auto _ : state) frame();
+    state.counters["allocs_per_frame"] = double(allocations.load() - before) / double(state.iterations());
 }
 
 // Time per iteration is the time of one frame.
