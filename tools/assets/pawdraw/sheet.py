@@ -150,7 +150,7 @@ def board_mockup(out_path):
     ctx.restore()
     # bottom buttons
     size = 200
-    for i, name in enumerate(("Btn_Hint", "Btn_Shuffle", "Btn_Restart", "Btn_SoundOff")):
+    for i, name in enumerate(("Btn_Hint", "Btn_Shuffle", "Btn_Restart", "Btn_SoundOn")):
         x = 130 + i * 340
         c.paint_surface(ctx, picture("Buttons/" + name), x, H - 240, size, size)
         if name == "Btn_Hint":

@@ -119,7 +119,7 @@ def se_deselect():
 def se_connect():
     out = np.zeros(int(0.5 * RATE))
     for i, n in enumerate((84, 88, 91, 96)):
-        mix_at(out, bell(midi_hz(n), 0.5 - i * 0.05, decay=0.14, bright=0.35), i * 0.045, 0.8)
+        mix_at(out, bell(midi_hz(n), 0.5 - i * 0.05, decay=0.14, bright=0.22), i * 0.045, 0.8)
     return out
 
 
