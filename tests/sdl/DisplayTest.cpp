@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "TestSupport.h"
@@ -127,6 +129,23 @@ TEST(SdlDisplay, BadScreenSizeIsRefused) {
     Log::Capture log;
     EXPECT_EQ(Display::Open({.width = 0, .height = 1334, .headless = true}), nullptr);
     EXPECT_TRUE(log.ContainsError("Screen size must be positive: 0x1334"));
+}
+
+TEST(SdlDisplay, MissingVideoDriverIsOneErrorLine) {
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = before ? before : "";
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    {
+        Log::Capture log;
+        EXPECT_EQ(Display::Open({.width = 10, .height = 10, .headless = false}), nullptr);
+        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(test::HasErrorStartingWith(log, "SDL video could not start: "));
+    }
+    if (before) {
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_VIDEODRIVER");
+    }
 }
 
 TEST(SdlDisplay, WrongPixelCountMakesNoTexture) {

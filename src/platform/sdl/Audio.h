@@ -60,6 +60,7 @@ private:
     int index_ = -1;
 };
 
+// One device at a time: SDL_mixer's state is process-wide.
 class AudioDevice {
 public:
     // Never fails: when the device cannot be opened, one error line, and the game runs silent.

@@ -2,6 +2,8 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
+
 #include "platform/sdl/Display.h"
 #include "platform/services/Log.h"
 
