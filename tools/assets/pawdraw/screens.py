@@ -348,7 +348,7 @@ def dim():
 
 def tap_to_start():
     s, ctx = c.new_surface(BG_W, BG_H)
-    ctx.set_source_rgba(0.06, 0.03, 0.15, 0.45)
+    ctx.set_source_rgba(0.06, 0.03, 0.15, 0.5)
     ctx.paint()
     cx, cy = BG_W / 2, BG_H * 0.52
     ctx.set_source(c.radial(cx, cy - 60, 360, [(0, (1, 1, 1), 0.35), (1, (1, 1, 1), 0)]))
@@ -362,8 +362,14 @@ def tap_to_start():
     ctx.fill()
     hand = emoji.surface("backhand-index-pointing-up", 300)
     c.paint_centred(ctx, hand, cx + 40, cy + 20, 300)
-    c.text(ctx, "TAP TO START", cx, cy + 290, 120, fill=(1, 1, 1), outline=c.rgb("#4A1F7A"), outline_w=12,
-           shadow=((0, 0, 0), 0.35), shadow_dy=10)
+    # a pill behind the words keeps them legible over any board
+    c.rounded_rect(ctx, cx - 520, cy + 200, 1040, 190, 95)
+    c.set_colour(ctx, c.rgb("#4A1F7A"), 0.88)
+    ctx.fill_preserve()
+    ctx.set_line_width(8)
+    c.set_colour(ctx, (1, 1, 1), 0.9)
+    ctx.stroke()
+    c.text(ctx, "TAP TO START", cx, cy + 292, 110, fill=(1, 1, 1), outline=c.rgb("#2E1255"), outline_w=6)
     return s
 
 
