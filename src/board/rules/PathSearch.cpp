@@ -6,30 +6,15 @@
 namespace pawpath {
 namespace {
 
-// Every cell of column `col` from row `from` to row `to`, both included, is empty; an empty
-// range (to < from) is clear.
-bool ColumnFree(const Board& b, int col, int from, int to) {
-    for (int r = from; r <= to; ++r) {
-        if (!b.IsEmpty(r, col)) return false;
-    }
-    return true;
-}
-
-bool RowFree(const Board& b, int row, int from, int to) {
-    for (int c = from; c <= to; ++c) {
-        if (!b.IsEmpty(row, c)) return false;
-    }
-    return true;
-}
-
-// Strictly between two columns (or rows), in either order.
-bool RowFreeBetween(const Board& b, int row, int c1, int c2) {
-    return RowFree(b, row, std::min(c1, c2) + 1, std::max(c1, c2) - 1);
-}
-
-bool ColumnFreeBetween(const Board& b, int col, int r1, int r2) {
-    return ColumnFree(b, col, std::min(r1, r2) + 1, std::max(r1, r2) - 1);
-}
+// The searches below are written once in coordinates (u, v), u = row and v = column, and used
+// again on the transposed board, u = column and v = row. Legs run along u, common lines along v.
+template <bool Transposed>
+struct Axes {
+    const Board& board;
+    bool Empty(int u, int v) const { return Transposed ? board.IsEmpty(v, u) : board.IsEmpty(u, v); }
+};
+using Rows = Axes<false>;
+using Cols = Axes<true>;
 
 // A walk from `from` to `to`, both included, in steps of `step` (+1 or -1); nothing to walk
 // when `to` lies behind `from`.
@@ -41,100 +26,96 @@ bool WalkOpen(int from, int to, int step, Open open) {
     return true;
 }
 
+// Every cell strictly between v1 and v2 on line u is empty.
+template <class View>
+bool FreeBetween(const View& axes, int u, int v1, int v2) {
+    const int step = v1 <= v2 ? 1 : -1;
+    return WalkOpen(v1 + step, v2 - step, step, [&](int v) { return axes.Empty(u, v); });
+}
+
 Path MakePath(CellPos tile1, CellPos turn1, CellPos turn2, CellPos tile2) {
     return Path{{tile1, turn1, turn2, tile2}};
+}
+
+// A path inside the rectangle that leaves tile1 along u: down (or up) to line e, across to v2,
+// then along v2 into tile2. Returns e; e == u2 is an L.
+template <class View>
+std::optional<int> FirstTurnInside(const View& axes, int u1, int v1, int u2, int v2) {
+    if (u1 == u2) return std::nullopt;
+    const int du = u1 <= u2 ? 1 : -1;
+    const int dv = v1 <= v2 ? 1 : -1;
+    // Cells on the way into tile2 may be tile2 itself.
+    const auto open = [&](int u, int v) { return (u == u2 && v == v2) || axes.Empty(u, v); };
+    for (int e = u1 + du; (u2 - e) * du >= 0; e += du) {
+        if (!axes.Empty(e, v1)) break;  // tile1's first leg is blocked
+        if (!WalkOpen(v1 + dv, v2, dv, [&](int v) { return open(e, v); })) continue;
+        if (e == u2 || WalkOpen(e + du, u2, du, [&](int u) { return open(u, v2); })) return e;
+    }
+    return std::nullopt;
+}
+
+// Both legs leave along u in direction `step` and meet on a common line beyond both tiles, the
+// nearest first; `last` is the outermost line, which is never itself the common line but leads
+// into the border. Returns the common line, -1 or the line count for the border.
+// Once a leg is blocked every line further out is blocked too, so the search ends there.
+template <class View>
+std::optional<int> CommonLineOutside(const View& axes, int u1, int v1, int u2, int v2, int step,
+                                     int last) {
+    int k = step < 0 ? std::max(std::min(u1, u2) - 1, 0) : std::min(std::max(u1, u2) + 1, last);
+    const auto leg = [&](int u, int v) {
+        return WalkOpen(u + step, k, step, [&](int x) { return axes.Empty(x, v); });
+    };
+    bool legs = leg(u1, v1) && leg(u2, v2);
+    while (legs) {
+        if (k == last) return k + step;
+        if (FreeBetween(axes, k, v1, v2)) return k;
+        k += step;
+        legs = axes.Empty(k, v1) && axes.Empty(k, v2);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 bool checkLine(const Board& board, CellPos tile1, CellPos tile2) {
-    if (tile1.Row == tile2.Row) return RowFreeBetween(board, tile1.Row, tile1.Column, tile2.Column);
+    if (tile1.Row == tile2.Row) {
+        return FreeBetween(Rows{board}, tile1.Row, tile1.Column, tile2.Column);
+    }
     if (tile1.Column == tile2.Column) {
-        return ColumnFreeBetween(board, tile1.Column, tile1.Row, tile2.Row);
+        return FreeBetween(Cols{board}, tile1.Column, tile1.Row, tile2.Row);
     }
     return false;
 }
 
+// First the paths that leave tile1 vertically, then those that leave it horizontally. An L has
+// its corner twice.
 std::optional<Path> checkRect(const Board& board, CellPos tile1, CellPos tile2) {
     const int r1 = tile1.Row, c1 = tile1.Column, r2 = tile2.Row, c2 = tile2.Column;
-    const int dr = r1 <= r2 ? 1 : -1;
-    const int dc = c1 <= c2 ? 1 : -1;
-    // Cells on the way into tile2 may be tile2 itself.
-    const auto open = [&](int r, int c) { return (r == r2 && c == c2) || board.IsEmpty(r, c); };
-
-    // Vertical first: down (or up) column c1 to row e, across row e, then along column c2.
-    if (r1 != r2) {
-        for (int e = r1 + dr; (r2 - e) * dr >= 0; e += dr) {
-            if (!board.IsEmpty(e, c1)) break;  // tile1's vertical leg is blocked
-            if (!WalkOpen(c1 + dc, c2, dc, [&](int c) { return open(e, c); })) continue;
-            if (e == r2) return MakePath(tile1, {e, c1}, {e, c1}, tile2);  // an L
-            if (WalkOpen(e + dr, r2, dr, [&](int r) { return open(r, c2); })) {
-                return MakePath(tile1, {e, c1}, {e, c2}, tile2);
-            }
-        }
+    if (const auto e = FirstTurnInside(Rows{board}, r1, c1, r2, c2)) {
+        return MakePath(tile1, {*e, c1}, *e == r2 ? CellPos{*e, c1} : CellPos{*e, c2}, tile2);
     }
-    // Horizontal first: along row r1 to column k, down column k, then along row r2.
-    if (c1 == c2) return std::nullopt;
-    for (int k = c1 + dc; (c2 - k) * dc >= 0; k += dc) {
-        if (!board.IsEmpty(r1, k)) return std::nullopt;  // tile1's horizontal leg is blocked
-        if (!WalkOpen(r1, r2, dr, [&](int r) { return open(r, k); })) continue;
-        if (k == c2) return MakePath(tile1, {r1, k}, {r1, k}, tile2);  // an L
-        if (WalkOpen(k + dc, c2, dc, [&](int c) { return open(r2, c); })) {
-            return MakePath(tile1, {r1, k}, {r2, k}, tile2);
-        }
+    if (const auto k = FirstTurnInside(Cols{board}, c1, r1, c2, r2)) {
+        return MakePath(tile1, {r1, *k}, *k == c2 ? CellPos{r1, *k} : CellPos{r2, *k}, tile2);
     }
     return std::nullopt;
 }
 
-// Each direction tries its common lines nearest first. Once a leg is blocked every line further
-// out is blocked too, so the search of that direction ends there.
+// Up, down, left, right, in this order.
 std::optional<Path> CheckU(const Board& board, CellPos tile1, CellPos tile2) {
     const int r1 = tile1.Row, c1 = tile1.Column, r2 = tile2.Row, c2 = tile2.Column;
-    const int rows = board.Rows(), cols = board.Cols();
-
-    // Up: legs up columns c1 and c2 to row i; row 0 leads into the border above.
-    {
-        int i = std::max(std::min(r1, r2) - 1, 0);
-        bool legs = ColumnFree(board, c1, i, r1 - 1) && ColumnFree(board, c2, i, r2 - 1);
-        while (legs) {
-            if (i == 0) return MakePath(tile1, {-1, c1}, {-1, c2}, tile2);
-            if (RowFreeBetween(board, i, c1, c2)) return MakePath(tile1, {i, c1}, {i, c2}, tile2);
-            --i;
-            legs = board.IsEmpty(i, c1) && board.IsEmpty(i, c2);
-        }
+    const Rows rows{board};
+    const Cols cols{board};
+    if (const auto i = CommonLineOutside(rows, r1, c1, r2, c2, -1, 0)) {
+        return MakePath(tile1, {*i, c1}, {*i, c2}, tile2);
     }
-    // Down: legs down to row j; the last row leads into the border below.
-    {
-        int j = std::min(std::max(r1, r2) + 1, rows - 1);
-        bool legs = ColumnFree(board, c1, r1 + 1, j) && ColumnFree(board, c2, r2 + 1, j);
-        while (legs) {
-            if (j == rows - 1) return MakePath(tile1, {rows, c1}, {rows, c2}, tile2);
-            if (RowFreeBetween(board, j, c1, c2)) return MakePath(tile1, {j, c1}, {j, c2}, tile2);
-            ++j;
-            legs = board.IsEmpty(j, c1) && board.IsEmpty(j, c2);
-        }
+    if (const auto j = CommonLineOutside(rows, r1, c1, r2, c2, +1, board.Rows() - 1)) {
+        return MakePath(tile1, {*j, c1}, {*j, c2}, tile2);
     }
-    // Left: legs along rows r1 and r2 to column k; column 0 leads into the border on the left.
-    {
-        int k = std::max(std::min(c1, c2) - 1, 0);
-        bool legs = RowFree(board, r1, k, c1 - 1) && RowFree(board, r2, k, c2 - 1);
-        while (legs) {
-            if (k == 0) return MakePath(tile1, {r1, -1}, {r2, -1}, tile2);
-            if (ColumnFreeBetween(board, k, r1, r2)) return MakePath(tile1, {r1, k}, {r2, k}, tile2);
-            --k;
-            legs = board.IsEmpty(r1, k) && board.IsEmpty(r2, k);
-        }
+    if (const auto k = CommonLineOutside(cols, c1, r1, c2, r2, -1, 0)) {
+        return MakePath(tile1, {r1, *k}, {r2, *k}, tile2);
     }
-    // Right: legs to column g; the last column leads into the border on the right.
-    {
-        int g = std::min(std::max(c1, c2) + 1, cols - 1);
-        bool legs = RowFree(board, r1, c1 + 1, g) && RowFree(board, r2, c2 + 1, g);
-        while (legs) {
-            if (g == cols - 1) return MakePath(tile1, {r1, cols}, {r2, cols}, tile2);
-            if (ColumnFreeBetween(board, g, r1, r2)) return MakePath(tile1, {r1, g}, {r2, g}, tile2);
-            ++g;
-            legs = board.IsEmpty(r1, g) && board.IsEmpty(r2, g);
-        }
+    if (const auto g = CommonLineOutside(cols, c1, r1, c2, r2, +1, board.Cols() - 1)) {
+        return MakePath(tile1, {r1, *g}, {r2, *g}, tile2);
     }
     return std::nullopt;
 }
