@@ -64,7 +64,7 @@ public:
     // AddComponent). A component whose Ref fields may point inside the copied tree overrides
     // RemapRefs and passes each field to map.Remap.
     virtual std::unique_ptr<Component> Clone() const;
-    virtual void RemapRefs(const CloneMap& map) {}
+    virtual void RemapRefs(const CloneMap& /*map*/) {}
 
 protected:
     virtual void Awake() {}
@@ -74,8 +74,8 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    virtual void OnApplicationPause(bool paused) {}
-    virtual void OnApplicationFocus(bool focused) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
     // Immediate-mode drawing over the screen; called by the drawing pass through Engine::CallOnGUI.
     virtual void OnGUI() {}
 

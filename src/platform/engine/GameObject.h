@@ -42,7 +42,7 @@ public:
     // there is none.
     static GameObject* Instantiate(std::string_view resourcePath, GameObject* parent = nullptr);
 
-    // Destroyed at the end of the current frame step (or at once when no frame is running).
+    // Destroyed at the end of the current frame step (between frames: at the end of the next).
     static void Destroy(GameObject* object);
     static void Destroy(Component* component);
     // Destroyed now: OnDisable/OnDestroy run and every Ref turns false before this returns.

@@ -37,7 +37,7 @@ bool SceneManagerState::Load(std::string_view name) {
         LogUnknown(name);
         return false;
     }
-    if (!engine_.InFrame()) {
+    if (!engine_.InFrame() && !switching_) {
         Switch(std::string(name));
         return true;
     }
@@ -98,8 +98,12 @@ void SceneManagerState::Switch(const std::string& name) {
     }
     active_ = name;
     const SceneBuilder build = *builder;  // the builder may register scenes
-    Engine::Batch batch(engine_);
-    build();
+    switching_ = true;
+    {
+        Engine::Batch batch(engine_);
+        build();
+    }
+    switching_ = false;
 }
 
 void SceneManager::Register(std::string name, SceneBuilder builder) {

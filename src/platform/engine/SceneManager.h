@@ -63,6 +63,7 @@ private:
     std::string active_;
     std::string pending_;
     bool hasPending_ = false;
+    bool switching_ = false;  // a builder asking for a scene waits for the next safe point
     std::shared_ptr<SceneLoad> background_;
 };
 

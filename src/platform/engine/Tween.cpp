@@ -248,7 +248,10 @@ void Tween::PlayForward(double from, double to) {
     for (std::size_t i = 0; i < entries_.size() && !killed_; ++i) {
         Entry& e = entries_[i];
         if (!e.tween) {
-            if (e.callback && from + kTol < e.start && e.start <= to + kTol) e.callback();
+            if (e.callback && from + kTol < e.start && e.start <= to + kTol) {
+                e.callback();
+                if (!LinksAlive()) killed_ = true;  // the callback destroyed what the sequence is bound to
+            }
             continue;
         }
         if (to + kTol < e.start) continue;
