@@ -232,9 +232,7 @@ void Engine::RequestDestroy(Component& component) {
     destroyComponents_.emplace_back(&component);
 }
 
-void Engine::DestroyNow(Component& c) {
-    if (c.destroyed_) return;
-    Disable(c);
+void Engine::Retire(Component& c) {
     if (c.awoken_) c.OnDestroy();
     c.destroyed_ = true;
     routines_->StopAll(c);
@@ -242,6 +240,12 @@ void Engine::DestroyNow(Component& c) {
     c.MarkDestroyed();
     components_[c.index_] = nullptr;
     holes_ = true;
+}
+
+void Engine::DestroyNow(Component& c) {
+    if (c.destroyed_) return;
+    Disable(c);
+    Retire(c);
     auto& list = c.owner_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end()) {
@@ -253,13 +257,7 @@ void Engine::DestroyNow(Component& c) {
 void Engine::DestroyTree(GameObject& object) {
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
-        if (c.destroyed_) continue;
-        if (c.awoken_) c.OnDestroy();
-        c.destroyed_ = true;
-        routines_->StopAll(c);
-        routines_->CancelDelayedCalls(c);
-        c.MarkDestroyed();
-        components_[c.index_] = nullptr;
+        if (!c.destroyed_) Retire(c);
     }
     for (std::size_t i = 0; i < object.children_.size(); ++i) DestroyTree(*object.children_[i]);
     object.destroyed_ = true;

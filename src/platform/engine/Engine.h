@@ -108,6 +108,7 @@ private:
     void RequestDestroy(Component& component);
     void DestroyNow(GameObject& object);
     void DestroyNow(Component& component);
+    void Retire(Component& component);  // OnDestroy, then dead to everyone
     void DestroyTree(GameObject& object);
     void FlushDestroys();
     void Compact();
