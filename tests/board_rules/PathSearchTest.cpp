@@ -15,7 +15,7 @@ namespace {
 using test::MakeBoard;
 
 std::string Show(CellPos p) { return std::to_string(p.Row) + "," + std::to_string(p.Column); }
-std::string Show(const Path& path) {
+std::string Show(const TilePath& path) {
     std::string text;
     for (const CellPos& p : path.points) text += Show(p) + " ";
     return text;
@@ -26,7 +26,7 @@ struct ConnectCase {
     std::vector<std::string_view> rows;
     CellPos tile1, tile2;
     ConnectKind kind;
-    Path path;  // for a line: tile1, tile1, tile2, tile2
+    TilePath path;  // for a line: tile1, tile1, tile2, tile2
 };
 
 // Which search answers decides the bonus and the path drawn.
@@ -95,7 +95,7 @@ TEST(BoardPathSearch, ClearModeEmptiesOnlyAConnectedPair) {
 
 // Walks a found path: axis-parallel segments, at most three of them, from tile1 to tile2 through
 // empty cells or the border only.
-void ExpectWalkablePath(const Board& board, CellPos tile1, CellPos tile2, const Path& path,
+void ExpectWalkablePath(const Board& board, CellPos tile1, CellPos tile2, const TilePath& path,
                         const std::string& where) {
     ASSERT_EQ(path.points.front(), tile1) << where;
     ASSERT_EQ(path.points.back(), tile2) << where;

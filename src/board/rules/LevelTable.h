@@ -7,11 +7,11 @@
 namespace pawpath {
 
 struct LineData {
-    int Level = 0;          // the highest level number this row serves
-    int Row = 0;            // board rows
-    int Col = 0;            // board columns
-    float TileScale = 1.0f;  // scale of each tile and of the cell pitch
-    int TimeCountdown = 100;  // seconds
+    int Level = 0;            // the highest level number this row serves
+    int Row = 0;              // board rows
+    int Col = 0;              // board columns
+    float TileScale = 1.0f;   // scale of each tile and of the cell pitch
+    int TimeCountdown = 100;  // the level's countdown, seconds
 
     // "Level {0} - Row {1} Col {2} Time {3}"
     std::string ToString1() const;

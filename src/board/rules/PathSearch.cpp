@@ -33,8 +33,8 @@ bool FreeBetween(const View& axes, int u, int v1, int v2) {
     return WalkOpen(v1 + step, v2 - step, step, [&](int v) { return axes.Empty(u, v); });
 }
 
-Path MakePath(CellPos tile1, CellPos turn1, CellPos turn2, CellPos tile2) {
-    return Path{{tile1, turn1, turn2, tile2}};
+TilePath MakePath(CellPos tile1, CellPos turn1, CellPos turn2, CellPos tile2) {
+    return TilePath{{tile1, turn1, turn2, tile2}};
 }
 
 // A path inside the rectangle that leaves tile1 along u: down (or up) to line e, across to v2,
@@ -89,7 +89,7 @@ bool checkLine(const Board& board, CellPos tile1, CellPos tile2) {
 
 // First the paths that leave tile1 vertically, then those that leave it horizontally. An L has
 // its corner twice.
-std::optional<Path> checkRect(const Board& board, CellPos tile1, CellPos tile2) {
+std::optional<TilePath> checkRect(const Board& board, CellPos tile1, CellPos tile2) {
     const int r1 = tile1.Row, c1 = tile1.Column, r2 = tile2.Row, c2 = tile2.Column;
     if (const auto e = FirstTurnInside(Rows{board}, r1, c1, r2, c2)) {
         return MakePath(tile1, {*e, c1}, *e == r2 ? CellPos{*e, c1} : CellPos{*e, c2}, tile2);
@@ -101,7 +101,7 @@ std::optional<Path> checkRect(const Board& board, CellPos tile1, CellPos tile2) 
 }
 
 // Up, down, left, right, in this order.
-std::optional<Path> CheckU(const Board& board, CellPos tile1, CellPos tile2) {
+std::optional<TilePath> CheckU(const Board& board, CellPos tile1, CellPos tile2) {
     const int r1 = tile1.Row, c1 = tile1.Column, r2 = tile2.Row, c2 = tile2.Column;
     const Rows rows{board};
     const Cols cols{board};

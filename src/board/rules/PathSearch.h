@@ -18,14 +18,14 @@ inline constexpr int kRectBonus = 40;
 inline constexpr int kOutsideBonus = 20;
 
 // tile1, the two turning points, tile2. An L has one corner, which stands twice.
-struct Path {
+struct TilePath {
     std::array<CellPos, 4> points;
-    friend bool operator==(const Path&, const Path&) = default;
+    friend bool operator==(const TilePath&, const TilePath&) = default;
 };
 
 bool checkLine(const Board& board, CellPos tile1, CellPos tile2);
-std::optional<Path> checkRect(const Board& board, CellPos tile1, CellPos tile2);
-std::optional<Path> CheckU(const Board& board, CellPos tile1, CellPos tile2);
+std::optional<TilePath> checkRect(const Board& board, CellPos tile1, CellPos tile2);
+std::optional<TilePath> CheckU(const Board& board, CellPos tile1, CellPos tile2);
 
 enum class ConnectKind {
     DifferentAnimal,  // the two cells show different animals
@@ -38,7 +38,7 @@ enum class ConnectKind {
 struct ConnectResult {
     ConnectKind kind = ConnectKind::NoPath;
     int bonus = 0;  // points for the match; 0 when not connected
-    Path path{};    // for a Line only points[0] and points[3] matter (tile1 and tile2)
+    TilePath path{};    // for a Line only points[0] and points[3] matter (tile1 and tile2)
     bool Connected() const { return bonus > 0; }
 };
 
