@@ -1,0 +1,23 @@
+#pragma once
+// Native dialogs: a message with a title and one "OK" button that only closes it, shown without
+// waiting (the game goes on behind it), and a store review prompt that opens nothing.
+#include <functional>
+#include <string>
+
+namespace pawpath {
+
+class NativeShare {
+public:
+    NativeShare() = delete;
+
+    // Shows the message box and returns at once.
+    static void MessageBox(const std::string& title, const std::string& content);
+    static void ShowReviewPopup() {}
+
+    // Where message boxes go: the UI toolkit's in-game box unless another presenter is set
+    // (null restores it). Tests record the calls instead.
+    using Presenter = std::function<void(const std::string& title, const std::string& content)>;
+    static void SetPresenter(Presenter presenter);
+};
+
+}  // namespace pawpath
