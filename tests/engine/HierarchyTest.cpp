@@ -108,6 +108,23 @@ TEST_F(Hierarchy, CopyIsDeepAndPointsInternalReferencesAtTheCopies) {
     EXPECT_EQ(CountObjectsOfType<Tile>(), 1);
 }
 
+// Holds something that cannot be copied.
+class Unique : public Component {
+public:
+    std::unique_ptr<int> value = std::make_unique<int>(1);
+};
+
+TEST_F(Hierarchy, ComponentThatCannotBeCopiedIsLeftOutOfTheCopyWithAnError) {
+    GameObject& templ = GameObject::Create("tile");
+    templ.AddComponent<Unique>();
+    templ.AddComponent<Tile>().animal = 3;
+    Log::Capture log;
+    GameObject& copy = GameObject::Instantiate(templ);
+    EXPECT_EQ(copy.GetComponent<Unique>(), nullptr);
+    EXPECT_EQ(copy.GetComponent<Tile>()->animal, 3);
+    EXPECT_TRUE(log.ContainsError("Unique on \"tile\" cannot be copied; the copy goes without it"));
+}
+
 TEST_F(Hierarchy, ResourcesAreBuiltByPathAndAMissingOneIsAnError) {
     engine.Prefabs().Register("Animals/Bat", [](GameObject& root) {
         GameObject::Create("wing", &root);

@@ -165,6 +165,10 @@ TEST_F(Lifecycle, TimeAdvancesWithTheScale) {
     Time::SetTimeScale(-1);
     EXPECT_FLOAT_EQ(Time::TimeScale(), 0.5f);
     EXPECT_EQ(log.Lines().size(), 1u);
+    engine.Step(-1);
+    EXPECT_EQ(Time::FrameCount(), 5);
+    EXPECT_NEAR(Time::UnscaledElapsed(), 0.4, 1e-6) << "a negative frame time steps 0";
+    EXPECT_EQ(log.Lines().size(), 2u);
     Time::SetTargetFrameRate(60);
     EXPECT_EQ(Time::TargetFrameRate(), 60);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/engine/Prefabs.h"
 #include "platform/engine/RoutineScheduler.h"
@@ -83,7 +84,10 @@ void Engine::Step(float dt) {
         Log::Error("Engine::Step called inside a frame step; ignored");
         return;
     }
-    if (!std::isfinite(dt) || dt < 0) dt = 0;
+    if (!std::isfinite(dt) || dt < 0) {
+        Log::Error("Engine::Step: frame time must be zero or more seconds, got " + std::to_string(dt) + "; stepping 0");
+        dt = 0;
+    }
     FrameScope scope(inFrame_);
     time_.frameCount++;
     time_.unscaledDeltaTime = dt;

@@ -1,6 +1,6 @@
 #pragma once
-// The readable name of a C++ type ("SoundManager", not a mangled symbol), without our namespace,
-// for log lines and for naming holder objects after their component.
+// The bare name of a C++ type ("SoundManager", not a mangled symbol nor a namespaced one), for
+// log lines and for naming holder objects after their component.
 #include <string>
 #include <typeinfo>
 
