@@ -188,6 +188,7 @@ TEST_F(Tweening, ShakeIsRepeatableWithASeedStaysInStrengthAndReturnsHome) {
     Random::Seed(42);
     Tweens::ShakePosition(tile, 0.1f, 0.03f, 30, 90, true);
     const std::vector<Vec3> first = ShakeTrack(tile);
+    t.SetLocalPosition({1, 1, 0});
     Random::Seed(42);
     Tweens::ShakePosition(tile, 0.1f, 0.03f, 30, 90, true);
     const std::vector<Vec3> second = ShakeTrack(tile);
@@ -198,14 +199,20 @@ TEST_F(Tweening, ShakeIsRepeatableWithASeedStaysInStrengthAndReturnsHome) {
         moved = moved || p != Vec3{1, 1, 0};
     }
     EXPECT_TRUE(moved);
-    EXPECT_EQ(first.back(), (Vec3{1, 1, 0}));
+    EXPECT_NEAR((first.back() - Vec3{1, 1, 0}).Length(), 0, 1e-6f);
+
+    Tweens::ShakePosition(tile, 0.1f, 0.03f, 30, 90, true);
+    Steps(2, 0.0125f);
+    Tweens::ShakePosition(tile, 0.1f, 0.03f, 30, 90, true);  // overlapping shakes
+    Steps(20, 0.0125f);
+    EXPECT_NEAR((t.LocalPosition() - Vec3{1, 1, 0}).Length(), 0, 1e-6f);
 
     Tweens::ShakeRotation(tile, 0.1f, 10, 15, 180, true);
     Steps(3, 0.0125f);
     EXPECT_NE(t.LocalRotationZ(), 0);
     EXPECT_LE(std::fabs(t.LocalRotationZ()), 10.0f);
     Steps(10, 0.0125f);
-    EXPECT_EQ(t.LocalRotationZ(), 0);
+    EXPECT_NEAR(t.LocalRotationZ(), 0, 1e-5f);
 }
 
 TEST_F(Tweening, AddingATweenThatAlreadyPlaysIsRefused) {

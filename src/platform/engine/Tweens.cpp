@@ -114,28 +114,38 @@ Vec3 SamplePoints(const std::vector<Vec3>& points, float k) {
     return Lerp(points[i], points[i + 1], s - static_cast<float>(i));
 }
 
+// Shakes move by the change of their offset since the last step, so that shakes running at the
+// same time add up and each one takes its own swing back out at the end.
 class ShakePositionBody final : public TweenBody {
 public:
     ShakePositionBody(GameObject& o, std::vector<Vec3> points) : t_(o.GetTransform()), points_(std::move(points)) {}
-    void Begin() override { origin_ = t_.LocalPosition(); }
-    void Apply(float k) override { t_.SetLocalPosition(origin_ + SamplePoints(points_, k)); }
+    void Begin() override { applied_ = {}; }
+    void Apply(float k) override {
+        const Vec3 offset = SamplePoints(points_, k);
+        t_.SetLocalPosition(t_.LocalPosition() + (offset - applied_));
+        applied_ = offset;
+    }
 
 private:
     Transform& t_;
     std::vector<Vec3> points_;
-    Vec3 origin_;
+    Vec3 applied_;
 };
 
 class ShakeRotationBody final : public TweenBody {
 public:
     ShakeRotationBody(GameObject& o, std::vector<Vec3> points) : t_(o.GetTransform()), points_(std::move(points)) {}
-    void Begin() override { origin_ = t_.LocalRotationZ(); }
-    void Apply(float k) override { t_.SetLocalRotationZ(origin_ + SamplePoints(points_, k).x); }
+    void Begin() override { applied_ = 0; }
+    void Apply(float k) override {
+        const float offset = SamplePoints(points_, k).x;
+        t_.SetLocalRotationZ(t_.LocalRotationZ() + (offset - applied_));
+        applied_ = offset;
+    }
 
 private:
     Transform& t_;
     std::vector<Vec3> points_;
-    float origin_ = 0;
+    float applied_ = 0;
 };
 
 class FloatBody final : public TweenBody {

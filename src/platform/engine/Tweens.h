@@ -31,8 +31,8 @@ Tween& Scale(GameObject& object, float to, float duration);  // all three axes
 Tween& Rotate(GameObject& object, float toDegrees, float duration);
 Tween& LocalRotate(GameObject& object, float toDegrees, float duration);
 
-// Shakes around the position (local) or rotation the object has when the shake starts, and
-// returns there at the end. vibrato: swings per second; randomness: 0-180 degrees of spread in
+// Shakes the local position or rotation and takes it back where it was at the end; shakes that
+// overlap add up (two quick shakes of the camera leave it where it was). vibrato: swings per second; randomness: 0-180 degrees of spread in
 // each swing's direction; fadeOut: the swings shrink to nothing. Draws from the shared Random
 // when the shake is made, so a seed gives the same shake. A float strength shakes in x and y.
 Tween& ShakePosition(GameObject& object, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
