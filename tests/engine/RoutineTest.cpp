@@ -80,6 +80,11 @@ TEST_F(Routines, AwaitingAnotherRoutineContinuesWhenItEnds) {
     Steps(1, 0.02f);
     EXPECT_EQ(j.back(), "outer end");
     EXPECT_FALSE(host.IsRunning(h));
+
+    Journal stopped;
+    host.StopCoroutine(host.StartCoroutine(host.Outer(stopped)));
+    Steps(10, 0.02f);
+    EXPECT_EQ(stopped, (Journal{"outer start", "inner start"})) << "stopping the outer routine ends the inner one";
 }
 
 TEST_F(Routines, StopByHandleAndStopAll) {

@@ -310,7 +310,6 @@ std::unique_ptr<Tween> TweenManager::Take(Tween& tween) {
 }
 
 void TweenManager::Update(const FrameTime& time) {
-    updating_ = true;
     const std::size_t n = tweens_.size();  // tweens made now start next frame
     for (std::size_t i = 0; i < n; ++i) {
         Tween* t = tweens_[i].get();
@@ -321,7 +320,6 @@ void TweenManager::Update(const FrameTime& time) {
         }
         t->Advance(t->unscaled_ ? time.unscaledDeltaTime : time.deltaTime);
     }
-    updating_ = false;
     std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return !t || !t->IsActive(); });
 }
 

@@ -157,7 +157,6 @@ private:
     Engine& engine_;
     std::vector<std::unique_ptr<Tween>> tweens_;  // null where a sequence took one
     const Object* defaultTarget_ = nullptr;
-    bool updating_ = false;
 };
 
 }  // namespace pawpath
