@@ -12,8 +12,43 @@
 #include "core/Singleton.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/sdl/Font.h"
 
 namespace pawpath {
+
+namespace sdl {
+class Canvas;
+class Resources;
+}  // namespace sdl
+
+// Where the transition draws: full-screen black and centred white text. The app's drawing pass
+// installs one over its canvas (SdlTransitionCanvas); without one the fade runs undrawn.
+class TransitionCanvas {
+public:
+    virtual ~TransitionCanvas() = default;
+    // Black over the whole screen at this opacity (0..1), at a drawing depth (lower is in front).
+    virtual void FillScreen(float alpha, int depth) = 0;
+    // White text centred on the whole screen in the named font at a point size.
+    virtual void DrawCentredText(std::string_view text, std::string_view fontName, int points) = 0;
+};
+
+// The transition on an SDL canvas of width x height phone pixels, drawn in call order (the
+// drawing pass calls OnGUI last, so the overlay is in front). The font is loaded once, on first
+// use. Canvas and resources must outlive this object.
+class SdlTransitionCanvas final : public TransitionCanvas {
+public:
+    SdlTransitionCanvas(sdl::Canvas& canvas, sdl::Resources& resources, int width, int height);
+    void FillScreen(float alpha, int depth) override;
+    void DrawCentredText(std::string_view text, std::string_view fontName, int points) override;
+
+private:
+    sdl::Canvas& canvas_;
+    sdl::Resources& resources_;
+    int width_;
+    int height_;
+    std::string fontName_;
+    sdl::FontPtr font_;
+};
 
 class SceneTransition : public Singleton<SceneTransition> {
 public:
@@ -39,6 +74,9 @@ public:
     float FadeSpeed() const { return _fadeSpeed; }
     bool ShowsLoadingScreen() const { return _shouldDrawCurrentTexture; }
     int LoadingFontSize() const { return _fontSize; }
+
+    // The canvas every transition draws on; null draws nothing. Must outlive its installation.
+    static void SetCanvas(TransitionCanvas* canvas);
 
 protected:
     void Awake() override;

@@ -49,6 +49,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Leases a channel when a device is installed and none is held yet.
+    void EnsureChannel();
+
     sdl::AudioChannel channel_;
     sdl::AudioClipPtr clip_;
     float volume_ = 1;
