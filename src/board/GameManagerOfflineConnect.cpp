@@ -1,0 +1,135 @@
+// A match attempt and its effects: the path drawn for a moment, the bonus, and the penalty of a
+// mismatch. Which pairs connect, and by which path, is the rules' decision.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "board/GameManagerOffline.h"
+#include "core/AudiosName.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Tweens.h"
+#include "platform/services/Log.h"
+
+namespace pawpath {
+
+Vec3 GameManagerOffline::PathPoint(CellPos p) const {
+    // A border point stands one pitch beyond the outermost cell of its row or column.
+    CellPos inside{std::clamp(p.Row, 0, _mapRow - 1), std::clamp(p.Column, 0, _mapCol - 1)};
+    const AnimalTileOffline* tile = TileAt(inside);
+    Vec3 at = tile ? tile->GetTransform().Position() : Vec3{};
+    if (p.Row < 0) at.y += _tileSize.y;
+    if (p.Row >= _mapRow) at.y -= _tileSize.y;
+    if (p.Column < 0) at.x -= _tileSize.x;
+    if (p.Column >= _mapCol) at.x += _tileSize.x;
+    return at;
+}
+
+bool GameManagerOffline::checkConnect(AnimalTileOffline& tile1, AnimalTileOffline& tile2, bool shouldClear) {
+    const CellPos a = tile1.Position(), b = tile2.Position();
+    if (!board_.Contains(a) || !board_.Contains(b) || board_.IsEmpty(a) || board_.IsEmpty(b) || a == b) {
+        // Only tiles in play can be paired; anything else would leave a partner without a pair.
+        Log::Error("checkConnect: a pair needs two different tiles in play");
+        DropSelection();
+        return false;
+    }
+    const ConnectResult result = pawpath::checkConnect(std::as_const(board_), a, b);
+    if (result.kind == ConnectKind::DifferentAnimal) {
+        _lastTileSelected = nullptr;
+        tile1.SetHightLight(false);
+        tile2.SetHightLight(false);
+        Log::Info("Different type");
+        _timeCount -= kMismatchPenalty;
+        ShakeCamera();
+        effects->Vibrate(EVibrationType::VibrateSuperLight_Peek);
+        if (shouldClear) effects->PlaySound(AudiosName::SE_OO);
+        return false;
+    }
+    if (!result.Connected()) {
+        _lastTileSelected = nullptr;
+        tile1.SetHightLight(false);
+        tile2.SetHightLight(false);
+        if (shouldClear) effects->PlaySound(AudiosName::SE_OO);
+        return false;
+    }
+    if (!shouldClear) return true;
+    AddScore(result.bonus);
+    DrawPath(result);
+    ClearTiles(tile1, tile2);
+    return true;
+}
+
+void GameManagerOffline::DrawPath(const ConnectResult& result) {
+    const auto& p = result.path.points;
+    if (result.kind == ConnectKind::Line) {
+        CreateLine(PathPoint(p[0]), PathPoint(p[3]));
+        return;
+    }
+    for (std::size_t i = 0; i + 1 < p.size(); ++i) CreateLine(PathPoint(p[i]), PathPoint(p[i + 1]));
+}
+
+void GameManagerOffline::CreateLine(Vec3 from, Vec3 to) {
+    if (!_linePrefaps) return;
+    const SpriteRenderer& prefab = *_linePrefaps;
+    SpriteRenderer* line = GameObject::Instantiate(prefab, prefab.GetGameObject().Parent());
+    if (!line) return;
+    GameObject& object = line->GetGameObject();
+    object.SetActive(true);
+    Transform& t = object.GetTransform();
+    float length;
+    if (Approximately(from.x, to.x)) {
+        t.SetPosition({from.x, from.y + (to.y - from.y) * 0.5f, 0.0f});
+        length = std::fabs(from.y - to.y);
+    } else {
+        t.SetLocalRotationZ(90.0f);
+        t.SetPosition({from.x + (to.x - from.x) * 0.5f, from.y, 0.0f});
+        length = std::fabs(from.x - to.x);
+    }
+    // The template may itself be scaled: stretch relative to its drawn height.
+    const float drawnHeight = prefab.GetBounds().size.y;
+    const float baseScale = prefab.GetTransform().LocalScale().y;
+    Vec3 scale = t.LocalScale();
+    scale.y = drawnHeight > 0 ? baseScale * length / drawnHeight : 0.0f;
+    t.SetLocalScale(scale);
+    Ref<GameObject> self(&object);
+    Tweens::Sequence()
+        .AppendInterval(kClearDelay)
+        .AppendCallback([self] { GameObject::Destroy(self.Get()); })
+        .SetTarget(object);
+}
+
+std::vector<AnimalTileOffline*> GameManagerOffline::PossiblePair() {
+    FailedTests failed;
+    const std::optional<TilePair> pair = pawpath::PossiblePair(board_, &failed);
+    ApplyFailedTests(failed);
+    if (!pair) return {};
+    AnimalTileOffline* first = TileAt(pair->first);
+    AnimalTileOffline* second = TileAt(pair->second);
+    if (!first || !second) return {};
+    return {first, second};
+}
+
+void GameManagerOffline::ShakeCamera() {
+    if (Camera* camera = Camera::Main())
+        Tweens::ShakePosition(camera->GetGameObject(), kShakeSeconds, kShakeStrength, kShakeVibrato,
+                              kShakeRandomness, true);
+}
+
+void GameManagerOffline::DropSelection() {
+    if (AnimalTileOffline* selected = _lastTileSelected.Get()) {
+        if (selected->IsHightLight) selected->SetHightLight(false);
+    }
+    _lastTileSelected = nullptr;
+}
+
+void GameManagerOffline::ApplyFailedTests(const FailedTests& failed) {
+    if (!failed.any) return;
+    DropSelection();
+    for (const CellPos& p : failed.tiles) {
+        AnimalTileOffline* tile = TileAt(p);
+        // A tile that shows neither highlight nor hint has nothing to undo; leaving it alone keeps
+        // its resting animation running smoothly.
+        if (tile && (tile->IsHightLight || tile->IsHintRunning())) tile->SetHightLight(false);
+    }
+}
+
+}  // namespace pawpath

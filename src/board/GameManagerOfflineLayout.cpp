@@ -1,0 +1,123 @@
+// Laying out a level's board: the cells, their colour and drawing order, the deal, and the
+// designers' level preview.
+#include <string>
+
+#include "board/GameManagerOffline.h"
+#include "board/rules/Deal.h"
+#include "platform/services/Log.h"
+
+namespace pawpath {
+
+void GameManagerOffline::RemapRefs(const CloneMap& map) {
+    map.Remap(_tilePrefaps);
+    map.Remap(_linePrefaps);
+    map.Remap(_lastTileSelected);
+    map.Remap(_ParrentGrid);
+    for (auto& row : _listAnimalTileOfflines)
+        for (auto& tile : row) map.Remap(tile);
+}
+
+std::shared_ptr<const Sprite> GameManagerOffline::GetTileSprite(std::string_view name) const {
+    for (const auto& sprite : _ListTileSprite)
+        if (sprite && sprite->name.find(name) != std::string::npos) return sprite;
+    return nullptr;
+}
+
+AnimalTileOffline* GameManagerOffline::TileAt(CellPos p) const {
+    if (!board_.Contains(p)) return nullptr;
+    return _listAnimalTileOfflines[static_cast<std::size_t>(p.Row)][static_cast<std::size_t>(p.Column)].Get();
+}
+
+std::vector<AnimalTileOffline*> GameManagerOffline::RemainingTiles() const {
+    std::vector<AnimalTileOffline*> tiles;
+    for (const CellPos& p : board_.RemainingTiles())
+        if (AnimalTileOffline* tile = TileAt(p)) tiles.push_back(tile);
+    return tiles;
+}
+
+GameManagerOffline::TileGrid GameManagerOffline::LayOutTiles(const LineData& row, GameObject* parent,
+                                                             Board& dealt) {
+    AnimalTileOffline& prefab = *_tilePrefaps;
+    const Vec3 tile = prefab.GetTileSize();
+    const float s = row.TileScale;
+    geometry_ = BoardGeometry::ForTile(tile.x, tile.y, tile.z, s, row.Row, row.Col);
+    _tileSize = {geometry_.pitchX, geometry_.pitchY, geometry_.depth};
+
+    const int color = DrawLevelColor();
+    const float z = prefab.GetTransform().Position().z;
+    TileGrid grid(static_cast<std::size_t>(row.Row));
+    for (int r = 0; r < row.Row; ++r) {
+        auto& line = grid[static_cast<std::size_t>(r)];
+        line.reserve(static_cast<std::size_t>(row.Col));
+        for (int c = 0; c < row.Col; ++c) {
+            AnimalTileOffline* cell = GameObject::Instantiate(prefab, parent);
+            GameObject& object = cell->GetGameObject();
+            object.SetActive(true);
+            Transform& t = object.GetTransform();
+            t.SetPosition({geometry_.CellX(c), geometry_.CellY(r), z});
+            t.SetLocalScale(t.LocalScale() * s);
+            object.SetName("AnimalTileOffline_" + std::to_string(r) + "_" + std::to_string(c));
+            cell->Row = r;
+            cell->Column = c;
+            cell->SetTileColor(color);
+            // Lower and righter tiles overlap their neighbours, so they are drawn later.
+            cell->SetZOrder(r + c);
+            line.emplace_back(cell);
+        }
+    }
+    dealt = DealBoard(row.Row, row.Col);
+    ShowAnimals(grid, dealt);
+    return grid;
+}
+
+void GameManagerOffline::ShowAnimals(const TileGrid& grid, const Board& dealt) const {
+    for (int r = 0; r < dealt.Rows(); ++r)
+        for (int c = 0; c < dealt.Cols(); ++c)
+            if (auto* tile = grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)].Get())
+                tile->SetAnimalIndex(dealt.At(r, c).AnimalIndex);
+}
+
+void GameManagerOffline::InitMap() {
+    if (!_tilePrefaps) {
+        Log::Error("GameManagerOffline: no tile template to lay out the board with");
+        return;
+    }
+    _tilePrefaps->GetGameObject().SetActive(false);
+    if (_linePrefaps) _linePrefaps->GetGameObject().SetActive(false);
+    _mapRow = _CData.Row;
+    _mapCol = _CData.Col;
+    pendingClears_.clear();
+    _lastTileSelected = nullptr;
+    _listAnimalTileOfflines = LayOutTiles(_CData, _tilePrefaps->GetGameObject().Parent(), board_);
+    CheckStuckThenShuffle(true);
+}
+
+void GameManagerOffline::TestLevel() {
+    ClearGrid();
+    if (!_tilePrefaps) {
+        Log::Error("GameManagerOffline: no tile template to preview the level with");
+        return;
+    }
+    GameObject& grid = GameObject::Create("Grid", &GetGameObject());
+    _ParrentGrid = &grid;
+    const LineData* row = SelectLevelRow(Dt, _TestLevel);
+    if (!row) {
+        Log::Error("GameManagerOffline: the level table is empty, nothing to preview");
+        return;
+    }
+    Log::Info("Selected data " + std::to_string(row->Level) + " Row " + std::to_string(row->Row) + " Column " +
+              std::to_string(row->Col));
+    // The preview's own grid and deal are thrown away: only the objects stay, under "Grid".
+    // The playable board's geometry is kept as it was.
+    const BoardGeometry playable = geometry_;
+    Board dealt;
+    LayOutTiles(*row, &grid, dealt);
+    geometry_ = playable;
+}
+
+void GameManagerOffline::ClearGrid() {
+    if (_ParrentGrid) GameObject::DestroyImmediate(_ParrentGrid.Get());
+    _ParrentGrid = nullptr;
+}
+
+}  // namespace pawpath
