@@ -1,0 +1,24 @@
+#include "screens/ButtonVibrate.h"
+
+#include "core/AudiosName.h"
+#include "core/CommonDefine.h"
+#include "core/CustomVibration.h"
+#include "core/SoundManager.h"
+#include "screens/SwitchPair.h"
+
+namespace pawpath {
+
+void ButtonVibrate::Start() { HideIfAlreadySo(*this, _isBtnOn, CommonDefine::IsVibrate()); }
+
+void ButtonVibrate::OnClick() {
+    SoundManager::Instance()->PlaySound(AudiosName::SE_BUTTON, 1.0f);
+    if (_isBtnOn) {
+        CommonDefine::setVibrate(true);
+        CustomVibration::Vibrate();  // buzzes: the switch is on now
+    } else {
+        CommonDefine::setVibrate(false);
+    }
+    HandOver(*this, _anotherVibrateButton);
+}
+
+}  // namespace pawpath
