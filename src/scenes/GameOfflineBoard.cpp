@@ -1,0 +1,83 @@
+#include "scenes/GameOfflineBoard.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Physics2D.h"
+#include "platform/engine/Prefabs.h"
+#include "platform/engine/SpriteRenderer.h"
+
+namespace pawpath {
+namespace {
+
+constexpr std::array<std::string_view, 6> kFaceColours{"Blue", "Green", "Orange", "Pink", "Violet", "Yellow"};
+// The templates wait out of view: the level preview leaves them shown.
+constexpr Vec3 kTemplateParking{0.0f, 40.0f, 0.0f};
+// A touch belongs to the cell whose pitch rectangle holds it (90 % x 92 % of the face), so
+// neighbouring colliders meet without overlapping.
+constexpr float kColliderWidthShare = 0.9f;
+constexpr float kColliderHeightShare = 0.92f;
+constexpr Color kBackground{0.99f, 0.93f, 0.80f};
+
+void BuildCamera() {
+    GameObject& object = GameObject::Create("Main Camera");
+    object.GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+    auto& camera = object.AddComponent<Camera>();
+    camera.orthographicSize = kBoardCameraSize;
+    camera.backgroundColor = kBackground;
+}
+
+AnimalTileOffline& BuildTileTemplate(GameObject& board, const SpriteSource& loadSprite) {
+    GameObject& tile = GameObject::Create("AnimalTileOffline", &board);
+    tile.GetTransform().SetPosition(kTemplateParking);
+    auto& face = tile.AddComponent<SpriteRenderer>();
+    face.sprite = loadSprite("Tiles/Tile_Blue_01");
+    auto& collider = tile.AddComponent<BoxCollider2D>();
+    if (face.sprite) {
+        const Vec2 size = face.sprite->SizeInUnits();
+        collider.size = {size.x * kColliderWidthShare, size.y * kColliderHeightShare};
+    }
+    GameObject& border = GameObject::Create("Border", &tile);
+    auto& frame = border.AddComponent<SpriteRenderer>();
+    frame.sprite = loadSprite("Tiles/Tile_Border");
+    frame.sortingOrder = kBorderSortingOrder;
+    auto& view = tile.AddComponent<AnimalTileOffline>();
+    view._spriteBorder = &border;
+    return view;
+}
+
+SpriteRenderer& BuildLineTemplate(GameObject& board, const SpriteSource& loadSprite) {
+    GameObject& line = GameObject::Create("Line", &board);
+    line.GetTransform().SetPosition(kTemplateParking);
+    auto& renderer = line.AddComponent<SpriteRenderer>();
+    renderer.sprite = loadSprite("Tiles/Line");
+    renderer.sortingOrder = kLineSortingOrder;
+    return renderer;
+}
+
+}  // namespace
+
+GameManagerOffline& BuildGameOfflineBoard(const GridData& levels, const SpriteSource& loadSprite) {
+    PrefabRegistry& prefabs = Engine::Current().Prefabs();
+    if (!prefabs.Has("Animals/" + std::string(ListAnimalName.front()))) RegisterAnimalPrefabs(loadSprite);
+
+    BuildCamera();
+    GameObject& board = GameObject::Create("GameManagerOffline");
+    auto& controller = board.AddComponent<GameManagerOffline>();
+    controller.Dt = levels;
+    for (std::string_view colour : kFaceColours) {
+        for (std::string_view state : {"01", "02"}) {
+            const std::string name = "Tiles/Tile_" + std::string(colour) + "_" + std::string(state);
+            if (auto sprite = loadSprite(name)) controller._ListTileSprite.push_back(std::move(sprite));
+        }
+    }
+    controller._tilePrefaps = &BuildTileTemplate(board, loadSprite);
+    controller._linePrefaps = &BuildLineTemplate(board, loadSprite);
+    return controller;
+}
+
+}  // namespace pawpath

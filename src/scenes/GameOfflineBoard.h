@@ -1,0 +1,21 @@
+#pragma once
+// The board half of the "GameOffline" scene: the main camera, the board controller with the
+// level table and the tile face pictures, the tile template (face, highlight border, touch
+// collider) and the path line template. The full scene builder adds the screen's UI around it.
+#include "board/AnimalPrefabs.h"
+#include "board/GameManagerOffline.h"
+#include "board/rules/LevelTable.h"
+
+namespace pawpath {
+
+// The design canvas is 750 x 1334 pixels, 100 pixels to a world unit.
+inline constexpr float kBoardCameraSize = 6.67f;
+// Above every tile face (sorting order row + column), under the animal pictures and the lines.
+inline constexpr int kBorderSortingOrder = 100;
+inline constexpr int kLineSortingOrder = 120;
+
+// Builds the objects in the current scene and returns the controller. Pictures come from
+// `loadSprite` ("Tiles/Tile_Blue_01"...); the game passes LoadSprite.
+GameManagerOffline& BuildGameOfflineBoard(const GridData& levels, const SpriteSource& loadSprite);
+
+}  // namespace pawpath
