@@ -1,0 +1,57 @@
+#include "platform/render/SpriteLoading.h"
+
+#include <utility>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Prefabs.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/render/Graphics.h"
+#include "platform/services/Log.h"
+
+namespace pawpath {
+
+std::string_view ResourceFileName(std::string_view name) {
+    const auto slash = name.find_last_of('/');
+    return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
+std::shared_ptr<const Sprite> MakeSprite(sdl::TexturePtr texture, std::string name, float pixelsPerUnit) {
+    if (!texture) return nullptr;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = std::move(name);
+    sprite->width = texture->Width();
+    sprite->height = texture->Height();
+    sprite->pixelsPerUnit = pixelsPerUnit;
+    sprite->texture = std::move(texture);
+    return sprite;
+}
+
+std::shared_ptr<const Sprite> LoadSprite(std::string_view name) {
+    sdl::Resources* resources = Graphics::Resources();
+    if (!resources) {
+        Log::Error("No graphics to load the picture " + std::string(name));
+        return nullptr;
+    }
+    return MakeSprite(resources->LoadTexture(name), std::string(ResourceFileName(name)));
+}
+
+Vec2 DesignSize(const Sprite& sprite) { return sprite.SizeInUnits() * kDesignPixelsPerUnit; }
+
+void RegisterSpritePrefab(std::string path, SpritePrefabBuilder extra) {
+    std::string picture = path;
+    Engine::Current().Prefabs().Register(
+        std::move(path), [picture = std::move(picture), extra = std::move(extra)](GameObject& root) {
+            auto& renderer = root.AddComponent<SpriteRenderer>();
+            renderer.sprite = LoadSprite(picture);
+            if (extra) extra(root, renderer);
+        });
+}
+
+void RegisterSpritePrefabs(std::string_view folder, std::span<const std::string_view> names,
+                           const SpritePrefabBuilder& extra) {
+    for (std::string_view name : names) {
+        RegisterSpritePrefab(std::string(folder) + "/" + std::string(name), extra);
+    }
+}
+
+}  // namespace pawpath

@@ -1,0 +1,66 @@
+#pragma once
+// A one-line text input. A click on it gives it the keyboard focus (and turns on typing); a
+// press elsewhere takes the focus away. Typed text arrives through SDL's text events, editing keys
+// move the caret or delete (Backspace, Delete, Left, Right, Home, End), Enter submits and ends
+// the focus. Symbol codes are stripped from what is typed (StripSymbols) and the text is kept
+// within the character limit. The change handler hears every change made by typing or editing;
+// SetText does not call it. Without text, the placeholder shows in its own colour.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Sprite.h"
+#include "platform/sdl/Input.h"
+#include "platform/ui/Handler.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextEdit.h"
+#include "platform/ui/UIDraw.h"
+#include "platform/ui/Widget.h"
+
+namespace pawpath {
+
+class InputField : public Widget {
+public:
+    static constexpr float kCaretBlinkSeconds = 0.5f;
+    static constexpr float kPadding = 12;  // design pixels between the rectangle and the text
+
+    InputField();
+
+    std::string fontName{Label::kDefaultFont};
+    TextLook look;
+    std::string placeholder;
+    Color placeholderColor{0.45f, 0.45f, 0.5f, 1};
+    std::shared_ptr<const Sprite> background;  // optional
+    UIBorder backgroundBorder;
+    Handler<const std::string&> onSubmit;
+    Handler<const std::string&> onChange;
+
+    const std::string& Text() const { return edit_.text; }
+    void SetText(std::string_view text);
+    std::size_t Caret() const { return edit_.caret; }
+    int CharacterLimit() const { return edit_.characterLimit; }
+    // 0 removes the limit; a shorter limit cuts the text.
+    void SetCharacterLimit(int characters);
+
+    bool IsFocused() const { return focused_; }
+    void Focus();
+    void Blur();
+    // What Enter does: the submit handler with the text, and the focus ends.
+    void Submit();
+
+    // Typing and editing keys, as the UI pass hands them to the focused field.
+    void OnTextEvent(const sdl::InputEvent& event);
+
+protected:
+    friend class UISystem;
+    bool CatchesPointer() const override { return true; }
+    void OnRelease(Vec2 canvasPoint, bool inside) override;
+    void OnDisable() override;
+    void Draw(const UIDrawContext& context) const override;
+
+private:
+    TextEdit edit_;
+    bool focused_ = false;
+};
+
+}  // namespace pawpath

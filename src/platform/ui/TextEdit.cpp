@@ -1,0 +1,155 @@
+#include "platform/ui/TextEdit.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace pawpath {
+namespace {
+
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+bool IsHex(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+// The length of the symbol code that starts at text[at] (a '['), or 0 when none does.
+std::size_t SymbolLength(std::string_view text, std::size_t at) {
+    const auto close = text.find(']', at + 1);
+    if (close == std::string_view::npos) return 0;
+    const std::string_view inside = text.substr(at + 1, close - at - 1);
+    const std::size_t length = close - at + 1;
+    static constexpr std::array<std::string_view, 16> kTags = {
+        "-", "b", "/b", "i", "/i", "u", "/u", "s", "/s", "sub", "/sub", "sup", "/sup", "/url", "c", "/c"};
+    for (std::string_view tag : kTags)
+        if (EqualsIgnoreCase(inside, tag)) return length;
+    if ((inside.size() == 6 || inside.size() == 8) && IsHex(inside)) return length;
+    if (inside.size() >= 4 && EqualsIgnoreCase(inside.substr(0, 4), "url=")) return length;
+    return 0;
+}
+
+// One pass; true when something was removed.
+bool StripOnce(std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    bool removed = false;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '[') {
+            if (const std::size_t n = SymbolLength(text, i)) {
+                i += n;
+                removed = true;
+                continue;
+            }
+        }
+        out.push_back(text[i++]);
+    }
+    if (removed) text = std::move(out);
+    return removed;
+}
+
+std::size_t PreviousBoundary(std::string_view text, std::size_t at) {
+    if (at == 0) return 0;
+    std::size_t i = at - 1;
+    while (i > 0 && IsContinuation(static_cast<unsigned char>(text[i]))) --i;
+    return i;
+}
+
+std::size_t NextBoundary(std::string_view text, std::size_t at) {
+    if (at >= text.size()) return text.size();
+    std::size_t i = at + 1;
+    while (i < text.size() && IsContinuation(static_cast<unsigned char>(text[i]))) ++i;
+    return i;
+}
+
+// The longest start of `text` with at most `characters` characters.
+std::string_view TakeCharacters(std::string_view text, std::size_t characters) {
+    std::size_t end = 0;
+    for (std::size_t n = 0; n < characters && end < text.size(); ++n) end = NextBoundary(text, end);
+    return text.substr(0, end);
+}
+
+std::string WithoutControls(std::string_view typed) {
+    std::string out;
+    out.reserve(typed.size());
+    for (char c : typed)
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out.push_back(c);
+    return out;
+}
+
+}  // namespace
+
+std::string StripSymbols(std::string_view text) {
+    std::string out(text);
+    while (StripOnce(out)) {
+    }
+    return out;
+}
+
+std::size_t CountCharacters(std::string_view text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuation(static_cast<unsigned char>(c)); }));
+}
+
+bool TypeText(TextEdit& edit, std::string_view typed) {
+    const std::string clean = WithoutControls(typed);
+    if (clean.empty()) return false;
+    edit.caret = std::min(edit.caret, edit.text.size());
+    const std::string before = edit.text.substr(0, edit.caret);
+    const std::string after = edit.text.substr(edit.caret);
+    std::string head = StripSymbols(before + clean);
+    std::string whole = StripSymbols(head + after);
+    if (edit.characterLimit > 0) {
+        const auto limit = static_cast<std::size_t>(edit.characterLimit);
+        const std::size_t kept = CountCharacters(whole);
+        if (kept > limit) {
+            // Cut what was typed, not what was there.
+            const std::size_t room = limit > CountCharacters(after) ? limit - CountCharacters(after) : 0;
+            head = std::string(TakeCharacters(head, room));
+            whole = head + after;
+            if (CountCharacters(whole) > limit) whole = std::string(TakeCharacters(whole, limit));
+        }
+    }
+    const bool changed = whole != edit.text;
+    edit.text = std::move(whole);
+    edit.caret = std::min(head.size(), edit.text.size());
+    return changed;
+}
+
+bool ApplyEditKey(TextEdit& edit, sdl::EditKey key) {
+    std::size_t& caret = edit.caret;
+    caret = std::min(caret, edit.text.size());
+    switch (key) {
+        case sdl::EditKey::Backspace: {
+            if (caret == 0) return false;
+            const std::size_t from = PreviousBoundary(edit.text, caret);
+            edit.text.erase(from, caret - from);
+            caret = from;
+            return true;
+        }
+        case sdl::EditKey::Delete: {
+            if (caret >= edit.text.size()) return false;
+            edit.text.erase(caret, NextBoundary(edit.text, caret) - caret);
+            return true;
+        }
+        case sdl::EditKey::Left: caret = PreviousBoundary(edit.text, caret); return false;
+        case sdl::EditKey::Right: caret = NextBoundary(edit.text, caret); return false;
+        case sdl::EditKey::Home: caret = 0; return false;
+        case sdl::EditKey::End: caret = edit.text.size(); return false;
+        default: return false;
+    }
+}
+
+void SetEditText(TextEdit& edit, std::string_view text) {
+    std::string clean = StripSymbols(text);
+    if (edit.characterLimit > 0) clean = std::string(TakeCharacters(clean, static_cast<std::size_t>(edit.characterLimit)));
+    edit.text = std::move(clean);
+    edit.caret = edit.text.size();
+}
+
+}  // namespace pawpath

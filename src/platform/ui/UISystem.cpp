@@ -1,0 +1,156 @@
+#include "platform/ui/UISystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/input/Pointer.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/UIDraw.h"
+#include "platform/ui/UIRoot.h"
+
+namespace pawpath {
+namespace {
+
+constexpr std::size_t kExpectedWidgets = 512;
+constexpr float kInvisible = 0.001f;
+
+UISystem*& Installed() {
+    static UISystem* installed = nullptr;
+    return installed;
+}
+
+SDL_Rect ScreenRect(const UICanvas& screen, const UIRect& r) {
+    const sdl::PointF topLeft = screen.ToScreen({r.xMin, r.yMax});
+    const sdl::PointF bottomRight = screen.ToScreen({r.xMax, r.yMin});
+    const int x = int(std::floor(topLeft.x)), y = int(std::floor(topLeft.y));
+    return {x, y, int(std::ceil(bottomRight.x)) - x, int(std::ceil(bottomRight.y)) - y};
+}
+
+}  // namespace
+
+UISystem::UISystem() : previous_(Installed()) {
+    widgets_.reserve(kExpectedWidgets);
+    Installed() = this;
+}
+
+UISystem::~UISystem() { Installed() = previous_; }
+
+UISystem* UISystem::Current() { return Installed(); }
+
+void UISystem::Collect() {
+    widgets_.clear();
+    Engine::Current().ForEachComponent([&](Component& c) {
+        if (auto* w = dynamic_cast<Widget*>(&c); w && w->IsActiveAndEnabled()) widgets_.push_back(w);
+    });
+    std::sort(widgets_.begin(), widgets_.end(), [](const Widget* a, const Widget* b) {
+        return a->depth != b->depth ? a->depth < b->depth : a->CreationSerial() < b->CreationSerial();
+    });
+}
+
+Widget* UISystem::HitTest(Vec2 canvasPoint) {
+    Collect();
+    for (auto it = widgets_.rbegin(); it != widgets_.rend(); ++it) {
+        Widget* w = *it;
+        if (w->CatchesPointer() && w->FinalAlpha() > kInvisible && w->ContainsCanvasPoint(canvasPoint)) return w;
+    }
+    return nullptr;
+}
+
+void UISystem::SetFocus(InputField* field) {
+    InputField* old = focused_.Get();
+    if (old == field) return;
+    if (old) old->focused_ = false;
+    focused_ = field;
+    if (field) field->focused_ = true;
+    if (textInput_) {
+        if (field) {
+            textInput_->StartTextInput();
+        } else {
+            textInput_->StopTextInput();
+        }
+    }
+}
+
+void UISystem::Press(Vec2 at) {
+    Widget* target = HitTest(at);
+    if (InputField* field = focused_.Get(); field && field != target) SetFocus(nullptr);
+    captured_ = target;
+    pressPoint_ = at;
+    dragging_ = false;
+    if (target) target->OnPress(at);
+}
+
+void UISystem::Drag(Vec2 at) {
+    Widget* held = captured_.Get();
+    if (!held) return;
+    if (!dragging_ && (at - pressPoint_).Length() >= kDragThreshold) {
+        dragging_ = true;
+        Widget* taker = held->TakesDragsFromChildren() ? nullptr : held->ParentWidget();
+        while (taker && !(taker->IsActiveAndEnabled() && taker->TakesDragsFromChildren())) taker = taker->ParentWidget();
+        if (taker) {
+            held->OnCancel();
+            held = taker;
+            captured_ = held;
+            held->OnPress(pressPoint_);
+        }
+    }
+    held->OnDrag(at);
+}
+
+void UISystem::Release(Vec2 at) {
+    Widget* held = captured_.Get();
+    captured_ = nullptr;
+    if (!held) return;
+    const bool inside = held->IsActiveAndEnabled() && held->ContainsCanvasPoint(at);
+    held->OnRelease(at, inside);
+}
+
+void UISystem::HandleEvents(std::span<const sdl::InputEvent> events, PointerInput* pointer) {
+    if (pointer) pointer->BeginFrame();
+    for (const sdl::InputEvent& e : events) {
+        const Vec2 at = UICanvas::Current().FromScreen(e.position);
+        switch (e.type) {
+            case sdl::InputType::PointerDown: Press(at); break;
+            case sdl::InputType::PointerMove: Drag(at); break;
+            case sdl::InputType::PointerUp: Release(at); break;
+            case sdl::InputType::Text:
+            case sdl::InputType::Key:
+                if (InputField* field = focused_.Get(); field && field->IsActiveAndEnabled()) field->OnTextEvent(e);
+                break;
+            default: break;
+        }
+        if (pointer) pointer->Apply(e, e.type == sdl::InputType::PointerDown && captured_);
+    }
+}
+
+void UISystem::Draw(sdl::Canvas& canvas, sdl::Resources* resources, sdl::Display* display) {
+    Collect();
+    const UICanvas screen = UICanvas::Current();
+    const UIDrawContext context(canvas, screen, resources);
+    SDL_Renderer* renderer = display ? display->Native() : nullptr;
+    const Widget* clip = nullptr;
+    drawn_ = 0;
+    for (const Widget* w : widgets_) {
+        if (w->FinalAlpha() <= kInvisible) continue;
+        if (renderer) {
+            const Widget* wanted = w->ClipAncestor();
+            if (wanted != clip) {
+                clip = wanted;
+                if (clip) {
+                    const SDL_Rect r = ScreenRect(screen, clip->CanvasBounds());
+                    SDL_RenderSetClipRect(renderer, &r);
+                } else {
+                    SDL_RenderSetClipRect(renderer, nullptr);
+                }
+            }
+        }
+        w->Draw(context);
+        ++drawn_;
+    }
+    if (renderer && clip) SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+}  // namespace pawpath

@@ -1,0 +1,71 @@
+#pragma once
+// The UI pass: pointer and typing for the widgets in the input step of the frame, and their
+// drawing after the world.
+//
+// Pointer: the topmost widget that takes presses (a button, an input field, a scroller, a
+// panel that blocks them) under a press takes the whole press: its drags and its release go to
+// it. A press on a scroller's page that turns into a drag moves to the scroller. Typing goes to
+// the focused input field. Handlers run right there, inside the input step.
+// Drawing: every visible widget in order of depth (equal depths in creation order).
+// The widget list is kept between frames: a steady frame allocates nothing.
+#include <span>
+#include <vector>
+
+#include "platform/engine/Object.h"
+#include "platform/sdl/Canvas.h"
+#include "platform/sdl/Display.h"
+#include "platform/sdl/Input.h"
+#include "platform/sdl/Resources.h"
+#include "platform/ui/Widget.h"
+
+namespace pawpath {
+
+class InputField;
+class PointerInput;
+
+class UISystem {
+public:
+    static constexpr float kDragThreshold = 12;  // design pixels before a press becomes a drag
+
+    // Installs itself as the current UI pass while alive (the previous one comes back).
+    UISystem();
+    ~UISystem();
+    UISystem(const UISystem&) = delete;
+    UISystem& operator=(const UISystem&) = delete;
+    static UISystem* Current();
+
+    // Where typing is switched on and off as fields gain and lose the focus; may be null.
+    void SetTextInput(sdl::Input* input) { textInput_ = input; }
+
+    // The input step: the frame's events in order. With a pointer, it is fed too, each press
+    // marked with whether a widget took it.
+    void HandleEvents(std::span<const sdl::InputEvent> events, PointerInput* pointer = nullptr);
+
+    // Draws the widgets over what is on the canvas. With a display, scrollers clip their pages.
+    void Draw(sdl::Canvas& canvas, sdl::Resources* resources, sdl::Display* display = nullptr);
+    int DrawnLastFrame() const { return drawn_; }
+
+    // The topmost widget taking presses at a canvas point (nullptr when none).
+    Widget* HitTest(Vec2 canvasPoint);
+    Widget* Captured() const { return captured_.Get(); }
+    InputField* Focused() const { return focused_.Get(); }
+    // Moves the keyboard focus (nullptr: no field has it).
+    void SetFocus(InputField* field);
+
+private:
+    void Collect();
+    void Press(Vec2 at);
+    void Drag(Vec2 at);
+    void Release(Vec2 at);
+
+    std::vector<Widget*> widgets_;
+    Ref<Widget> captured_;
+    Vec2 pressPoint_;
+    bool dragging_ = false;
+    Ref<InputField> focused_;
+    sdl::Input* textInput_ = nullptr;
+    UISystem* previous_;
+    int drawn_ = 0;
+};
+
+}  // namespace pawpath
