@@ -4,6 +4,7 @@
 
 #include "core/CommonDefine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/Widget.h"
 #include "screens/TransformExtension.h"
 
 namespace pawpath {
@@ -31,7 +32,9 @@ void RaiseUpYForiPhoneX::RaiseUpPositionY() {
 }
 
 void RaiseUpYForiPhoneX::RaiseDownForTopAnchor() {
-    // Filled in with the UI toolkit's anchor.
+    // Replaces the authored offset; an object that is not a widget has no anchor to move.
+    if (auto* widget = GetGameObject().GetComponent<Widget>())
+        widget->SetAnchorOffsetY(kTopAnchorOffset * CommonDefine::GetDeviceScale());
 }
 
 void RaiseUpYForiPhoneX::ScaleDependingOnDevice() {

@@ -12,6 +12,7 @@
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
+#include "platform/ui/Widget.h"
 #include "screens/ActiveOnAndroid.h"
 #include "screens/BgManager.h"
 #include "screens/CameraMultiResolutionSupport.h"
@@ -130,6 +131,30 @@ INSTANTIATE_TEST_SUITE_P(
         RaiseCase{"NothingOnDesignScreen", kDesign, SupportType::RaiseUpPositionY, 1, {0, 3, 0}, {1, 1, 1},
                   {0, 3, 0}, {1, 1, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LayoutTest, TopAnchorOffsetIsReplacedOnTallScreensOnly) {
+    struct Case {
+        Screen screen;
+        float expectedOffset;
+    };
+    const Case cases[] = {{kDesign, -40}, {kFullHd, -40}, {kTall, -58 * kTallScale}};
+    for (const auto& c : cases) {
+        UseScreen(c.screen);
+        GameObject& bar = GameObject::Create("top bar");
+        auto& widget = bar.AddComponent<Widget>();
+        widget.SetAnchor(AnchorH::Center, AnchorV::Top, {12, -40});
+        bar.AddComponent<RaiseUpYForiPhoneX>()._supportType = SupportType::RaiseDownForTopAnchor;
+        GameObject& plain = GameObject::Create("not a widget");
+        plain.GetTransform().SetLocalPosition({0, 3, 0});
+        plain.AddComponent<RaiseUpYForiPhoneX>()._supportType = SupportType::RaiseDownForTopAnchor;
+        StartScene();
+        EXPECT_NEAR(widget.AnchorOffsetY(), c.expectedOffset, 0.01f) << c.screen.height;
+        EXPECT_FLOAT_EQ(widget.offset.x, 12);
+        EXPECT_EQ(plain.GetTransform().LocalPosition(), (Vec3{0, 3, 0}));
+        GameObject::DestroyImmediate(&bar);
+        GameObject::DestroyImmediate(&plain);
+    }
+}
 
 TEST_F(LayoutTest, RaiseUsesTheWorldYOfAChild) {
     UseScreen(kTall);
