@@ -13,13 +13,8 @@
 namespace pawpath {
 namespace {
 
-std::string Join(std::span<const std::int64_t> values) {
-    std::string out;
-    for (std::size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + std::to_string(values[i]);
-    return out;
-}
-
-std::string Join(std::span<const int> values) {
+template <class T>
+std::string Join(std::span<const T> values) {
     std::string out;
     for (std::size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + std::to_string(values[i]);
     return out;
