@@ -116,6 +116,10 @@ public:
 
     // --- The model behind the tiles ---
     const Board& BoardModel() const { return board_; }
+    // Puts `content` (of the laid-out size) into the cells: each shows its animal or is emptied.
+    // For tests, bots and tools; the selection and the pairs waiting to be cleared are dropped.
+    // False, with an error line, when the size differs.
+    bool SetBoardContent(const Board& content);
     const BoardGeometry& Geometry() const { return geometry_; }
     AnimalTileOffline* TileAt(CellPos p) const;
     // The tiles still in play, row by row, column by column.

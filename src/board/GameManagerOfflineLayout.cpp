@@ -4,6 +4,7 @@
 
 #include "board/GameManagerOffline.h"
 #include "board/rules/Deal.h"
+#include "platform/engine/Tweens.h"
 #include "platform/services/Log.h"
 
 namespace pawpath {
@@ -113,6 +114,30 @@ void GameManagerOffline::TestLevel() {
     Board dealt;
     LayOutTiles(*row, &grid, dealt);
     geometry_ = playable;
+}
+
+bool GameManagerOffline::SetBoardContent(const Board& content) {
+    if (content.Rows() != _mapRow || content.Cols() != _mapCol) {
+        Log::Error("GameManagerOffline: a " + std::to_string(content.Rows()) + " x " + std::to_string(content.Cols()) +
+                   " board does not fit the " + std::to_string(_mapRow) + " x " + std::to_string(_mapCol) + " layout");
+        return false;
+    }
+    DropSelection();
+    pendingClears_.clear();
+    Tweens::Kill(*this);
+    board_ = content;
+    for (int r = 0; r < _mapRow; ++r) {
+        for (int c = 0; c < _mapCol; ++c) {
+            AnimalTileOffline* tile = TileAt({r, c});
+            if (!tile) continue;
+            const Cell& cell = board_.At(r, c);
+            if (tile->IsHightLight || tile->IsHintRunning()) tile->SetHightLight(false);
+            tile->TypeTile = cell.TypeTile;
+            tile->GetGameObject().SetActive(cell.TypeTile == TileType::Normal);
+            if (tile->AnimalIndex != cell.AnimalIndex) tile->SetAnimalIndex(cell.AnimalIndex);
+        }
+    }
+    return true;
 }
 
 void GameManagerOffline::ClearGrid() {
