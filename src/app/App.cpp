@@ -1,0 +1,258 @@
+#include "app/App.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+#include "ads/AdsvertMachine.h"
+#include "board/rules/LevelTableLoader.h"
+#include "core/NativeShare.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/input/Pointer.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/SpriteLoading.h"
+#include "platform/render/WorldPass.h"
+#include "platform/sdl/Audio.h"
+#include "platform/sdl/Canvas.h"
+#include "platform/sdl/Display.h"
+#include "platform/sdl/ResourcePath.h"
+#include "platform/sdl/Resources.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/Device.h"
+#include "platform/services/KeyValueStore.h"
+#include "platform/services/Log.h"
+#include "platform/services/Random.h"
+#include "platform/services/Reachability.h"
+#include "platform/services/Services.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/UISystem.h"
+#include "scenes/LevelPreviewScene.h"
+#include "scenes/Scenes.h"
+#include "screens/SceneTransition.h"
+
+namespace pawpath {
+namespace {
+
+constexpr std::string_view kTitleScene = "Title";
+constexpr std::string_view kFallbackScene = "Demo";
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out.empty() ? "none" : out;
+}
+
+bool Registered(const std::vector<std::string>& names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+double Milliseconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+}  // namespace
+
+FirstScene ChooseFirstScene(const Options& options, const std::vector<std::string>& registered) {
+    if (options.sceneGiven) {
+        if (Registered(registered, options.scene)) return {options.scene, ""};
+        return {"", "unknown scene '" + options.scene + "' (scenes: " + JoinNames(registered) + ")"};
+    }
+    if (Registered(registered, kTitleScene)) return {std::string(kTitleScene), ""};
+    return {std::string(kFallbackScene), ""};
+}
+
+App::App(Options options) : options_(std::move(options)) {}
+
+App::~App() {
+    if (started_) Finish();
+}
+
+int App::Start() {
+    started_ = true;
+    if (options_.autoplay || options_.levels) {
+        Log::Error(std::string(options_.autoplay ? "--autoplay" : "--levels") +
+                   " is not available yet: no bot plays the board in this build");
+        return 2;
+    }
+    Services::Start(DataFolder::Resolve(options_.dataDir));
+    servicesStarted_ = true;
+    if (options_.seed) {
+        Random::Seed(*options_.seed);
+    } else {
+        Random::SeedFromEntropy();
+    }
+    Log::Info("Random seed " + std::to_string(Random::CurrentSeed()));
+    Device::SetScreenSize(options_.screenWidth, options_.screenHeight);
+    Reachability::SetOffline(options_.offline);
+
+    sdl::DisplayOptions display;
+    display.width = options_.screenWidth;
+    display.height = options_.screenHeight;
+    display.headless = options_.headless;
+    display_ = sdl::Display::Open(display);
+    if (!display_) return 1;
+    sdl::AudioOptions audio;
+    audio.headless = options_.headless;
+    audio_ = std::make_unique<sdl::AudioDevice>(audio);
+    resources_ = std::make_unique<sdl::Resources>(display_.get(), audio_.get());
+    canvas_ = std::make_unique<sdl::Canvas>(*display_);
+    input_ = std::make_unique<sdl::Input>(*display_);
+    graphics_ = std::make_unique<ScopedGraphics>(display_.get(), resources_.get(), canvas_.get());
+    audioBackend_ = std::make_unique<ScopedAudioBackend>(audio_.get(), resources_.get());
+    transitionCanvas_ =
+        std::make_unique<SdlTransitionCanvas>(*canvas_, *resources_, display_->Width(), display_->Height());
+    SceneTransition::SetCanvas(transitionCanvas_.get());
+    NativeShare::SetPresenter([](const std::string& title, const std::string& text) { MessageBox::Show(title, text); });
+
+    engine_ = std::make_unique<Engine>();
+    pointer_ = std::make_unique<PointerInput>();
+    pointer_->SetScreenSize(display_->Width(), display_->Height());
+    ui_ = std::make_unique<UISystem>();
+    ui_->SetTextInput(input_.get());
+    world_ = std::make_unique<WorldPass>();
+    // The input step runs inside the frame, after the Starts and before the Updates.
+    engine_->SetBeforeUpdate([this] {
+        static const std::vector<sdl::InputEvent> kNone;
+        ui_->HandleEvents(frameEvents_ ? *frameEvents_ : kNone, pointer_.get());
+    });
+
+    std::string first;
+    if (const int code = PrepareScenes(first)) return code;
+    // The ad mediator exists before the first scene and outlives every scene load.
+    AdsvertMachine::CreateSelf();
+    SceneManager::LoadScene(first);
+    lastFrame_ = Clock::now();
+    return 0;
+}
+
+int App::PrepareScenes(std::string& first) {
+    RegisterScenes();
+    if (options_.previewLevel) {
+        const auto file = sdl::ResourcesFolder().parent_path() / "levels.json";
+        LevelTableLoad levels = LoadLevelTable(file);
+        if (!levels.Ok()) {
+            Log::Error(levels.error);
+            return 2;
+        }
+        RegisterLevelPreviewScene(std::move(levels.table), LoadSprite, *options_.previewLevel);
+        first = std::string(kLevelPreviewScene);
+        return 0;
+    }
+    const FirstScene chosen = ChooseFirstScene(options_, engine_->Scenes().Names());
+    if (!chosen.error.empty()) {
+        Log::Error(chosen.error);
+        return 2;
+    }
+    if (!options_.sceneGiven && chosen.name != options_.scene) {
+        Log::Info("Scene " + options_.scene + " is not there yet; starting on " + chosen.name);
+    }
+    first = chosen.name;
+    return 0;
+}
+
+void App::HandleSystemEvents(const std::vector<sdl::InputEvent>& events) {
+    for (const sdl::InputEvent& e : events) {
+        switch (e.type) {
+            case sdl::InputType::Quit: quit_ = true; break;
+            case sdl::InputType::FocusLost: engine_->SetApplicationFocus(false); break;
+            case sdl::InputType::FocusGained: engine_->SetApplicationFocus(true); break;
+            case sdl::InputType::Minimised:
+                engine_->SetApplicationPaused(true);
+                // What the player did so far must survive the game being closed in the background.
+                KeyValueStore::Shared().Flush();
+                break;
+            case sdl::InputType::Restored: engine_->SetApplicationPaused(false); break;
+            default: break;
+        }
+    }
+}
+
+float App::NextFrameTime() {
+    const Clock::time_point now = Clock::now();
+    const float wall = std::chrono::duration<float>(now - lastFrame_).count();
+    lastFrame_ = now;
+    if (options_.fixedDt) return *options_.fixedDt;
+    return std::clamp(wall, 0.0f, kMaxFrameSeconds);
+}
+
+void App::Update() {
+    const std::vector<sdl::InputEvent>& events = input_->Poll();
+    HandleSystemEvents(events);
+    frameEvents_ = &events;
+    engine_->Step(NextFrameTime());
+    frameEvents_ = nullptr;
+}
+
+void App::Draw() {
+    world_->Draw(*canvas_, display_->Width(), display_->Height());
+    ui_->Draw(*canvas_, resources_.get(), display_.get());
+    engine_->CallOnGUI();
+}
+
+void App::WaitForFrameRate(Clock::time_point frameStart) const {
+    const int rate = engine_->Timing().targetFrameRate;
+    if (options_.headless || rate <= 0) return;
+    std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / rate));
+}
+
+bool App::Frame() {
+    const Clock::time_point start = Clock::now();
+    Update();
+    const Clock::time_point updated = Clock::now();
+    Draw();
+    const Clock::time_point drawn = Clock::now();
+    stats_.Record(Milliseconds(updated - start), Milliseconds(drawn - updated));
+    ++frames_;
+    const bool last = quit_ || (options_.frames && frames_ >= *options_.frames);
+    // A window's picture must be captured before it is presented.
+    if (!(last && !options_.screenshot.empty())) display_->Present();
+    if (!last) WaitForFrameRate(start);
+    return !last;
+}
+
+int App::Finish() {
+    if (!started_) return 0;
+    started_ = false;
+    int code = 0;
+    if (display_ && engine_ && !options_.screenshot.empty()) {
+        if (frames_ == 0) Draw();
+        if (display_->SaveCapture(options_.screenshot)) {
+            Log::Info("Screenshot written to " + options_.screenshot);
+        } else {
+            code = 1;
+        }
+    }
+    if (options_.stats) std::printf("%s\n", stats_.Line().c_str());
+    std::fflush(stdout);
+    world_.reset();
+    ui_.reset();
+    pointer_.reset();
+    engine_.reset();
+    NativeShare::SetPresenter(nullptr);
+    SceneTransition::SetCanvas(nullptr);
+    transitionCanvas_.reset();
+    audioBackend_.reset();
+    graphics_.reset();
+    input_.reset();
+    canvas_.reset();
+    resources_.reset();
+    audio_.reset();
+    display_.reset();
+    if (servicesStarted_) Services::Stop();
+    servicesStarted_ = false;
+    return code;
+}
+
+int App::Run() {
+    if (const int code = Start()) {
+        Finish();
+        return code;
+    }
+    while (Frame()) {
+    }
+    return Finish();
+}
+
+}  // namespace pawpath

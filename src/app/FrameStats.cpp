@@ -1,0 +1,42 @@
+#include "app/FrameStats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace pawpath {
+
+FrameStats::FrameStats(std::size_t capacity) : update_(std::max<std::size_t>(1, capacity)), draw_(update_.size()) {}
+
+void FrameStats::Record(double updateMs, double drawMs) {
+    update_[next_] = updateMs;
+    draw_[next_] = drawMs;
+    next_ = (next_ + 1) % update_.size();
+    ++frames_;
+    updateMax_ = std::max(updateMax_, updateMs);
+    drawMax_ = std::max(drawMax_, drawMs);
+}
+
+FrameStats::Summary FrameStats::Summarise(const std::vector<double>& samples, double max) const {
+    const auto kept = std::size_t(std::min<long long>(frames_, static_cast<long long>(samples.size())));
+    if (kept == 0) return {};
+    std::vector<double> sorted(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(kept));
+    std::sort(sorted.begin(), sorted.end());
+    auto rank = [&](double p) { return sorted[std::size_t(std::ceil(p * double(kept))) - 1]; };
+    return {rank(0.50), rank(0.99), max};
+}
+
+FrameStats::Summary FrameStats::Update() const { return Summarise(update_, updateMax_); }
+FrameStats::Summary FrameStats::Draw() const { return Summarise(draw_, drawMax_); }
+
+std::string FrameStats::Line() const {
+    const Summary u = Update(), d = Draw();
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "stats: frames %lld, update p50 %.3f ms p99 %.3f ms max %.3f ms, draw p50 %.3f ms p99 %.3f ms max "
+                  "%.3f ms",
+                  frames_, u.p50, u.p99, u.max, d.p50, d.p99, d.max);
+    return line;
+}
+
+}  // namespace pawpath
