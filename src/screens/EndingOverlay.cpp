@@ -1,0 +1,69 @@
+#include "screens/EndingOverlay.h"
+
+#include "platform/engine/Easing.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Tweens.h"
+#include "screens/OverlayWidgets.h"
+
+namespace pawpath {
+namespace {
+
+constexpr float kSunburstTurnSeconds = 24;
+constexpr Vec2 kPanelAt{0, 40};  // panel spans y -260..340; its title band 265..340
+
+GameObject& BuildClearContent(GameObject& root, OverlayWidgets& ui, EndingManagerOffline& ending) {
+    GameObject& content = ui.Screen(root, "ClearContent").GetGameObject();
+
+    GameObject& rays = ui.Picture(content, "Sunburst", "Effects/Sunburst", {600, 600}, {0, 340}).GetGameObject();
+    Tweens::LocalRotate(rays, 360, kSunburstTurnSeconds).SetEase(Ease::Linear).SetLoops(-1);
+
+    GameObject& panel = ui.Picture(content, "Panel", "UI/Popup_Panel", OverlaySize::Panel, kPanelAt).GetGameObject();
+    ui.Title(panel, "Title", "LEVEL CLEARED!", 40, {0, 262});
+    ui.Picture(panel, "Star", "Effects/Star_Burst", {230, 230}, {0, 120});
+    Label& level = ui.Title(panel, "LabelCurrentLevel", "", 84, {0, 108});
+    level.look.outlineColor = OverlayColor::Outline;
+    ui.Text(panel, "BonusInfo", "Bonus hints for the next level", 24, OverlayColor::Ink, {0, -20});
+
+    Button& x3 = ui.Press(panel, "Btnx3", "Buttons/Btn_Continue_x3", OverlaySize::WideButton, {0, -110});
+    x3.onClick.Set(&ending, &EndingManagerOffline::Continuex3);
+    Button& x1 = ui.Press(panel, "Btnx1", "Buttons/Btn_Continue", OverlaySize::WideButton, {0, -220});
+    x1.onClick.Set(&ending, &EndingManagerOffline::Continue);
+
+    ending._LabelCurrentLevel = &level;
+    ending._Btnx1 = &x1.GetGameObject();
+    ending._Btnx3 = &x3.GetGameObject();
+    return content;
+}
+
+GameObject& BuildGameOverContent(GameObject& root, OverlayWidgets& ui, EndingManagerOffline& ending) {
+    GameObject& content = ui.Screen(root, "GameOverContent").GetGameObject();
+
+    GameObject& panel = ui.Picture(content, "Panel", "UI/Popup_Panel", OverlaySize::Panel, kPanelAt).GetGameObject();
+    ui.Title(panel, "Title", "GAME OVER", 44, {0, 262});
+    ui.Picture(panel, "Cloud", "Effects/Rain_Cloud", {200, 162}, {0, 130});
+    Label& scoreAndLevel = ui.Text(panel, "GameOverLabel", "", 46, OverlayColor::Ink, {0, -20});
+
+    Button& retry = ui.Press(panel, "Retry", "Buttons/Btn_Retry_Wide", OverlaySize::WideButton, {0, -180});
+    retry.onClick.Set(&ending, &EndingManagerOffline::RetryTouched);
+    Button& home = ui.Press(content, "Home", "Buttons/Btn_Home", OverlaySize::RoundButton, {-90, -330});
+    home.onClick.Set(&ending, &EndingManagerOffline::BackToTitleTouched);
+    Button& rate = ui.Press(content, "Rate", "Buttons/Btn_Rate", OverlaySize::RoundButton, {90, -330});
+    rate.onClick.Set(&ending, &EndingManagerOffline::RateTouched);
+
+    ending._gameOverLabel = &scoreAndLevel;
+    return content;
+}
+
+}  // namespace
+
+EndingManagerOffline& BuildEndingOverlay(GameObject& uiRoot) {
+    Engine::Batch wholeTree(Engine::Current());  // the controller awakes with its references set
+    OverlayWidgets ui(kEndingOverlayDepth);
+    GameObject& root = GameObject::Create("EndingOverlay", &uiRoot);
+    auto& ending = root.AddComponent<EndingManagerOffline>();
+    ending._clearContent = &BuildClearContent(root, ui, ending);
+    ending._gameOverContent = &BuildGameOverContent(root, ui, ending);
+    return ending;
+}
+
+}  // namespace pawpath
