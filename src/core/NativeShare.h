@@ -14,8 +14,8 @@ public:
     static void MessageBox(const std::string& title, const std::string& content);
     static void ShowReviewPopup() {}
 
-    // Where message boxes go: the UI toolkit's in-game box unless another presenter is set
-    // (null restores it). Tests record the calls instead.
+    // Where message boxes go: the app sets the UI toolkit's in-game box. Without a presenter
+    // (null), each message is one log line instead. Tests record the calls.
     using Presenter = std::function<void(const std::string& title, const std::string& content)>;
     static void SetPresenter(Presenter presenter);
 };
