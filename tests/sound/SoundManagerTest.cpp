@@ -58,6 +58,7 @@ TEST_F(SoundManagerTest, NinePressesPlayAndTheTenthIsDropped) {
     EXPECT_EQ(PoolPlaying(), 9);
     EXPECT_FALSE(sound_->efxSource->IsPlaying());
     EXPECT_FALSE(sound_->musicSource->IsPlaying());
+    EXPECT_EQ(CountObjectsOfType<AudioSource>(), 2 + 9) << "no source is made during play";
 
     // The tenth found no idle source; once one is free again the next effect takes exactly it.
     sound_->Pool()[4]->Stop();
