@@ -69,6 +69,8 @@ bool AdMediator::ShowInterstitialAds(const InterstitialRequest& request, AdsType
     }
 
     LogUnnamedType(request.event, type);
+    // Counted before a network is asked: an adapter may report the close from inside its show.
+    const int onScreenBefore = interstitialsOnScreen_++;
     bool shown = false;
     if (FirstNetworkFor(type) == FirstNetwork::Kestrel) {
         shown = TryInterstitial(kestrel_) || TryInterstitial(admob_);
@@ -88,11 +90,14 @@ bool AdMediator::ShowInterstitialAds(const InterstitialRequest& request, AdsType
     Log::Info(result);
 
     if (!shown) {
-        RaiseCloseInterAds();
+        // Unless a network that said no reported a close anyway, which has ended the request.
+        if (interstitialsOnScreen_ > onScreenBefore) {
+            --interstitialsOnScreen_;
+            RaiseCloseInterAds();
+        }
         return false;
     }
     _timeShowAds = start;
-    ++interstitialsOnScreen_;
     return true;
 }
 
@@ -110,6 +115,8 @@ bool AdMediator::ShowRewardVideoAds() {
     const char* firstParam = kestrelFirst ? "Show_Kestrel" : "Show_Admob";
     const char* secondParam = kestrelFirst ? "Show_Admob" : "Show_Kestrel";
 
+    // Counted before a network is asked: an adapter may answer from inside its show.
+    const int onScreenBefore = rewardVideosOnScreen_++;
     const char* taken = nullptr;
     if (TryRewardVideo(first))
         taken = firstParam;
@@ -117,11 +124,11 @@ bool AdMediator::ShowRewardVideoAds() {
         taken = secondParam;
 
     if (!taken) {
+        if (rewardVideosOnScreen_ > onScreenBefore) --rewardVideosOnScreen_;
         LogEvent("Ads_Reward", kestrelFirst ? "Fail_Show_2_Time" : "Fail_Show_3_Time", 1);
         return false;
     }
     LogEvent("Ads_Reward", taken, 1);
-    ++rewardVideosOnScreen_;
     return true;
 }
 

@@ -22,6 +22,7 @@ bool FakeAdNetwork::Show(AdState& state, const char* kind, void (*failureReport)
         IAdReports* reports = reports_;
         std::thread([=] { reports->MainLoop().Post([=] { failureReport(*reports); }); }).join();
     }
+    if (state == AdState::FailsToOpenAtOnce) failureReport(*reports_);
     state = AdState::NoFill;  // one ad per load, like a real network
     return true;
 }

@@ -12,9 +12,17 @@ namespace pawpath::test {
 // NoFill: nothing loaded, show answers false. Fill: shows, and reports when the test closes it.
 // FailsToOpen: the show is accepted, then the SDK reports a failure to open on its own thread,
 // which reaches the mediator through the main-loop queue.
-enum class AdState { NoFill, Fill, FailsToOpen };
+// FailsToOpenAtOnce: the show is accepted, and the SDK reports the failure on the main loop from
+// inside the show call, before it returns.
+enum class AdState { NoFill, Fill, FailsToOpen, FailsToOpenAtOnce };
 inline const char* StateName(AdState s) {
-    return s == AdState::NoFill ? "NoFill" : s == AdState::Fill ? "Fill" : "FailsToOpen";
+    switch (s) {
+        case AdState::NoFill: return "NoFill";
+        case AdState::Fill: return "Fill";
+        case AdState::FailsToOpen: return "FailsToOpen";
+        case AdState::FailsToOpenAtOnce: return "FailsToOpenAtOnce";
+    }
+    return "?";
 }
 // A type value as a test name part: "2", "m7" for -7.
 inline std::string TypeName(int type) { return type < 0 ? "m" + std::to_string(-type) : std::to_string(type); }

@@ -85,9 +85,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, InterstitialOrder, ::testing::ValuesIn(kIntersti
                          [](const auto& info) { return CaseName(info.param); });
 
 // Every remote type value, every fill of both networks: one CloseInterAds per request, no more,
-// whether the ad is shown and closed, fails to open, or nothing was shown.
+// whether the ad is shown and closed, fails to open (reported later or from inside the show), or
+// nothing was shown.
 TEST_F(MediatorTest, EveryInterstitialRequestEndsWithExactlyOneCloseInterAds) {
-    const AdState states[] = {AdState::NoFill, AdState::Fill, AdState::FailsToOpen};
+    const AdState states[] = {AdState::NoFill, AdState::Fill, AdState::FailsToOpen, AdState::FailsToOpenAtOnce};
     for (Kind kind : {Kind::Title, Kind::Ending})
         for (int type : {-1, 0, 1, 2, 3, 4, 5, 99})
             for (AdState a : states)
@@ -103,11 +104,12 @@ TEST_F(MediatorTest, EveryInterstitialRequestEndsWithExactlyOneCloseInterAds) {
 
                     const bool shown = Request(mediator, kind);
                     EXPECT_EQ(shown, a != AdState::NoFill || b != AdState::NoFill);
+                    ASSERT_FALSE(calls.empty());
                     EXPECT_EQ(calls.front(), type == 1 ? "B.inter" : "A.inter");
-                    // A fill closes when the viewer closes it; a failure to open arrives by the queue.
+                    // Only a fill waits for the viewer to close it; a failure to open reports itself.
+                    const bool showedA = calls.back() == "A.inter";
                     mediator.MainLoop().Drain();
-                    const bool closedByQueue = screen.closes > before;
-                    if (shown && !closedByQueue) (calls.back() == "A.inter" ? admob : kestrel).CloseInterstitial();
+                    if (shown && (showedA ? a : b) == AdState::Fill) (showedA ? admob : kestrel).CloseInterstitial();
                     EXPECT_EQ(screen.closes - before, 1);
                 }
 }

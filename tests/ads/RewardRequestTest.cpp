@@ -71,7 +71,7 @@ TEST_F(MediatorTest, TheNetworkThatShowedTheVideoGivesTheAnswer) {
 // Every remote type value, every fill: while a video is available the request is taken and ends
 // with exactly one answer; a request that returned false never gets one, even from a stray report.
 TEST_F(MediatorTest, EveryRewardedRequestIsAnsweredOnceOrNotAtAll) {
-    const AdState states[] = {AdState::NoFill, AdState::Fill, AdState::FailsToOpen};
+    const AdState states[] = {AdState::NoFill, AdState::Fill, AdState::FailsToOpen, AdState::FailsToOpenAtOnce};
     for (int type : {-1, 0, 1, 2, 3, 4, 5, 99})
         for (AdState a : states)
             for (AdState b : states) {
@@ -86,9 +86,12 @@ TEST_F(MediatorTest, EveryRewardedRequestIsAnsweredOnceOrNotAtAll) {
 
                 const bool taken = mediator.ShowRewardVideoAds();
                 EXPECT_EQ(taken, available);
+                ASSERT_FALSE(calls.empty());
                 EXPECT_EQ(calls.front(), type == 1 ? "B.reward" : "A.reward");
+                // Only a fill waits for the video to end; a failure to open reports itself.
+                const bool showedA = calls.back() == "A.reward";
                 mediator.MainLoop().Drain();
-                if (taken && screen.rewards.empty()) (calls.back() == "A.reward" ? admob : kestrel).FinishRewardVideo(true);
+                if (taken && (showedA ? a : b) == AdState::Fill) (showedA ? admob : kestrel).FinishRewardVideo(true);
                 if (!taken) admob.FinishRewardVideo(true);
                 EXPECT_EQ(screen.rewards.size(), taken ? 1u : 0u);
             }
@@ -100,6 +103,11 @@ TEST_F(MediatorTest, AVideoThatFailsToOpenAnswersFalse) {
     EXPECT_THAT(screen.rewards, IsEmpty());  // the SDK's report waits for the main loop
     mediator.MainLoop().Drain();
     EXPECT_THAT(screen.rewards, ElementsAre(false));
+
+    // An SDK that reports the failure from inside the show: answered before the request returns.
+    kestrel.reward = AdState::FailsToOpenAtOnce;
+    ASSERT_TRUE(mediator.ShowRewardVideoAds());
+    EXPECT_THAT(screen.rewards, ElementsAre(false, false));
 }
 
 TEST_F(MediatorTest, RewardAvailabilityAsksNetworkBThenNetworkA) {
