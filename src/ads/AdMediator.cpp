@@ -176,8 +176,9 @@ void AdMediator::LogUnnamedType(const char* request, AdsType type) {
 }
 
 std::string FormatSeconds(double seconds) {
-    char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, seconds);
+    // Fixed notation: the plain shortest form turns 0.0001 into "1e-04". Room for any double.
+    char buffer[400];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed);
     return ec == std::errc() ? std::string(buffer, end) : std::to_string(seconds);
 }
 

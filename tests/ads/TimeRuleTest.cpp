@@ -103,6 +103,11 @@ TEST(FormatSecondsTest, WritesTheShortestDecimal) {
     EXPECT_EQ(FormatSeconds(3.0), "3");
     EXPECT_EQ(FormatSeconds(-0.25), "-0.25");
     EXPECT_EQ(FormatSeconds(0.1 + 0.2), "0.30000000000000004");
+    // Never in exponent form, however small or large.
+    EXPECT_EQ(FormatSeconds(0.0001), "0.0001");
+    EXPECT_EQ(FormatSeconds(2.5e-7), "0.00000025");
+    EXPECT_EQ(FormatSeconds(100000.0), "100000");
+    EXPECT_EQ(FormatSeconds(-3e6), "-3000000");
 }
 
 }  // namespace
