@@ -1,0 +1,275 @@
+#include "scenes/TitleScene.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/render/SpriteLoading.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CenterOnChild.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UISprite.h"
+#include "screens/BgManager.h"
+#include "screens/ButtonAction.h"
+#include "screens/ButtonAnimation.h"
+#include "screens/ButtonSound.h"
+#include "screens/ButtonVibrate.h"
+#include "screens/CameraMultiResolutionSupport.h"
+#include "screens/CrossPromotionButton.h"
+#include "screens/CrossPromotionController.h"
+#include "screens/RaiseUpYForiPhoneX.h"
+#include "screens/TitleManager.h"
+#include "screens/TypedName.h"
+
+namespace pawpath {
+namespace {
+
+// Design canvas: 750 x 1334 px, 100 px to a world unit.
+constexpr float kCameraSize = 6.67f;
+constexpr Color kInk{0.36f, 0.22f, 0.1f};
+constexpr int kPopupDepth = 50;  // the panels cover the screen's own controls
+constexpr Vec2 kWideButton{300, 97.5f};   // 320 x 104 pictures at 15/16
+constexpr Vec2 kRoundButton{92, 92};
+constexpr float kTopRowY = -58;           // the top row's anchor offset, lowered on tall screens
+
+struct Promotion {
+    const char* name;
+    const char* picture;
+    const char* storeId;
+};
+constexpr std::array<Promotion, 3> kPromotions{{
+    {"Promo_01", "CrossPromo/Promo_01", "com.pawpath.mochimatch"},
+    {"Promo_02", "CrossPromo/Promo_02", "com.pawpath.hoppygarden"},
+    {"Promo_03", "CrossPromo/Promo_03", "com.pawpath.bubblereef"},
+}};
+
+GameObject& Child(GameObject& parent, const char* name) { return GameObject::Create(name, &parent); }
+
+UISprite& AddPicture(GameObject& parent, const char* name, std::string_view picture, Vec2 size, AnchorH h,
+                     AnchorV v, Vec2 offset, int depth = 0) {
+    auto& sprite = Child(parent, name).AddComponent<UISprite>();
+    sprite.SetSprite(picture);
+    sprite.size = size;
+    sprite.SetAnchor(h, v, offset);
+    sprite.depth = depth;
+    return sprite;
+}
+
+Button& AddButton(GameObject& parent, const char* name, std::string_view picture, Vec2 size, AnchorH h, AnchorV v,
+                  Vec2 offset, int depth = 0) {
+    auto& button = Child(parent, name).AddComponent<Button>();
+    button.SetSprite(picture);
+    button.size = size;
+    button.SetAnchor(h, v, offset);
+    button.depth = depth;
+    return button;
+}
+
+Label& AddLabel(GameObject& parent, const char* name, std::string text, int points, Vec2 offset,
+                AnchorV v = AnchorV::Center, int depth = 0) {
+    auto& label = Child(parent, name).AddComponent<Label>();
+    label.SetText(std::move(text));
+    label.look.points = points;
+    label.look.color = kInk;
+    label.SetAnchor(AnchorH::Center, v, offset);
+    label.depth = depth;
+    return label;
+}
+
+InputField& AddInput(GameObject& parent, const char* name, std::string placeholder, int limit, Vec2 size,
+                     Vec2 offset, int depth = 0) {
+    auto& field = Child(parent, name).AddComponent<InputField>();
+    field.background = LoadSprite("UI/Hud_Plate");
+    field.placeholder = std::move(placeholder);
+    field.look.points = 30;
+    field.look.color = kInk;
+    field.SetCharacterLimit(limit);
+    field.size = size;
+    field.SetAnchor(AnchorH::Center, AnchorV::Center, offset);
+    field.depth = depth;
+    return field;
+}
+
+void LowerOnTallScreens(Widget& topRowWidget) {
+    topRowWidget.GetGameObject().AddComponent<RaiseUpYForiPhoneX>()._supportType = SupportType::RaiseDownForTopAnchor;
+}
+
+void BuildWorld() {
+    GameObject& eye = GameObject::Create("Main Camera");
+    eye.GetTransform().SetPosition({0, 0, -10});
+    eye.AddComponent<Camera>().orthographicSize = kCameraSize;
+    eye.AddComponent<CameraMultiResolutionSupport>();
+
+    GameObject& background = GameObject::Create("Background");
+    auto& renderer = background.AddComponent<SpriteRenderer>();
+    renderer.sortingOrder = -100;
+    auto& pictures = background.AddComponent<BgManager>();
+    for (const char* name : {"Backgrounds/BG_01", "Backgrounds/BG_02", "Backgrounds/BG_03"})
+        if (auto sprite = LoadSprite(name)) pictures._ListBg.push_back(std::move(sprite));
+    if (!pictures._ListBg.empty()) renderer.sprite = pictures._ListBg.front();
+    background.AddComponent<RaiseUpYForiPhoneX>()._supportType = SupportType::ScaleDependingOnDevice;
+}
+
+template <class Switch>
+void AddSwitchPair(GameObject& screen, const char* onName, const char* onPicture, const char* offName,
+                   const char* offPicture, float x, Ref<GameObject> Switch::*other) {
+    // The switch-off button shows the setting as on, and the other way round.
+    Button& switchOff = AddButton(screen, offName, offPicture, kRoundButton, AnchorH::Right, AnchorV::Top, {x, kTopRowY});
+    Button& switchOn = AddButton(screen, onName, onPicture, kRoundButton, AnchorH::Right, AnchorV::Top, {x, kTopRowY});
+    auto& off = switchOff.GetGameObject().AddComponent<Switch>();
+    auto& on = switchOn.GetGameObject().AddComponent<Switch>();
+    off._isBtnOn = false;
+    off.*other = &switchOn.GetGameObject();
+    on._isBtnOn = true;
+    on.*other = &switchOff.GetGameObject();
+    switchOff.onClick.Set(&off, &Switch::OnClick);
+    switchOn.onClick.Set(&on, &Switch::OnClick);
+    LowerOnTallScreens(switchOff);
+    LowerOnTallScreens(switchOn);
+}
+
+void BuildTopRow(GameObject& screen, TitleManager& title) {
+    UISprite& plate = AddPicture(screen, "LevelPlate", "UI/Hud_Plate", {200, 56}, AnchorH::Left, AnchorV::Top,
+                                 {120, kTopRowY});
+    LowerOnTallScreens(plate);
+    Label& level = AddLabel(plate.GetGameObject(), "LabelLevel", "Lv 1", 34, {0, 0});
+    title._LabelLevel = &level;
+
+    AddSwitchPair<ButtonSound>(screen, "BtnSoundOff", "Buttons/Btn_SoundOff", "BtnSoundOn", "Buttons/Btn_SoundOn",
+                               -62, &ButtonSound::_anotherBtn);
+    AddSwitchPair<ButtonVibrate>(screen, "BtnVibrateOff", "Buttons/Btn_VibrateOff", "BtnVibrateOn",
+                                 "Buttons/Btn_VibrateOn", -166, &ButtonVibrate::_anotherVibrateButton);
+}
+
+void BuildDemo(GameObject& screen, TitleManager& title) {
+    auto& frame = Child(screen, "ParentDemo").AddComponent<Widget>();
+    frame.size = {400, 350};  // the 640 x 560 pages at 5/8
+    frame.SetAnchor(AnchorH::Center, AnchorV::Center, {0, 140});
+    for (const char* picture : {"Demo/Demo_01", "Demo/Demo_02", "Demo/Demo_03"}) {
+        GameObject& page = Child(frame.GetGameObject(), "Page");
+        UISprite& shot = AddPicture(page, "Picture", picture, frame.size, AnchorH::Center, AnchorV::Center, {});
+        shot.alpha = 0;  // the slideshow fades them in
+    }
+    title._parentDemo = &frame.GetGameObject();
+}
+
+void BuildStarts(GameObject& screen, TitleManager& title) {
+    Button& play = AddButton(screen, "BtnSinglePlay", "Buttons/Btn_Play_Wide", kWideButton, AnchorH::Center,
+                             AnchorV::Center, {-157, -100});
+    play.onClick.Set(&title, &TitleManager::SinglePlayerTouched);
+    play.GetGameObject().AddComponent<ButtonAction>();
+
+    Button& fromBegin = AddButton(screen, "BtnPlayFromBegin", "Buttons/Btn_PlayFromBegin", kWideButton,
+                                  AnchorH::Center, AnchorV::Center, {157, -100});
+    fromBegin.onClick.Set(&title, &TitleManager::PlayFromBegin);
+
+    Button& battle = AddButton(screen, "BtnNormalBattle", "Buttons/Btn_Battle", kWideButton, AnchorH::Center,
+                               AnchorV::Center, {-157, -207});
+    battle.onClick.Set(&title, &TitleManager::StartNomralGame);
+
+    Button& friends = AddButton(screen, "BtnFriendBattle", "Buttons/Btn_FriendBattle", kWideButton,
+                                AnchorH::Center, AnchorV::Center, {157, -207});
+    friends.onClick.Set(&title, &TitleManager::ShowFriendBattleInput);
+    auto& wiggle = friends.GetGameObject().AddComponent<ButtonAnimation>();
+    wiggle._offset = 4;
+}
+
+void BuildPlayerName(GameObject& screen, TitleManager& title) {
+    AddLabel(screen, "NameCaption", "Your name", 24, {-60, -283});
+    InputField& name = AddInput(screen, "InputName", "Your name", TypedName::kPlayerNameMaxLength, {340, 60},
+                                {-60, -322});
+    name.onSubmit.Set(title, [&title](const std::string&) { title.OnEnterPlayerName(); });
+    title._inputName = &name;
+    Button& ok = AddButton(screen, "BtnNameOK", "Buttons/Btn_OK", {160, 52}, AnchorH::Center, AnchorV::Center,
+                           {200, -322});
+    ok.onClick.Set(&title, &TitleManager::OnEnterPlayerName);
+}
+
+void BuildCrossPromotion(GameObject& screen) {
+    AddLabel(screen, "MoreGames", "More games", 24, {0, 232}, AnchorV::Bottom);
+    auto& strip = Child(screen, "CrossPromotion").AddComponent<CenterOnChild>();
+    strip.size = {460, 150};
+    strip.spacing = 150;
+    strip.SetAnchor(AnchorH::Center, AnchorV::Bottom, {0, 125});
+    for (const Promotion& game : kPromotions) {
+        GameObject& entry = Child(strip.GetGameObject(), game.name);
+        auto& card = entry.AddComponent<Button>();
+        card.size = {120, 140};
+        auto& promotion = entry.AddComponent<CrossPromotionButton>();
+        promotion._linkStoreAndroid = game.storeId;
+        promotion.ImgAndroid = game.picture;
+        card.onClick.Set(&promotion, &CrossPromotionButton::OnClick);
+    }
+    strip.GetGameObject().AddComponent<CrossPromotionController>();
+}
+
+// A dimmed full-screen panel that takes every press; hidden or shown as one.
+GameObject& AddPopup(GameObject& screen, const char* name, const char* heading) {
+    auto& popup = Child(screen, name).AddComponent<Widget>();
+    popup.Stretch();
+    auto& dim = Child(popup.GetGameObject(), "Dim").AddComponent<UISprite>();
+    dim.SetSprite("UI/Dim");
+    dim.Stretch();
+    dim.blocksPointer = true;
+    dim.depth = kPopupDepth;
+    UISprite& panel = AddPicture(popup.GetGameObject(), "Panel", "UI/Popup_Panel_Small", {560, 380}, AnchorH::Center,
+                                 AnchorV::Center, {}, kPopupDepth);
+    panel.blocksPointer = true;
+    AddLabel(panel.GetGameObject(), "Heading", heading, 40, {0, 120}, AnchorV::Center, kPopupDepth);
+    return popup.GetGameObject();
+}
+
+void BuildFriendBattlePanel(GameObject& screen, TitleManager& title) {
+    GameObject& popup = AddPopup(screen, "FriendBattlePanel", "Friend battle");
+    GameObject& panel = *popup.FindChild("Panel");
+    AddLabel(panel, "Prompt", "Enter a room name", 28, {0, 60}, AnchorV::Center, kPopupDepth);
+    InputField& room =
+        AddInput(panel, "InputRoomField", "Room name", TypedName::kRoomNameMaxLength, {420, 64}, {0, -10}, kPopupDepth);
+    room.onSubmit.Set(title, [&title](const std::string&) { title.EnterRoomName(); });
+    title._inputRoomField = &room;
+    Button& ok = AddButton(panel, "BtnEnterRoom", "Buttons/Btn_OK", {200, 65}, AnchorH::Center, AnchorV::Center,
+                           {-110, -115}, kPopupDepth);
+    ok.onClick.Set(&title, &TitleManager::EnterRoomName);
+    Button& cancel = AddButton(panel, "BtnCancelRoom", "Buttons/Btn_Cancel", {200, 65}, AnchorH::Center,
+                               AnchorV::Center, {110, -115}, kPopupDepth);
+    cancel.onClick.Set(&title, &TitleManager::CancelSelectRoom);
+    popup.SetActive(false);
+    title._friendBattlePanel = &popup;
+}
+
+void BuildInternetPopup(GameObject& screen, TitleManager& title) {
+    GameObject& popup = AddPopup(screen, "PopupInternet", "No connection");
+    GameObject& panel = *popup.FindChild("Panel");
+    Label& text = AddLabel(panel, "Text", "Please check your internet\nconnection and try again.", 28, {0, -10},
+                           AnchorV::Center, kPopupDepth);
+    text.look.wrapWidth = 460;
+    Button& close = AddButton(panel, "BtnClose", "Buttons/Btn_Close", {72, 72}, AnchorH::Right, AnchorV::Top,
+                              {-20, -20}, kPopupDepth);
+    close.onClick.Set(&title, &TitleManager::ClosePopupInternet);
+    title._popupInternet = &popup;  // the title hides it when it starts
+}
+
+}  // namespace
+
+TitleManager& BuildTitleScene() {
+    BuildWorld();
+    auto& title = GameObject::Create("TitleManager").AddComponent<TitleManager>();
+
+    GameObject& screen = GameObject::Create("UI Root");
+    screen.AddComponent<Widget>().Stretch();
+    BuildTopRow(screen, title);
+    AddPicture(screen, "Logo", "UI/Logo", {440, 220}, AnchorH::Center, AnchorV::Center, {0, 428});
+    BuildDemo(screen, title);
+    BuildStarts(screen, title);
+    BuildPlayerName(screen, title);
+    BuildCrossPromotion(screen);
+    BuildFriendBattlePanel(screen, title);
+    BuildInternetPopup(screen, title);
+    return title;
+}
+
+}  // namespace pawpath

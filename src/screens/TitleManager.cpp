@@ -1,0 +1,109 @@
+#include "screens/TitleManager.h"
+
+#include <string>
+
+#include "ads/AdsvertMachine.h"
+#include "core/AudiosName.h"
+#include "core/CommonDefine.h"
+#include "core/SoundManager.h"
+#include "platform/engine/SceneManager.h"
+#include "screens/SceneName.h"
+#include "screens/TypedName.h"
+
+namespace pawpath {
+namespace {
+
+void PlayButtonEffect() { SoundManager::Instance()->PlaySound(AudiosName::SE_BUTTON, 1.0f); }
+void SendEvent(const char* name) { AdsvertMachine::Instance()->LogEvent(name); }
+void Show(const Ref<GameObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+std::string LevelText(int level) {
+    std::string text(TitleManager::kLevelFormat);
+    return text.replace(text.find("{0}"), 3, std::to_string(level));
+}
+
+}  // namespace
+
+void TitleManager::Start() {
+    // The sound manager makes its effect pool at its first frame; the title's first click must
+    // not fall into the gap.
+    SoundManager::Instance();
+    if (_LabelLevel) _LabelLevel->SetText(LevelText(CommonDefine::CurrentLevel()));
+    _canTouch = true;
+    StartCoroutine(DemoGame());
+    if (_inputName) _inputName->SetText(CommonDefine::GetPlayerName());
+    Show(_popupInternet, false);
+    CommonDefine::ResetDailyCountersIfNewDay();
+}
+
+void TitleManager::SinglePlayerTouched() {
+    if (!_canTouch) return;
+    _canTouch = false;
+    SendEvent("Title_SinglePlay");
+    SceneManager::LoadScene(SceneName::GAMESCENE_OFFLINE);  // at the saved level and score
+}
+
+void TitleManager::PlayFromBegin() {
+    if (!_canTouch) return;
+    _canTouch = false;
+    CommonDefine::CurrentLevel(1);
+    CommonDefine::CurrentScore(0);
+    SendEvent("Title_PlayFromBegin");
+    SceneManager::LoadScene(SceneName::GAMESCENE_OFFLINE);
+}
+
+void TitleManager::StartNomralGame() {
+    SendEvent("Title_StartNormalGame");
+    PlayButtonEffect();
+    if (!_canTouch) return;
+    _canTouch = false;
+    CommonDefine::SetFriendRoomName("");
+    SceneManager::LoadScene(SceneName::GAMESCENE);
+}
+
+void TitleManager::ShowFriendBattleInput() {
+    PlayButtonEffect();
+    Show(_friendBattlePanel, true);
+}
+
+void TitleManager::EnterRoomName() {
+    SendEvent("Title_FriendBattle");
+    PlayButtonEffect();
+    const std::string typed = _inputRoomField ? _inputRoomField->Text() : std::string();
+    CommonDefine::SetFriendRoomName(TypedName::Clean(typed, TypedName::kRoomNameMaxLength));
+    SceneManager::LoadScene(SceneName::GAMESCENE);
+}
+
+void TitleManager::CancelSelectRoom() {
+    SendEvent("Title_CancelEnterRoomName");
+    PlayButtonEffect();
+    if (_inputRoomField) _inputRoomField->SetText("");
+    Show(_friendBattlePanel, false);
+}
+
+void TitleManager::OnEnterPlayerName() {
+    if (!_inputName) return;
+    const std::string name = TypedName::Clean(_inputName->Text(), TypedName::kPlayerNameMaxLength);
+    if (name.empty()) return;
+    SendEvent("Title_EnterPlayerName");
+    CommonDefine::SetPlayerName(name);
+}
+
+void TitleManager::ClosePopupInternet() {
+    SendEvent("Title_ClosePopupInternet");
+    PlayButtonEffect();
+    Show(_popupInternet, false);
+}
+
+void TitleManager::RemapRefs(const CloneMap& map) {
+    map.Remap(_inputRoomField);
+    map.Remap(_inputName);
+    map.Remap(_friendBattlePanel);
+    map.Remap(_parentDemo);
+    map.Remap(_popupInternet);
+    map.Remap(_LabelLevel);
+}
+
+}  // namespace pawpath
