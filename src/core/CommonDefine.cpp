@@ -44,6 +44,7 @@ void CommonDefine::setVibrate(bool value) { WriteFlag(Key_Vibrate, value); }
 bool CommonDefine::ShouldRecommendRate() { return ReadFlag(Key_Rate_Us); }
 void CommonDefine::SetShouldRecommendRate(bool value) { WriteFlag(Key_Rate_Us, value); }
 bool CommonDefine::ShouldShowHelp() { return ReadFlag(Key_Show_Help); }
+// Nothing calls it yet; it stores the flag so that a help screen added later has a working switch.
 void CommonDefine::SetShowHelp(bool value) { WriteFlag(Key_Show_Help, value); }
 
 int CommonDefine::GetGameEndTimes() { return ReadInt(Key_GameEndTime, 0); }
