@@ -1,6 +1,7 @@
 // Runs build/bin/pawpath-board on the input files in probe/ and compares what it writes.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -8,6 +9,12 @@
 #include <string>
 
 namespace {
+
+// Scratch files unique to this process: ctest runs the cases side by side, and other build
+// folders may run the same tests at the same time.
+std::string ScratchFile(const char* suffix) {
+    return testing::TempDir() + "board_probe_" + std::to_string(getpid()) + suffix;
+}
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -36,8 +43,8 @@ TEST(BoardProbe, AnswersFromTheRulesAndRefusesMalformedInput) {
         {"short_board.txt", false, 2, nullptr, "error: line 3: the input ends after 1 of 3 board rows\n"},
     };
     const std::string dir = PAWPATH_PROBE_CASES;
-    const std::string out = testing::TempDir() + "board_probe.out";
-    const std::string err = testing::TempDir() + "board_probe.err";
+    const std::string out = ScratchFile(".out");
+    const std::string err = ScratchFile(".err");
     for (const ProbeCase& c : cases) {
         const std::string input = dir + "/" + c.input;
         const std::string command = std::string("'") + PAWPATH_BOARD_PROBE + "' " +
@@ -52,7 +59,7 @@ TEST(BoardProbe, AnswersFromTheRulesAndRefusesMalformedInput) {
 }
 
 TEST(BoardProbe, MissingFileIsAnError) {
-    const std::string err = testing::TempDir() + "board_probe.err";
+    const std::string err = ScratchFile(".err");
     const std::string command =
         std::string("'") + PAWPATH_BOARD_PROBE + "' /nonexistent/board.txt > /dev/null 2> '" + err + "'";
     const int status = std::system(command.c_str());
