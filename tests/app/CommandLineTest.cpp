@@ -1,0 +1,80 @@
+// Runs the built game as a player or a script would start it, and checks what comes back.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "TestSupport.h"
+
+namespace pawpath {
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string output;  // stdout and stderr together
+};
+
+Outcome RunGame(const std::string& arguments) {
+    const std::string command = std::string("'") + PAWPATH_BINARY + "' " + arguments + " 2>&1";
+    Outcome outcome;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return outcome;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), int(buffer.size()), pipe)) outcome.output += buffer.data();
+    const int status = pclose(pipe);
+    outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+class CommandLine : public ::testing::Test {
+protected:
+    std::string DataDir() const { return "--data-dir '" + (dir.Path() / "data").string() + "'"; }
+    sdl::test::TempDir dir;
+};
+
+TEST_F(CommandLine, ExitCodesAndWhatThePlayerIsTold) {
+    struct Case {
+        std::string arguments;
+        int code;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"--bogus", 2, "unknown option '--bogus'"},
+        {"--frames", 2, "usage: pawpath [options]"},
+        {"--help", 0, "--screenshot FILE"},
+        {"--headless --frames 3 --scene Nowhere " + DataDir(), 2, "unknown scene 'Nowhere'"},
+        {"--headless --frames 3 --autoplay " + DataDir(), 2, "--autoplay is not available yet"},
+        {"--headless --frames 30 --fixed-dt 0.0166667 --stats " + DataDir(), 0, "stats: frames 30, update p50 "},
+        {"--headless --frames 2 --seed 42 " + DataDir(), 0, "Random seed 42"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = RunGame(c.arguments);
+        EXPECT_EQ(r.code, c.code) << c.arguments << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.arguments << "\n" << r.output;
+    }
+}
+
+TEST_F(CommandLine, AShortHeadlessRunWritesAScreenshotOfThePhonesSize) {
+    struct Case {
+        std::string screen;
+        int width, height;
+    };
+    for (const Case& c : {Case{"", 750, 1334}, Case{"--screen 1080x2340", 1080, 2340}}) {
+        const auto shot = dir.Path() / "shot.png";
+        std::filesystem::remove(shot);
+        const Outcome r = RunGame("--headless --frames 5 " + c.screen + " --screenshot '" + shot.string() + "' " + DataDir());
+        ASSERT_EQ(r.code, 0) << r.output;
+        const sdl::test::Picture picture(shot);
+        ASSERT_TRUE(picture.Loaded()) << r.output;
+        EXPECT_EQ(picture.Width(), c.width);
+        EXPECT_EQ(picture.Height(), c.height);
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "data" / "pawpath.log"));
+}
+
+}  // namespace
+}  // namespace pawpath

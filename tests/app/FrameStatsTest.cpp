@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "app/FrameStats.h"
+
+namespace pawpath {
+namespace {
+
+TEST(FrameStats, NearestRankPercentilesAndTheMaximumOfUpdateAndDraw) {
+    FrameStats stats;
+    for (int i = 100; i >= 1; --i) stats.Record(i * 0.01, i * 0.1);  // any order
+    EXPECT_EQ(stats.Frames(), 100);
+    EXPECT_DOUBLE_EQ(stats.Update().p50, 0.50);
+    EXPECT_DOUBLE_EQ(stats.Update().p99, 0.99);
+    EXPECT_DOUBLE_EQ(stats.Update().max, 1.00);
+    EXPECT_DOUBLE_EQ(stats.Draw().p50, 5.0);
+    EXPECT_DOUBLE_EQ(stats.Draw().max, 10.0);
+    EXPECT_EQ(stats.Line(),
+              "stats: frames 100, update p50 0.500 ms p99 0.990 ms max 1.000 ms, draw p50 5.000 ms p99 9.900 ms "
+              "max 10.000 ms");
+}
+
+TEST(FrameStats, KeepsTheMostRecentFramesAndTheMaximumOfAll) {
+    FrameStats stats(4);
+    stats.Record(9, 9);
+    for (int i = 0; i < 4; ++i) stats.Record(1, 2);
+    EXPECT_EQ(stats.Frames(), 5);
+    EXPECT_DOUBLE_EQ(stats.Update().p99, 1);  // the slow first frame has left the window
+    EXPECT_DOUBLE_EQ(stats.Update().max, 9);
+
+    EXPECT_EQ(FrameStats().Line(),
+              "stats: frames 0, update p50 0.000 ms p99 0.000 ms max 0.000 ms, draw p50 0.000 ms p99 0.000 ms max "
+              "0.000 ms");
+}
+
+}  // namespace
+}  // namespace pawpath
