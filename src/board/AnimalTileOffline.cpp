@@ -86,6 +86,7 @@ void AnimalTileOffline::SetHightLight(bool value) {
         Tweens::Kill(*_spriteBorder);
         _spriteBorder->SetActive(value);
     }
+    hintRunning_ = false;
     GetTransform().SetLocalScale({_BaseScale, _BaseScale, _BaseScale});
 }
 
@@ -111,10 +112,7 @@ void AnimalTileOffline::RunAnimationHint() {
         .SetLoops(-1, LoopType::Yoyo)
         .SetEase(Ease::Linear)
         .SetTarget(border);
-}
-
-bool AnimalTileOffline::IsHintRunning() const {
-    return _spriteBorder && Tweens::CountOf(*_spriteBorder) > 0;
+    hintRunning_ = true;
 }
 
 void AnimalTileOffline::SetTileColor(int colorIndex) {

@@ -51,7 +51,7 @@ public:
     void SetHightLight(bool value);
     // Blinks the border and pulses the tile until the next SetHightLight.
     void RunAnimationHint();
-    bool IsHintRunning() const;
+    bool IsHintRunning() const { return hintRunning_; }
     // Colour sets 1..6; any other index has an empty name format.
     void SetTileColor(int colorIndex);
     bool CompareWithTile(const AnimalTileOffline& tile) const {
@@ -70,6 +70,8 @@ protected:
 
 private:
     void ShowFace(int state);
+
+    bool hintRunning_ = false;
 };
 
 }  // namespace pawpath

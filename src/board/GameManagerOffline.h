@@ -155,9 +155,14 @@ private:
 
     // Drops the selection together with its highlight.
     void DropSelection();
+    // Removes a tile's highlight and hint, if it shows either.
+    static void Unhighlight(AnimalTileOffline& tile);
     // The side effect of failed tests: the selection is dropped, the tested tiles lose their
     // highlight (and any hint).
     void ApplyFailedTests(const FailedTests& failed);
+    // Where the pair searches should collect their failed tests: null when nothing on the board
+    // could be undone by them.
+    FailedTests* FailedTestsToCollect(FailedTests& failed) const;
     // Brings every tile's animal in line with the model after a shuffle.
     void SyncAnimals();
     // The rewarded-video offer when the hint stock is empty joins with the level flow; until

@@ -71,7 +71,7 @@ void GameManagerOffline::MoveTileView(AnimalTileOffline& from, AnimalTileOffline
     const bool highlighted = from.IsHightLight;
     const bool hinted = from.IsHintRunning();
     // Settle the receiving cell first, so the new picture takes the cell's resting scale.
-    if (to.IsHightLight || to.IsHintRunning()) to.SetHightLight(false);
+    Unhighlight(to);
     to.TypeTile = board_.At(to.Position()).TypeTile;
     to.GetGameObject().SetActive(shown);
     // An empty cell that is not on screen shows nothing, so its stale animal needs no picture.
@@ -83,7 +83,7 @@ void GameManagerOffline::MoveTileView(AnimalTileOffline& from, AnimalTileOffline
     if (highlighted) to.SetHightLight(true);
     if (hinted) to.RunAnimationHint();
 
-    if (from.IsHightLight || hinted) from.SetHightLight(false);
+    Unhighlight(from);
     from.TypeTile = TileType::Blank;
     from.GetGameObject().SetActive(false);
 }

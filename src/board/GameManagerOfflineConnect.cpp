@@ -35,8 +35,8 @@ bool GameManagerOffline::checkConnect(AnimalTileOffline& tile1, AnimalTileOfflin
     const ConnectResult result = pawpath::checkConnect(std::as_const(board_), a, b);
     if (result.kind == ConnectKind::DifferentAnimal) {
         _lastTileSelected = nullptr;
-        tile1.SetHightLight(false);
-        tile2.SetHightLight(false);
+        Unhighlight(tile1);
+        Unhighlight(tile2);
         Log::Info("Different type");
         _timeCount -= kMismatchPenalty;
         ShakeCamera();
@@ -46,8 +46,8 @@ bool GameManagerOffline::checkConnect(AnimalTileOffline& tile1, AnimalTileOfflin
     }
     if (!result.Connected()) {
         _lastTileSelected = nullptr;
-        tile1.SetHightLight(false);
-        tile2.SetHightLight(false);
+        Unhighlight(tile1);
+        Unhighlight(tile2);
         if (shouldClear) effects->PlaySound(AudiosName::SE_OO);
         return false;
     }
@@ -99,7 +99,7 @@ void GameManagerOffline::CreateLine(Vec3 from, Vec3 to) {
 
 std::vector<AnimalTileOffline*> GameManagerOffline::PossiblePair() {
     FailedTests failed;
-    const std::optional<TilePair> pair = pawpath::PossiblePair(board_, &failed);
+    const std::optional<TilePair> pair = pawpath::PossiblePair(board_, FailedTestsToCollect(failed));
     ApplyFailedTests(failed);
     if (!pair) return {};
     AnimalTileOffline* first = TileAt(pair->first);
@@ -124,12 +124,25 @@ void GameManagerOffline::DropSelection() {
 void GameManagerOffline::ApplyFailedTests(const FailedTests& failed) {
     if (!failed.any) return;
     DropSelection();
-    for (const CellPos& p : failed.tiles) {
-        AnimalTileOffline* tile = TileAt(p);
-        // A tile that shows neither highlight nor hint has nothing to undo; leaving it alone keeps
-        // its resting animation running smoothly.
-        if (tile && (tile->IsHightLight || tile->IsHintRunning())) tile->SetHightLight(false);
-    }
+    for (const CellPos& p : failed.tiles)
+        if (AnimalTileOffline* tile = TileAt(p)) Unhighlight(*tile);
+}
+
+FailedTests* GameManagerOffline::FailedTestsToCollect(FailedTests& failed) const {
+    // Failed tests only undo a selection, a highlight or a hint; with none of them on the board
+    // there is nothing to collect, and the pair searches run at their own speed.
+    if (_lastTileSelected) return &failed;
+    for (const auto& row : _listAnimalTileOfflines)
+        for (const auto& cell : row)
+            if (const AnimalTileOffline* tile = cell.Get(); tile && (tile->IsHightLight || tile->IsHintRunning()))
+                return &failed;
+    return nullptr;
+}
+
+void GameManagerOffline::Unhighlight(AnimalTileOffline& tile) {
+    // A tile that shows neither highlight nor hint has nothing to undo; leaving it alone keeps its
+    // resting animation running smoothly, and the stuck test cheap.
+    if (tile.IsHightLight || tile.IsHintRunning()) tile.SetHightLight(false);
 }
 
 }  // namespace pawpath

@@ -131,7 +131,7 @@ bool GameManagerOffline::SetBoardContent(const Board& content) {
             AnimalTileOffline* tile = TileAt({r, c});
             if (!tile) continue;
             const Cell& cell = board_.At(r, c);
-            if (tile->IsHightLight || tile->IsHintRunning()) tile->SetHightLight(false);
+            Unhighlight(*tile);
             tile->TypeTile = cell.TypeTile;
             tile->GetGameObject().SetActive(cell.TypeTile == TileType::Normal);
             if (tile->AnimalIndex != cell.AnimalIndex) tile->SetAnimalIndex(cell.AnimalIndex);

@@ -14,7 +14,7 @@ void GameManagerOffline::CheckStuckThenShuffle(bool shouldCheckClear) {
     FailedTests failed;
     // Bounded: a board whose tiles do not form complete pairs, or that no number of passes
     // makes playable, gets an error line from the rules and is left as it is.
-    const StuckCheck check = pawpath::CheckStuckThenShuffle(board_, &failed);
+    const StuckCheck check = pawpath::CheckStuckThenShuffle(board_, FailedTestsToCollect(failed));
     for (int pass = 0; pass < check.shufflePasses; ++pass) {
         effects->PlaySound(AudiosName::SE_SHUFFLE);
         effects->Vibrate(EVibrationType::VibrateLight_Pop);
@@ -29,7 +29,7 @@ bool GameManagerOffline::isGameGetStuck(const std::vector<AnimalTileOffline*>& l
     for (const AnimalTileOffline* tile : listRemain)
         if (tile) cells.push_back(tile->Position());
     FailedTests failed;
-    const bool stuck = pawpath::isGameGetStuck(board_, cells, &failed);
+    const bool stuck = pawpath::isGameGetStuck(board_, cells, FailedTestsToCollect(failed));
     ApplyFailedTests(failed);
     return stuck;
 }

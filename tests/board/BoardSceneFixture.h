@@ -21,25 +21,9 @@
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "scenes/GameOfflineBoard.h"
+#include "StandInSprites.h"
 
 namespace pawpath::test {
-
-// Pictures are made at twice their design size, 200 pixels to a unit.
-inline std::shared_ptr<const Sprite> StandInSprite(std::string_view resource) {
-    auto sprite = std::make_shared<Sprite>();
-    sprite->name = std::string(resource.substr(resource.rfind('/') + 1));
-    sprite->pixelsPerUnit = 200;
-    if (resource.starts_with("Animals/")) {
-        sprite->width = sprite->height = 160;
-    } else if (resource == "Tiles/Line") {
-        sprite->width = 48;
-        sprite->height = 64;
-    } else {
-        sprite->width = 200;  // tile faces and the border
-        sprite->height = 224;
-    }
-    return sprite;
-}
 
 class RecordedEffects : public BoardEffects {
 public:
