@@ -42,7 +42,7 @@ void TitleManager::SinglePlayerTouched() {
     if (!_canTouch) return;
     _canTouch = false;
     SendEvent("Title_SinglePlay");
-    SceneManager::LoadScene(SceneName::GAMESCENE_OFFLINE);  // at the saved level and score
+    LoadGame(SceneName::GAMESCENE_OFFLINE);  // at the saved level and score
 }
 
 void TitleManager::PlayFromBegin() {
@@ -51,7 +51,7 @@ void TitleManager::PlayFromBegin() {
     CommonDefine::CurrentLevel(1);
     CommonDefine::CurrentScore(0);
     SendEvent("Title_PlayFromBegin");
-    SceneManager::LoadScene(SceneName::GAMESCENE_OFFLINE);
+    LoadGame(SceneName::GAMESCENE_OFFLINE);
 }
 
 void TitleManager::StartNomralGame() {
@@ -60,7 +60,7 @@ void TitleManager::StartNomralGame() {
     if (!_canTouch) return;
     _canTouch = false;
     CommonDefine::SetFriendRoomName("");
-    SceneManager::LoadScene(SceneName::GAMESCENE);
+    LoadGame(SceneName::GAMESCENE);
 }
 
 void TitleManager::ShowFriendBattleInput() {
@@ -89,6 +89,12 @@ void TitleManager::OnEnterPlayerName() {
     if (name.empty()) return;
     SendEvent("Title_EnterPlayerName");
     CommonDefine::SetPlayerName(name);
+}
+
+void TitleManager::LoadGame(std::string_view scene) {
+    // A scene that is not there (the engine logs it) leaves the title running: let the player
+    // start something else instead of ignoring every touch from now on.
+    if (!SceneManager::LoadScene(scene)) _canTouch = true;
 }
 
 void TitleManager::ClosePopupInternet() {

@@ -48,6 +48,9 @@ public:
 
 protected:
     void Start() override;
+
+private:
+    void LoadGame(std::string_view scene);
 };
 
 }  // namespace pawpath

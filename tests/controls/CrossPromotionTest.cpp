@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "AudibleScene.h"
+#include "HeadlessGame.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/services/Log.h"
@@ -51,7 +51,7 @@ TEST(CrossPromotionPager, KeepsTheTurnedDirection) {
     EXPECT_EQ(factor, 1);
 }
 
-class PromotionStrip : public AudibleScene {
+class PromotionStrip : public HeadlessGame {
 protected:
     static constexpr float kStep = 0.05f;
 

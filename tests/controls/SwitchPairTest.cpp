@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "AudibleScene.h"
+#include "HeadlessGame.h"
 #include "core/AudiosName.h"
 #include "core/CommonDefine.h"
 #include "platform/engine/GameObject.h"
@@ -19,7 +19,7 @@ struct Pair {
     Switch* off;  // switches it off
 };
 
-class SwitchPairs : public AudibleScene {
+class SwitchPairs : public HeadlessGame {
 protected:
     Pair<ButtonSound> MakeSoundPair() {
         auto& on = GameObject::Create("BtnSoundOff").AddComponent<ButtonSound>();
