@@ -17,10 +17,11 @@ Vec3 GameManagerOffline::PathPoint(CellPos p) const {
     CellPos inside{std::clamp(p.Row, 0, _mapRow - 1), std::clamp(p.Column, 0, _mapCol - 1)};
     const AnimalTileOffline* tile = TileAt(inside);
     Vec3 at = tile ? tile->GetTransform().Position() : Vec3{};
-    if (p.Row < 0) at.y += _tileSize.y;
-    if (p.Row >= _mapRow) at.y -= _tileSize.y;
-    if (p.Column < 0) at.x -= _tileSize.x;
-    if (p.Column >= _mapCol) at.x += _tileSize.x;
+    // The playable board's own pitch: a level preview may have changed _tileSize since.
+    if (p.Row < 0) at.y += geometry_.pitchY;
+    if (p.Row >= _mapRow) at.y -= geometry_.pitchY;
+    if (p.Column < 0) at.x -= geometry_.pitchX;
+    if (p.Column >= _mapCol) at.x += geometry_.pitchX;
     return at;
 }
 
