@@ -49,9 +49,11 @@ constexpr std::array<Promotion, 3> kPromotions{{
 
 GameObject& Child(GameObject& parent, const char* name) { return GameObject::Create(name, &parent); }
 
-UISprite& AddPicture(GameObject& parent, const char* name, std::string_view picture, Vec2 size, AnchorH h,
-                     AnchorV v, Vec2 offset, int depth = 0) {
-    auto& sprite = Child(parent, name).AddComponent<UISprite>();
+// A picture widget (a UISprite or a Button) sized and placed on its parent.
+template <class T = UISprite>
+T& AddPicture(GameObject& parent, const char* name, std::string_view picture, Vec2 size, AnchorH h, AnchorV v,
+              Vec2 offset, int depth = 0) {
+    auto& sprite = Child(parent, name).AddComponent<T>();
     sprite.SetSprite(picture);
     sprite.size = size;
     sprite.SetAnchor(h, v, offset);
@@ -61,12 +63,7 @@ UISprite& AddPicture(GameObject& parent, const char* name, std::string_view pict
 
 Button& AddButton(GameObject& parent, const char* name, std::string_view picture, Vec2 size, AnchorH h, AnchorV v,
                   Vec2 offset, int depth = 0) {
-    auto& button = Child(parent, name).AddComponent<Button>();
-    button.SetSprite(picture);
-    button.size = size;
-    button.SetAnchor(h, v, offset);
-    button.depth = depth;
-    return button;
+    return AddPicture<Button>(parent, name, picture, size, h, v, offset, depth);
 }
 
 Label& AddLabel(GameObject& parent, const char* name, std::string text, int points, Vec2 offset,

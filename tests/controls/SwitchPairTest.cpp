@@ -21,23 +21,20 @@ struct Pair {
 
 class SwitchPairs : public HeadlessGame {
 protected:
-    Pair<ButtonSound> MakeSoundPair() {
-        auto& on = GameObject::Create("BtnSoundOff").AddComponent<ButtonSound>();
-        auto& off = GameObject::Create("BtnSoundOn").AddComponent<ButtonSound>();
+    // Two buttons of one switch, each naming the other.
+    template <class Switch>
+    static Pair<Switch> MakePair(const char* name, Ref<GameObject> Switch::*other) {
+        auto& on = GameObject::Create(std::string(name) + "Off").AddComponent<Switch>();
+        auto& off = GameObject::Create(std::string(name) + "On").AddComponent<Switch>();
         on._isBtnOn = true;
-        on._anotherBtn = &off.GetGameObject();
+        on.*other = &off.GetGameObject();
         off._isBtnOn = false;
-        off._anotherBtn = &on.GetGameObject();
+        off.*other = &on.GetGameObject();
         return {&on, &off};
     }
-    Pair<ButtonVibrate> MakeVibratePair() {
-        auto& on = GameObject::Create("BtnVibrateOff").AddComponent<ButtonVibrate>();
-        auto& off = GameObject::Create("BtnVibrateOn").AddComponent<ButtonVibrate>();
-        on._isBtnOn = true;
-        on._anotherVibrateButton = &off.GetGameObject();
-        off._isBtnOn = false;
-        off._anotherVibrateButton = &on.GetGameObject();
-        return {&on, &off};
+    static Pair<ButtonSound> MakeSoundPair() { return MakePair("BtnSound", &ButtonSound::_anotherBtn); }
+    static Pair<ButtonVibrate> MakeVibratePair() {
+        return MakePair("BtnVibrate", &ButtonVibrate::_anotherVibrateButton);
     }
     template <class Switch>
     static std::vector<bool> Shown(const Pair<Switch>& pair) {
