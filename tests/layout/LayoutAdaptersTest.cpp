@@ -32,7 +32,7 @@ struct CameraCase {
 
 void PrintTo(const CameraCase& c, std::ostream* os) { *os << c.screen.width << "x" << c.screen.height; }
 
-class CameraSupport : public LayoutTest, public ::testing::WithParamInterface<CameraCase> {};
+class CameraSupport : public LayoutAdapters, public ::testing::WithParamInterface<CameraCase> {};
 
 TEST_P(CameraSupport, WidensTheOrthographicViewOnlyOnTallScreens) {
     UseScreen(GetParam().screen);
@@ -50,7 +50,7 @@ TEST_P(CameraSupport, WidensTheOrthographicViewOnlyOnTallScreens) {
 INSTANTIATE_TEST_SUITE_P(Layout, CameraSupport,
                          ::testing::Values(CameraCase{kDesign, 5}, CameraCase{kFullHd, 5}, CameraCase{kTall, 6.09f}));
 
-TEST_F(LayoutTest, TallScreenSeesTheDesignWidthAndMoreHeight) {
+TEST_F(LayoutAdapters, TallScreenSeesTheDesignWidthAndMoreHeight) {
     UseScreen(kTall);
     GameObject& main = GameObject::Create("Main Camera");
     Camera& camera = main.AddComponent<Camera>();
@@ -62,7 +62,7 @@ TEST_F(LayoutTest, TallScreenSeesTheDesignWidthAndMoreHeight) {
     EXPECT_GT(view.y, 13.34f);
 }
 
-TEST_F(LayoutTest, CameraSupportWithoutACameraSaysSo) {
+TEST_F(LayoutAdapters, CameraSupportWithoutACameraSaysSo) {
     UseScreen(kTall);
     GameObject::Create("Main Camera").AddComponent<CameraMultiResolutionSupport>();
     Log::Capture log;
@@ -83,7 +83,7 @@ struct RaiseCase {
 
 void PrintTo(const RaiseCase& c, std::ostream* os) { *os << c.name; }
 
-class Raise : public LayoutTest, public ::testing::WithParamInterface<RaiseCase> {};
+class Raise : public LayoutAdapters, public ::testing::WithParamInterface<RaiseCase> {};
 
 TEST_P(Raise, MovesOrStretchesForTheScreenShape) {
     const RaiseCase& c = GetParam();
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {0, 3, 0}, {1, 1, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LayoutTest, TopAnchorOffsetIsReplacedOnTallScreensOnly) {
+TEST_F(LayoutAdapters, TopAnchorOffsetIsReplacedOnTallScreensOnly) {
     struct Case {
         Screen screen;
         float expectedOffset;
@@ -156,7 +156,7 @@ TEST_F(LayoutTest, TopAnchorOffsetIsReplacedOnTallScreensOnly) {
     }
 }
 
-TEST_F(LayoutTest, RaiseUsesTheWorldYOfAChild) {
+TEST_F(LayoutAdapters, RaiseUsesTheWorldYOfAChild) {
     UseScreen(kTall);
     GameObject& canvas = GameObject::Create("canvas");
     canvas.GetTransform().SetLocalPosition({0, -1, 0});
@@ -167,7 +167,7 @@ TEST_F(LayoutTest, RaiseUsesTheWorldYOfAChild) {
     EXPECT_NEAR(bar.GetTransform().Position().y, -5 * kTallScale, 1e-3f);
 }
 
-TEST_F(LayoutTest, SetScaleYBiggerMultipliesOncePerCall) {
+TEST_F(LayoutAdapters, SetScaleYBiggerMultipliesOncePerCall) {
     UseScreen(kDesign);
     GameObject& panel = GameObject::Create("panel");
     auto& raise = panel.AddComponent<RaiseUpYForiPhoneX>();
@@ -177,7 +177,7 @@ TEST_F(LayoutTest, SetScaleYBiggerMultipliesOncePerCall) {
     EXPECT_NEAR(panel.GetTransform().LocalScale().y, kTallScale * kTallScale, 1e-4f);
 }
 
-class Background : public LayoutTest {
+class RandomBackground : public LayoutAdapters {
 protected:
     static std::shared_ptr<const Sprite> Picture(std::string name) {
         auto sprite = std::make_shared<Sprite>();
@@ -193,7 +193,7 @@ protected:
     }
 };
 
-TEST_F(Background, PicksEveryPictureOfTheListOverSeeds) {
+TEST_F(RandomBackground, PicksEveryPictureOfTheListOverSeeds) {
     std::set<std::string> seen;
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         Random::Seed(seed);
@@ -206,7 +206,7 @@ TEST_F(Background, PicksEveryPictureOfTheListOverSeeds) {
     EXPECT_EQ(seen, (std::set<std::string>{"BG_01", "BG_02", "BG_03"}));
 }
 
-TEST_F(Background, AnEmptyListOrEntryIsOneErrorAndKeepsTheAuthoredPicture) {
+TEST_F(RandomBackground, AnEmptyListOrEntryIsOneErrorAndKeepsTheAuthoredPicture) {
     Log::Capture log;
     SpriteRenderer& none = MakeBackground({});
     SpriteRenderer& hole = MakeBackground({nullptr});
@@ -218,7 +218,7 @@ TEST_F(Background, AnEmptyListOrEntryIsOneErrorAndKeepsTheAuthoredPicture) {
     EXPECT_EQ(log.Lines().size(), 2u);
 }
 
-TEST_F(LayoutTest, ActiveOnAndroidHidesOnlyTheListedObjects) {
+TEST_F(LayoutAdapters, ActiveOnAndroidHidesOnlyTheListedObjects) {
     GameObject& iosOnly = GameObject::Create("restore purchases");
     GameObject& gone = GameObject::Create("gone");
     GameObject& shared = GameObject::Create("play");

@@ -12,9 +12,9 @@ struct Screen {
     int height;
 };
 
-class LayoutTest : public ::testing::Test {
+class LayoutAdapters : public ::testing::Test {
 protected:
-    ~LayoutTest() override { Device::Reset(); }
+    ~LayoutAdapters() override { Device::Reset(); }
 
     void UseScreen(Screen screen) { ASSERT_TRUE(Device::SetScreenSize(screen.width, screen.height)); }
     // The first frame runs every Start.
