@@ -82,16 +82,18 @@ void EndingManagerOffline::LoadGameScene() {
 }
 
 void EndingManagerOffline::RetryTouched() {
-    AdsvertMachine::Instance()->LogEvent("SingleEnding_Retry");
-    PlayButtonSound();
-    AdsvertMachine::CloseInterAds.Add(this, &EndingManagerOffline::LoadGameScene);
-    AdsvertMachine::Instance()->ShowEndingAds();
+    LeaveAfterInterstitial("SingleEnding_Retry", &EndingManagerOffline::LoadGameScene);
 }
 
 void EndingManagerOffline::BackToTitleTouched() {
-    AdsvertMachine::Instance()->LogEvent("SingleEnding_Title");
+    LeaveAfterInterstitial("SingleEnding_Title", &EndingManagerOffline::BackTitle);
+}
+
+// The continuation goes in before the request: a request that shows nothing answers at once.
+void EndingManagerOffline::LeaveAfterInterstitial(const char* event, void (EndingManagerOffline::*leave)()) {
+    AdsvertMachine::Instance()->LogEvent(event);
     PlayButtonSound();
-    AdsvertMachine::CloseInterAds.Add(this, &EndingManagerOffline::BackTitle);
+    AdsvertMachine::CloseInterAds.Add(this, leave);
     AdsvertMachine::Instance()->ShowEndingAds();
 }
 

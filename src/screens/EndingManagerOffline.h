@@ -44,6 +44,7 @@ protected:
 
 private:
     Routine GameClear();
+    void LeaveAfterInterstitial(const char* event, void (EndingManagerOffline::*leave)());
     // Continuations of the ad requests; each removes its own subscription first.
     void LoadGameScene(bool isReward);
     void LoadGameScene();
