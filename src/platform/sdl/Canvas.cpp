@@ -62,6 +62,9 @@ void Canvas::DrawTexture(const Texture& texture, const TextureDraw& how) {
     }
     SDL_Texture* native = drawn->Native();
     Tint(native, how.tint);
+    // An opaque picture drawn whole and upright is a straight copy, much cheaper than a blend.
+    const bool copy = drawn->Opaque() && how.tint.a == 255 && how.degrees == 0;
+    SDL_SetTextureBlendMode(native, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // The plain copy is the software renderer's fast path; rotation and mirroring need the other.
     if (how.degrees == 0 && flip == SDL_FLIP_NONE) {
         SDL_RenderCopyF(display_.Native(), native, srcPtr, &dst);

@@ -18,6 +18,26 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 void LogSdlError(const std::string& what) { Log::Error(what + ": " + SDL_GetError()); }
 
+// Whether every pixel has full alpha (backgrounds): such pictures are copied, not blended.
+bool IsOpaque(SDL_Surface* s) {
+    if (SDL_HasColorKey(s)) return false;
+    const SDL_PixelFormat* f = s->format;
+    if (f->Amask == 0) return f->BitsPerPixel > 8;
+    if (f->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; opaque && y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] & f->Amask) != f->Amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
 // The largest window of the phone's aspect that fits the desktop's usable area, never larger
 // than the phone itself.
 SDL_Point FittedWindowSize(int width, int height) {
@@ -79,7 +99,7 @@ struct Display::State {
         if (!native) return nullptr;
         SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(native, SDL_ScaleModeLinear);
-        return std::make_shared<const Texture>(native, surface->w, surface->h, rendererAlive);
+        return std::make_shared<const Texture>(native, surface->w, surface->h, rendererAlive, IsOpaque(surface));
     }
 
     // The window's back buffer, without the letterbox bars, scaled to the phone's size.
@@ -178,8 +198,25 @@ TexturePtr Display::CreateTexture(int width, int height, std::span<const Rgba> p
     return TextureFromSurface(surface.get());
 }
 
-TexturePtr Display::LoadTexture(const std::filesystem::path& file) {
-    SurfacePtr surface(IMG_Load(file.c_str()));
+namespace {
+
+// The picture resampled to `scale` of its size; the picture itself when that fails or is not asked.
+SurfacePtr Shrunk(SurfacePtr picture, float scale) {
+    if (!picture || !(scale > 0 && scale < 1)) return picture;
+    const int w = std::max(1, int(std::lround(picture->w * scale)));
+    const int h = std::max(1, int(std::lround(picture->h * scale)));
+    SurfacePtr argb(SDL_ConvertSurfaceFormat(picture.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!argb) return picture;
+    picture.reset();  // keep one full-size copy at a time
+    SurfacePtr small(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!small || SDL_SoftStretchLinear(argb.get(), nullptr, small.get(), nullptr) != 0) return argb;
+    return small;
+}
+
+}  // namespace
+
+TexturePtr Display::LoadTexture(const std::filesystem::path& file, float scale) {
+    SurfacePtr surface = Shrunk(SurfacePtr(IMG_Load(file.c_str())), scale);
     TexturePtr texture = surface ? state_->MakeTexture(surface.get()) : nullptr;
     if (!texture) Log::Error("Picture could not be read: " + file.string() + ": " + SDL_GetError());
     return texture;
@@ -197,7 +234,7 @@ TexturePtr Display::ResizedCopy(const Texture& texture, const PixelRect* region,
     if (!source || width <= 0 || height <= 0) return nullptr;
     SDL_Texture* copy = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!copy) return nullptr;
-    auto result = std::make_shared<const Texture>(copy, width, height, state_->rendererAlive);
+    auto result = std::make_shared<const Texture>(copy, width, height, state_->rendererAlive, texture.Opaque());
     SDL_Texture* previous = SDL_GetRenderTarget(r);
     const SDL_Rect src = region ? SDL_Rect{region->x, region->y, region->w, region->h} : SDL_Rect{};
     // Copy the pixels as they are, alpha included, rather than blending them onto the target.

@@ -46,8 +46,10 @@ public:
 
     // A texture from straight RGBA pixels (width * height of them), e.g. a generated picture.
     TexturePtr CreateTexture(int width, int height, std::span<const Rgba> pixels);
-    // A texture from a picture file (PNG); null after an error line naming it.
-    TexturePtr LoadTexture(const std::filesystem::path& file);
+    // A texture from a picture file (PNG); null after an error line naming it. A scale below 1
+    // resamples the picture once, linearly, so a picture made larger than it is ever shown does
+    // not take its full size in memory.
+    TexturePtr LoadTexture(const std::filesystem::path& file, float scale = 1);
 
     // A texture from an SDL surface (the surface stays the caller's); for backend code.
     TexturePtr TextureFromSurface(SDL_Surface* surface);

@@ -1,5 +1,8 @@
 #include "platform/sdl/Resources.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/sdl/Audio.h"
 #include "platform/sdl/Display.h"
 #include "platform/services/Log.h"
@@ -31,7 +34,7 @@ TexturePtr Resources::LoadTexture(std::string_view name) {
             Log::Error("No display to load the picture " + std::string(name));
             return nullptr;
         }
-        return display_->LoadTexture(file);
+        return display_->LoadTexture(file, pictureScale_);
     });
 }
 
@@ -43,6 +46,13 @@ AudioClipPtr Resources::LoadClip(std::string_view name) {
     return Get(clips_, name, ResourceKind::Sound, [&](const std::filesystem::path& file) -> AudioClipPtr {
         return audio_ ? audio_->LoadClip(file) : nullptr;
     });
+}
+
+void Resources::SetPictureScale(float scale) {
+    scale = std::clamp(std::isfinite(scale) ? scale : 1.0f, 0.01f, 1.0f);
+    if (scale == pictureScale_) return;
+    pictureScale_ = scale;
+    pictures_.Clear();
 }
 
 void Resources::Clear() {

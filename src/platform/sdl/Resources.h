@@ -39,6 +39,10 @@ public:
     AudioClipPtr LoadClip(std::string_view name);
 
     const std::filesystem::path& Folder() const { return folder_; }
+    // Pictures load at this share of their file's size (0 < scale <= 1), e.g. half on a screen
+    // that shows the 2x pictures at half size. Changing it forgets the pictures loaded so far.
+    void SetPictureScale(float scale);
+    float PictureScale() const { return pictureScale_; }
     // Forgets every cached resource and miss (e.g. after the files changed).
     void Clear();
 
@@ -55,6 +59,7 @@ private:
     Cache<Texture> pictures_;
     Cache<Font> fonts_;
     Cache<AudioClip> clips_;
+    float pictureScale_ = 1;
 };
 
 }  // namespace pawpath::sdl

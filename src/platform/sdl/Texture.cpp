@@ -14,8 +14,13 @@ std::uint64_t NextTextureId() {
 
 }  // namespace
 
-Texture::Texture(SDL_Texture* native, int width, int height, std::weak_ptr<const bool> rendererAlive)
-    : native_(native), id_(NextTextureId()), width_(width), height_(height), rendererAlive_(std::move(rendererAlive)) {}
+Texture::Texture(SDL_Texture* native, int width, int height, std::weak_ptr<const bool> rendererAlive, bool opaque)
+    : native_(native),
+      id_(NextTextureId()),
+      width_(width),
+      height_(height),
+      rendererAlive_(std::move(rendererAlive)),
+      opaque_(opaque) {}
 
 Texture::~Texture() {
     // SDL_DestroyRenderer already freed every texture it made.

@@ -14,7 +14,9 @@ class Texture final : public TextureData {
 public:
     // Takes ownership of `native`. The renderer token tells whether the renderer that made the
     // texture still exists: a texture released after its renderer must not be destroyed again.
-    Texture(SDL_Texture* native, int width, int height, std::weak_ptr<const bool> rendererAlive);
+    // `opaque`: every pixel has full alpha, so the canvas may copy it instead of blending it.
+    Texture(SDL_Texture* native, int width, int height, std::weak_ptr<const bool> rendererAlive,
+            bool opaque = false);
     ~Texture() override;
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -23,6 +25,7 @@ public:
     std::uint64_t Id() const { return id_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
+    bool Opaque() const { return opaque_; }
 
     // For the backend's drawing code; null once the renderer is gone.
     SDL_Texture* Native() const;
@@ -33,6 +36,7 @@ private:
     int width_;
     int height_;
     std::weak_ptr<const bool> rendererAlive_;
+    bool opaque_;
 };
 
 using TexturePtr = std::shared_ptr<const Texture>;
