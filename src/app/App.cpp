@@ -97,6 +97,8 @@ int App::Start() {
     audio.headless = options_.headless;
     audio_ = std::make_unique<sdl::AudioDevice>(audio);
     resources_ = std::make_unique<sdl::Resources>(display_.get(), audio_.get());
+    // Pictures are made at twice the design size; in memory they need only the screen's size.
+    resources_->SetPictureScale(PictureScaleForScreen(display_->Width(), display_->Height()));
     canvas_ = std::make_unique<sdl::Canvas>(*display_);
     input_ = std::make_unique<sdl::Input>(*display_);
     graphics_ = std::make_unique<ScopedGraphics>(display_.get(), resources_.get(), canvas_.get());

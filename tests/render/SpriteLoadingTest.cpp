@@ -40,6 +40,20 @@ TEST_F(SpriteLoadingTest, APictureBecomesASpriteAtTwoHundredPixelsAUnitNamedAfte
     EXPECT_NE(sprite->texture, nullptr);
 }
 
+TEST_F(SpriteLoadingTest, PicturesLoadedAtTheScreensScaleKeepTheirSizeInUnits) {
+    EXPECT_FLOAT_EQ(PictureScaleForScreen(750, 1334), 0.5f);
+    EXPECT_NEAR(PictureScaleForScreen(1080, 2340), 0.72f, 1e-6);
+    EXPECT_FLOAT_EQ(PictureScaleForScreen(3000, 6000), 1.0f);
+    resources->SetPictureScale(0.5f);
+    const auto sprite = LoadSprite("Tiles/Tile_Blue_01");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->width, 100);
+    EXPECT_EQ(sprite->height, 112);
+    EXPECT_FLOAT_EQ(sprite->SizeInUnits().x, 1.0f);
+    EXPECT_FLOAT_EQ(sprite->SizeInUnits().y, 1.12f);
+    EXPECT_FLOAT_EQ(DesignSize(*sprite).y, 112);
+}
+
 TEST_F(SpriteLoadingTest, MissingOrEscapingNamesGiveNothingAfterAnErrorLine) {
     for (std::string_view name : {"Tiles/NoSuchTile", "../CREDITS"}) {
         Log::Capture capture;

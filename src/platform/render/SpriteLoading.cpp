@@ -1,5 +1,6 @@
 #include "platform/render/SpriteLoading.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/engine/Engine.h"
@@ -32,7 +33,14 @@ std::shared_ptr<const Sprite> LoadSprite(std::string_view name) {
         Log::Error("No graphics to load the picture " + std::string(name));
         return nullptr;
     }
-    return MakeSprite(resources->LoadTexture(name), std::string(ResourceFileName(name)));
+    return MakeSprite(resources->LoadTexture(name), std::string(ResourceFileName(name)),
+                      kPicturePixelsPerUnit * resources->PictureScale());
+}
+
+float PictureScaleForScreen(int width, int height) {
+    constexpr float kDesignWidth = 750, kDesignHeight = 1334;
+    const float screenScale = std::min(float(width) / kDesignWidth, float(height) / kDesignHeight);
+    return std::clamp(screenScale * kDesignPixelsPerUnit / kPicturePixelsPerUnit, 0.01f, 1.0f);
 }
 
 Vec2 DesignSize(const Sprite& sprite) { return sprite.SizeInUnits() * kDesignPixelsPerUnit; }

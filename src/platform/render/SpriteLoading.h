@@ -21,7 +21,8 @@ inline constexpr float kPicturePixelsPerUnit = 200;
 inline constexpr float kDesignPixelsPerUnit = 100;
 
 // The sprite of the picture `name` ("Tiles/Tile_Blue_01"): the whole texture, centred pivot,
-// 200 pixels per unit, named after the file ("Tile_Blue_01"). Null, after an error line, when no
+// 200 pixels of the file per unit, named after the file ("Tile_Blue_01"). Pictures loaded smaller
+// (Resources::SetPictureScale) keep their size in units. Null, after an error line, when no
 // graphics are installed or the picture is missing or refused.
 std::shared_ptr<const Sprite> LoadSprite(std::string_view name);
 // A sprite showing the whole of `texture`.
@@ -31,6 +32,9 @@ std::shared_ptr<const Sprite> MakeSprite(sdl::TexturePtr texture, std::string na
 std::string_view ResourceFileName(std::string_view name);
 // A sprite's size on the design canvas (picture pixels ÷ pixels per unit × 100).
 Vec2 DesignSize(const Sprite& sprite);
+// The share of their files' size pictures need on a screen of width × height pixels: the 2x
+// pictures are shown at the screen's design scale, so half size on the 750 x 1334 design screen.
+float PictureScaleForScreen(int width, int height);
 
 // What a sprite prefab adds to its root after the renderer is set (more components, children).
 using SpritePrefabBuilder = std::function<void(GameObject& root, SpriteRenderer& renderer)>;
