@@ -9,6 +9,7 @@
 #include "platform/sdl/Resources.h"
 #include "platform/services/Device.h"
 #include "platform/services/Log.h"
+#include "platform/ui/UISystem.h"
 
 namespace pawpath {
 namespace {
@@ -16,6 +17,10 @@ namespace {
 TransitionCanvas*& Canvas() {
     static TransitionCanvas* canvas = nullptr;
     return canvas;
+}
+
+void SetWidgetInput(bool enabled) {
+    if (UISystem* ui = UISystem::Current()) ui->SetEnabled(enabled);
 }
 
 }  // namespace
@@ -57,6 +62,8 @@ void SceneTransition::TransitionFade(std::string_view sceneName, float duration)
     _currentAlpha = 0.01f;
     _fadeDirection = 1;
     _fadeSpeed = duration;
+    // No control of the scene being left may act while it fades out.
+    SetWidgetInput(false);
 }
 
 void SceneTransition::OnGUI() {
@@ -80,6 +87,9 @@ Routine SceneTransition::loadSceneAsync(std::string sceneName) {
     _shouldDrawCurrentTexture = true;
     const std::shared_ptr<const SceneLoad> load = SceneManager::LoadSceneAsync(sceneName);
     while (!load->IsDone()) co_await NextFrame();
+    // The UI is kept across scenes, so it is given back here: to the new scene's controls, or to
+    // the old scene's when the load failed (it would otherwise take no input for the rest of the run).
+    SetWidgetInput(true);
     _shouldFade = true;
     _shouldDrawCurrentTexture = false;
 }

@@ -62,6 +62,7 @@ public:
     void MoveToScene(std::string_view sceneName);
     // A faded change; `duration` sets the pace: each drawing pass moves the overlay's opacity by
     // fixed step / (2 × duration). A new call during a fade starts darkening again from 0.01.
+    // The widgets take no input from this call until the background load is over.
     // A duration that is not positive and finite is refused with an error line.
     void TransitionFade(std::string_view sceneName, float duration);
 

@@ -9,6 +9,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/services/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UIRoot.h"
+#include "platform/ui/UISystem.h"
 #include "screens/SceneName.h"
 #include "screens/SceneTransition.h"
 
@@ -189,7 +192,58 @@ TEST_F(SceneTransitionTest, UnknownSceneFadesBackOverTheCurrentScene) {
     EXPECT_EQ(log.Count("Scene \"NoSuchScene\" is not registered; the current scene keeps running"), 1);
 }
 
+TEST_F(SceneTransitionTest, WidgetsTakeNoInputFromTheFadeUntilTheNewSceneIsLoaded) {
+    UISystem ui;
+    // A button that survives the load, so the same press can be tried before and after it.
+    GameObject& holder = GameObject::Create("button");
+    GameObject::DontDestroyOnLoad(holder);
+    Button& button = holder.AddComponent<Button>();
+    button.size = {200, 100};
+    int clicks = 0;
+    button.onClick.Set([&] { ++clicks; });
+    auto press = [&](sdl::InputType type) {
+        sdl::InputEvent e;
+        e.type = type;
+        e.position = UICanvas::Current().ToScreen(button.CanvasBounds().Center());
+        ui.HandleEvents(std::vector{e});
+    };
+
+    struct Case {
+        const char* what;
+        bool pressBeforeTheFade;
+    };
+    for (const Case& c : {Case{"tapped during the fade", false}, Case{"pressed before it, released during it", true}}) {
+        clicks = 0;
+        if (c.pressBeforeTheFade) press(sdl::InputType::PointerDown);
+        transition_->TransitionFade(SceneName::GAMESCENE_OFFLINE, 0.25f);
+        if (!c.pressBeforeTheFade) press(sdl::InputType::PointerDown);
+        Frame(1);
+        press(sdl::InputType::PointerUp);
+        EXPECT_EQ(clicks, 0) << c.what;
+
+        while (transition_->ShouldFade() || transition_->ShowsLoadingScreen()) {
+            const bool loading = transition_->ShowsLoadingScreen();
+            Frame(1);
+            if (loading && !transition_->ShowsLoadingScreen()) break;  // the new scene is there
+        }
+        EXPECT_EQ(SceneManager::ActiveSceneName(), SceneName::GAMESCENE_OFFLINE);
+        EXPECT_TRUE(ui.Enabled()) << c.what;
+        press(sdl::InputType::PointerDown);
+        press(sdl::InputType::PointerUp);
+        EXPECT_EQ(clicks, 1) << c.what << ": the new scene takes presses while the overlay clears";
+        RunToIdle(1);
+    }
+
+    // A fade to a scene that is not there gives the current scene its input back.
+    Log::Capture log;
+    transition_->TransitionFade("NoSuchScene", 0.25f);
+    EXPECT_FALSE(ui.Enabled());
+    RunToIdle(1);
+    EXPECT_TRUE(ui.Enabled());
+}
+
 TEST_F(SceneTransitionTest, DurationThatIsNotAPositiveNumberIsRefused) {
+    UISystem ui;
     for (float duration : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         Log::Capture log;
         transition_->TransitionFade(SceneName::GAMESCENE_OFFLINE, duration);
@@ -197,6 +251,7 @@ TEST_F(SceneTransitionTest, DurationThatIsNotAPositiveNumberIsRefused) {
         EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
         EXPECT_NE(log.Lines()[0].text.find("TransitionFade to \"GameOffline\" refused"), std::string::npos);
         EXPECT_TRUE(Idle());
+        EXPECT_TRUE(ui.Enabled());
     }
     Frame(3);
     EXPECT_TRUE(canvas_.fills.empty());

@@ -108,8 +108,24 @@ void UISystem::Release(Vec2 at) {
     held->OnRelease(at, inside);
 }
 
+void UISystem::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (enabled) return;
+    // A release after the switch must not click what was pressed before it.
+    Widget* held = captured_.Get();
+    captured_ = nullptr;
+    dragging_ = false;
+    if (held) held->OnCancel();
+}
+
 void UISystem::HandleEvents(std::span<const sdl::InputEvent> events, PointerInput* pointer) {
     if (pointer) pointer->BeginFrame();
+    if (!enabled_) {
+        if (pointer)
+            for (const sdl::InputEvent& e : events) pointer->Apply(e, false);
+        return;
+    }
     for (const sdl::InputEvent& e : events) {
         const Vec2 at = UICanvas::Current().FromScreen(e.position);
         switch (e.type) {

@@ -41,6 +41,11 @@ public:
     // marked with whether a widget took it.
     void HandleEvents(std::span<const sdl::InputEvent> events, PointerInput* pointer = nullptr);
 
+    // Switched off, the widgets get no pointer and no typing (a press held then is cancelled);
+    // the pointer is still fed, its presses taken by no widget. On by default.
+    void SetEnabled(bool enabled);
+    bool Enabled() const { return enabled_; }
+
     // Draws the widgets over what is on the canvas. With a display, scrollers clip their pages.
     void Draw(sdl::Canvas& canvas, sdl::Resources* resources, sdl::Display* display = nullptr);
     int DrawnLastFrame() const { return drawn_; }
@@ -66,6 +71,7 @@ private:
     sdl::Input* textInput_ = nullptr;
     UISystem* previous_;
     int drawn_ = 0;
+    bool enabled_ = true;
 };
 
 }  // namespace pawpath
