@@ -9,7 +9,10 @@
 //   GameManagerOfflineConnect.cpp  checkConnect with its effects, CreateLine, PossiblePair
 //   GameManagerOfflineClear.cpp    ClearTiles, the clearing action, UpdateGrid
 //   GameManagerOfflineStuck.cpp    CheckStuckThenShuffle, isGameGetStuck, ShowHint, HintTouched
-//   GameManagerOfflinePlay.cpp     the frame step: UpdateInput, AddScore, GameClear
+//   GameManagerOfflineVideo.cpp    the rewarded videos: the shuffle button, a hint on an empty stock
+//   GameManagerOfflinePlay.cpp     the level start and the frame step: selection, countdown, score
+//   GameManagerOfflineFlow.cpp     clear, time-out with its continue offer, tap to start, pause and
+//                                  background, restart
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -17,6 +20,8 @@
 
 #include "board/AnimalTileOffline.h"
 #include "board/BoardEffects.h"
+#include "board/EndingScreen.h"
+#include "board/PauseScreen.h"
 #include "board/rules/Board.h"
 #include "board/rules/BoardGeometry.h"
 #include "board/rules/Gravity.h"
@@ -25,8 +30,11 @@
 #include "board/rules/PathSearch.h"
 #include "core/Singleton.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/SpriteRenderer.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
 
 namespace pawpath {
 
@@ -45,17 +53,35 @@ public:
     GameManagerOffline() = default;
     GameManagerOffline(const GameManagerOffline&) = default;
 
-    // --- Level play: the fields the board reads and writes ---
-    bool _canTouch = false;      // board touches are handled
-    LineData _CData;             // the table row being played
-    bool ShouldUpdateTimer = false;
-    float _timeCount = 0;        // seconds left
-    float _levelTimeCountDown = 0;
-    int _currentLevel = 0;       // chooses the slide after each match
-    int _currentScore = 0;       // displayed, counts up towards _desiredScore
+    static constexpr float kContinueOfferSeconds = 6.0f;  // the continue offer waits this long
+    static constexpr float kContinueSeconds = 32.0f;      // time left after a watched video
+    static constexpr float kScoreStepSeconds = 0.01f;     // the score counter's pace
+    static constexpr float kReductionPerLevel = 1.3f;     // seconds less per level past the table
+    static constexpr float kMaxReduction = 60.0f;
+    static constexpr int kOverlayStarts = 2;              // board starts of a run that wait for a tap
+    // The scene registry's name for the board scene, which a restart loads afresh.
+    static constexpr std::string_view kBoardScene = "GameOffline";
+
+    // --- Level play: the scene sets the references ---
+    bool _canTouch = false;           // board touches are handled
+    Ref<Slider> _processManager;      // the time bar: time left / level time
+    Ref<Label> _lblScore;
+    Ref<Label> _lblCurrentLevel;      // "{0:00}"
+    Ref<IEndingScreen> _endingManager;
+    Ref<IPauseScreen> _pauseManager;
+    Ref<GameObject> _tapToStart;
+    Ref<GameObject> _continuePopup;
+    LineData _CData;                  // the table row being played
+    bool ShouldUpdateTimer = false;   // the clock runs
+    float _timeCount = 0;             // seconds left
+    float _levelTimeCountDown = 0;    // the level's full time, fixed at the start
+    int _timeGetGameOver = 0;         // time-outs in this attempt; the second is final
+    int _currentLevel = 0;            // chooses the slide after each match
+    int _currentScore = 0;            // displayed, counts up towards _desiredScore
     int _stepScore = 0;
     float _stepTime = 0;
-    int _desiredScore = 0;
+    int _desiredScore = 0;            // the real score of the run
+    float _TimeCount = 0;             // clock time used since the overlay tap, for the log
 
     // --- Board: set by the scene, or by the layout ---
     GridData Dt;
@@ -70,6 +96,7 @@ public:
     int _TestLevel = 0;
     Ref<GameObject> _ParrentGrid;
     static constexpr const auto& ListAnimalName = pawpath::ListAnimalName;
+    RoutineHandle _continueCoroutine;  // the running continue time-out, if any
 
     // Sound, vibration and analytics; tests put a recorder here.
     std::shared_ptr<BoardEffects> effects = BoardEffects::Default();
@@ -106,13 +133,35 @@ public:
     void CheckStuckThenShuffle(bool shouldCheckClear);
     bool isGameGetStuck(const std::vector<AnimalTileOffline*>& listRemain);
     void ShowHint();
+    // From the stock; with an empty stock, for a rewarded video (countdown and touches wait).
     void HintTouched();
+    // The video's answer: two hints into the stock and one shown at once when watched.
+    void RewardHint(bool isComplete);
+    // Mixes the board once after a watched rewarded video; without a video nothing happens.
+    void ShuffleTouched();
+    void DoShuffle(bool value);
 
     // --- Level play ---
     // The selection: a touch highlights a tile, a second one tries the pair.
     void UpdateInput();
     void AddScore(int value);
+    void UpdateScore();
+    void UpdateScoreLabel();
+    void UpdateTimer();
+    // The last pair is gone: the next level and the whole score are saved, the clear shows.
     void GameClear();
+    // A time-out: the first offers one continue for a video; the second is final.
+    void GameOver();
+    void AcceptContinueTouched();
+    void DecineContinueTouched();
+    void OnReward(bool isComplete);
+    void TapToStartTouched();
+    void PauseTouched();
+    // From the pause popup: the clock and touches on, the music on again.
+    void Resume();
+    // The same level again, from the saved score, after the ending interstitial's answer.
+    void ResetTouched();
+    void DoReset();
 
     // --- The model behind the tiles ---
     const Board& BoardModel() const { return board_; }
@@ -131,7 +180,12 @@ public:
     int PendingClears() const { return static_cast<int>(pendingClears_.size()); }
 
 protected:
+    // The level start: the row and time of the saved level, the board, the music, the overlay.
+    void Start() override;
+    // Selection, then countdown, then score counter.
     void Update() override;
+    // To the background while the clock runs: the pause popup.
+    void OnApplicationPause(bool isPause) override;
     void RemapRefs(const CloneMap& map) override;
 
 private:
@@ -165,12 +219,15 @@ private:
     FailedTests* FailedTestsToCollect(FailedTests& failed) const;
     // Brings every tile's animal in line with the model after a shuffle.
     void SyncAnimals();
-    // The rewarded-video offer when the hint stock is empty joins with the level flow; until
-    // then a touch on an empty stock shows nothing.
     void HintTouchedWithEmptyStock();
+    // "Sorry" / "Video unavaible!" online, "Error" / "Please check your internet connections" offline.
+    static void ShowVideoUnavailable();
+    Routine TimeOutContinue();
+    void StopClockAndTouches();
 
     Board board_;
     BoardGeometry geometry_;
+    bool attemptOver_ = false;  // cleared, or over for good: nothing more ends or resumes it
     std::vector<PendingClear> pendingClears_;
     std::uint64_t nextClearId_ = 1;
 };

@@ -10,6 +10,12 @@
 namespace pawpath {
 
 void GameManagerOffline::RemapRefs(const CloneMap& map) {
+    // The ending and pause screens are held through their interfaces and stay as they are.
+    map.Remap(_processManager);
+    map.Remap(_lblScore);
+    map.Remap(_lblCurrentLevel);
+    map.Remap(_tapToStart);
+    map.Remap(_continuePopup);
     map.Remap(_tilePrefaps);
     map.Remap(_linePrefaps);
     map.Remap(_lastTileSelected);
@@ -89,6 +95,14 @@ void GameManagerOffline::InitMap() {
     _mapCol = _CData.Col;
     pendingClears_.clear();
     _lastTileSelected = nullptr;
+    // A board laid out again (a test, a tool) replaces the cells of the last layout.
+    for (auto& row : _listAnimalTileOfflines) {
+        for (auto& tile : row) {
+            if (!tile) continue;
+            tile->GetGameObject().SetActive(false);
+            GameObject::Destroy(&tile->GetGameObject());
+        }
+    }
     _listAnimalTileOfflines = LayOutTiles(_CData, _tilePrefaps->GetGameObject().Parent(), board_);
     CheckStuckThenShuffle(true);
 }

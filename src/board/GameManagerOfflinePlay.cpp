@@ -1,16 +1,74 @@
-// The level-play frame step and the board's part of it: the selection. The countdown and the
-// score counter join the frame step, after the selection, with the rest of the level flow.
+// The level start and the frame step: the selection, then the countdown, then the score counter.
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
+#include "ads/AdsvertMachine.h"
 #include "board/GameManagerOffline.h"
 #include "core/AudiosName.h"
+#include "core/CommonDefine.h"
+#include "core/SoundManager.h"
 #include "platform/engine/Physics2D.h"
+#include "platform/engine/Time.h"
 #include "platform/input/Pointer.h"
+#include "platform/services/Log.h"
 
 namespace pawpath {
+namespace {
+
+// "{0:00}": at least two digits.
+std::string TwoDigits(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", value);
+    return text;
+}
+
+}  // namespace
+
+void GameManagerOffline::Start() {
+    if (Dt.Data.empty()) {
+        Log::Error("GameManagerOffline: the level table is empty, there is no level to play");
+        return;
+    }
+    _currentLevel = std::max(1, CommonDefine::CurrentLevel());
+
+    // Past the end of the table the last row plays again, a little shorter each level.
+    _CData = Dt.Data.back();
+    float reduction = static_cast<float>(_currentLevel - static_cast<int>(Dt.Data.size())) * kReductionPerLevel;
+    for (const LineData& row : Dt.Data) {
+        if (row.Level >= _currentLevel) {
+            _CData = row;
+            reduction = 0;
+            break;
+        }
+    }
+
+    _desiredScore = _currentScore = CommonDefine::CurrentScore();
+    UpdateScoreLabel();
+    _timeGetGameOver = 0;
+    // A table whose last Level is below its row count would make the reduction negative: no bonus.
+    _timeCount = _levelTimeCountDown =
+        static_cast<float>(_CData.TimeCountdown) - std::clamp(reduction, 0.0f, kMaxReduction);
+    if (_processManager) _processManager->value = _levelTimeCountDown > 0 ? 1.0f : 0.0f;
+    if (_lblCurrentLevel) _lblCurrentLevel->SetText(TwoDigits(_currentLevel));
+
+    InitMap();
+    ShouldUpdateTimer = false;  // the first selection starts the clock
+    Log::Info(_CData.ToString1());
+    SoundManager::Instance()->PlayMusic(AudiosName::BGM_01);
+
+    // The first boards of every run wait for a tap, retries included.
+    AdsvertMachine& ads = *AdsvertMachine::Instance();
+    ++ads.TimePlay;
+    const bool waitForTap = ads.TimePlay <= kOverlayStarts;
+    if (_tapToStart) _tapToStart->SetActive(waitForTap);
+    _canTouch = !waitForTap;
+}
 
 void GameManagerOffline::Update() {
     if (_canTouch) UpdateInput();
+    if (ShouldUpdateTimer) UpdateTimer();
+    UpdateScore();
 }
 
 void GameManagerOffline::UpdateInput() {
@@ -38,19 +96,37 @@ void GameManagerOffline::UpdateInput() {
     }
 }
 
+void GameManagerOffline::UpdateTimer() {
+    const float dt = Time::DeltaTime();
+    _timeCount -= dt;
+    if (_processManager) _processManager->value = _timeCount / _levelTimeCountDown;
+    if (_timeCount <= 0) GameOver();
+    _TimeCount += dt;
+}
+
 void GameManagerOffline::AddScore(int value) {
     _desiredScore += value;
     _stepTime = 0;
     _stepScore = std::max(1, (_desiredScore - _currentScore) / 19);
 }
 
-void GameManagerOffline::GameClear() {
-    // The board's part of a clear: no more touches, the clock stops. Saving the progress and
-    // the ending screen come with the level flow.
-    _canTouch = false;
-    ShouldUpdateTimer = false;
+// One counting step per frame at most, so any gain counts up in about twenty frames.
+void GameManagerOffline::UpdateScore() {
+    if (_currentScore < _desiredScore) {
+        _stepTime += Time::DeltaTime();
+        if (_stepTime >= kScoreStepSeconds) {
+            _stepTime = 0;
+            _currentScore = std::min(_currentScore + _stepScore, _desiredScore);
+            UpdateScoreLabel();
+        }
+        return;
+    }
+    _currentScore = _desiredScore;
+    UpdateScoreLabel();
 }
 
-void GameManagerOffline::HintTouchedWithEmptyStock() {}
+void GameManagerOffline::UpdateScoreLabel() {
+    if (_lblScore) _lblScore->SetText(std::to_string(_currentScore));
+}
 
 }  // namespace pawpath

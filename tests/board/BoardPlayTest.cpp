@@ -32,7 +32,9 @@ TEST_F(BoardPlayTest, TouchesSelectDeselectAndPenaliseFailedPairs) {
     EXPECT_FALSE(Tile(0, 0).IsHightLight);
     EXPECT_FALSE(b._lastTileSelected);
     EXPECT_EQ(effects->Sounds(AudiosName::SE_DESELECT), 1);
-    EXPECT_FLOAT_EQ(b._timeCount, 100.0f);
+    // The clock runs from the first selection: the four frames of the two presses, nothing more.
+    constexpr float kSlack = 1e-4f;
+    EXPECT_NEAR(b._timeCount, 100.0f - 4 * kFrame, kSlack);
 
     const struct {
         const char* what;
@@ -50,7 +52,7 @@ TEST_F(BoardPlayTest, TouchesSelectDeselectAndPenaliseFailedPairs) {
         Press(f.first.Row, f.first.Column);
         Press(f.second.Row, f.second.Column);  // the shakes last longer than the press
         EXPECT_EQ(CameraShakes(), f.shakes);
-        EXPECT_FLOAT_EQ(b._timeCount, before - f.timeLost);
+        EXPECT_NEAR(b._timeCount, before - f.timeLost - 4 * kFrame, kSlack);  // and two presses
         EXPECT_EQ(effects->Sounds(AudiosName::SE_OO), 1);
         EXPECT_FALSE(b._lastTileSelected);
         EXPECT_FALSE(Tile(f.first.Row, f.first.Column).IsHightLight);

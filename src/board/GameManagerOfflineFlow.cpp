@@ -1,0 +1,160 @@
+// How an attempt ends and pauses: the clear, the time-out with its one continue offer, the
+// tap-to-start overlay, pause and background, and the restart control.
+#include <charconv>
+#include <string>
+
+#include "ads/AdsvertMachine.h"
+#include "board/GameManagerOffline.h"
+#include "core/AudiosName.h"
+#include "core/CommonDefine.h"
+#include "core/SoundManager.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/services/Log.h"
+
+namespace pawpath {
+namespace {
+
+// The shortest decimal that reads back as the same float: "12.4", not "12.399999618530273".
+std::string Seconds(float seconds) {
+    char text[64];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, seconds, std::chars_format::fixed);
+    return ec == std::errc() ? std::string(text, end) : std::to_string(seconds);
+}
+
+}  // namespace
+
+void GameManagerOffline::StopClockAndTouches() {
+    _canTouch = false;
+    ShouldUpdateTimer = false;
+}
+
+void GameManagerOffline::GameClear() {
+    // Two pairs matched within the removal delay both end in a stuck check that finds the board
+    // empty: only the first clears the level.
+    if (attemptOver_) return;
+    attemptOver_ = true;
+    SoundManager::Instance()->PauseMusic();
+    StopClockAndTouches();
+    // The last removal may finish while the continue offer is up: the board is clear all the same.
+    if (_continueCoroutine) StopCoroutine(_continueCoroutine);
+    _continueCoroutine = {};
+    if (_continuePopup) _continuePopup->SetActive(false);
+
+    CommonDefine::CurrentLevel(CommonDefine::CurrentLevel() + 1);
+    CommonDefine::CurrentScore(_desiredScore);  // the whole score, even while the counter counts
+    Log::Info("Game Clear");
+    Log::Info("QV - Time: " + Seconds(_TimeCount));
+    effects->LogEvent("SingleGame_Clear");
+    effects->PlaySound(AudiosName::SE_CLEAR);
+    if (_endingManager) _endingManager->ShowClearContent();
+}
+
+void GameManagerOffline::GameOver() {
+    if (attemptOver_) return;
+    Log::Info("QV - Time: " + Seconds(_TimeCount));
+    // Silent until the next scene starts its music: a continued level plays on without it.
+    SoundManager::Instance()->SetMusicVolume(0);
+    ++_timeGetGameOver;
+    StopClockAndTouches();
+    if (_timeGetGameOver > 1) {
+        // Final; nothing is saved, so the next attempt starts from the last clear.
+        attemptOver_ = true;
+        if (_continuePopup) _continuePopup->SetActive(false);
+        effects->LogEvent("SingleGame_GameOver");
+        effects->PlaySound(AudiosName::SE_LOSE);
+        if (_endingManager) _endingManager->ShowGameOverContent(_desiredScore, _currentLevel);
+        return;
+    }
+    effects->LogEvent("SingleGame_ShowContinue");
+    if (_continuePopup) _continuePopup->SetActive(true);
+    _continueCoroutine = StartCoroutine(TimeOutContinue());
+}
+
+Routine GameManagerOffline::TimeOutContinue() {
+    co_await Wait(kContinueOfferSeconds);
+    _continueCoroutine = {};
+    GameOver();
+}
+
+void GameManagerOffline::AcceptContinueTouched() {
+    // A second touch while the video plays must not ask for a second one.
+    if (attemptOver_ || AdsvertMachine::OnRewardvideoCallback.Contains(this, &GameManagerOffline::OnReward)) return;
+    effects->LogEvent("SingleGame_AcceptContinue");
+    if (_continueCoroutine) StopCoroutine(_continueCoroutine);
+    _continueCoroutine = {};
+    AdsvertMachine& ads = *AdsvertMachine::Instance();
+    if (ads.IsRewardVideoAvaiable()) {
+        AdsvertMachine::OnRewardvideoCallback.Add(this, &GameManagerOffline::OnReward);
+        if (ads.ShowRewardVideoAds()) return;
+        // No answer will come for a request that returned false.
+        AdsvertMachine::OnRewardvideoCallback.Remove(this, &GameManagerOffline::OnReward);
+    }
+    ShowVideoUnavailable();
+    GameOver();
+}
+
+void GameManagerOffline::OnReward(bool isComplete) {
+    AdsvertMachine::OnRewardvideoCallback.Remove(this, &GameManagerOffline::OnReward);
+    if (attemptOver_) return;  // declined, or cleared, while the video played
+    if (!isComplete) {
+        GameOver();
+        return;
+    }
+    effects->LogEvent("SingleGame_ContinueReward30s");
+    effects->PlaySound(AudiosName::SE_YOURTURN);
+    if (_continuePopup) _continuePopup->SetActive(false);
+    _timeCount = kContinueSeconds;  // the level's own time stays, so the bar shows 32 / level time
+    _canTouch = true;
+    ShouldUpdateTimer = true;
+}
+
+void GameManagerOffline::DecineContinueTouched() {
+    if (attemptOver_) return;
+    effects->LogEvent("SingleGame_DecineContinue");
+    if (_continueCoroutine) StopCoroutine(_continueCoroutine);
+    _continueCoroutine = {};
+    GameOver();  // the offer follows the first time-out, so this one is final
+}
+
+void GameManagerOffline::TapToStartTouched() {
+    effects->PlaySound(AudiosName::SE_BUTTON);
+    if (_tapToStart) _tapToStart->SetActive(false);
+    _canTouch = true;
+    _TimeCount = 0;  // the clock itself waits for the first selection
+}
+
+void GameManagerOffline::PauseTouched() {
+    effects->PlaySound(AudiosName::SE_BUTTON);
+    SoundManager::Instance()->PauseMusic();
+    if (_pauseManager) _pauseManager->Show();
+    StopClockAndTouches();
+}
+
+void GameManagerOffline::OnApplicationPause(bool isPause) {
+    if (!isPause || !ShouldUpdateTimer) return;
+    if (_pauseManager) _pauseManager->Show();
+    SoundManager::Instance()->PauseMusic();
+    StopClockAndTouches();
+}
+
+// Whatever the pause interrupted: a level whose first tile was not selected yet starts its clock.
+void GameManagerOffline::Resume() {
+    ShouldUpdateTimer = true;
+    _canTouch = true;
+    SoundManager::Instance()->ResumeMusic();
+}
+
+void GameManagerOffline::ResetTouched() {
+    effects->PlaySound(AudiosName::SE_BUTTON);
+    if (AdsvertMachine::CloseInterAds.Contains(this, &GameManagerOffline::DoReset)) return;
+    // In before the request: one that shows nothing answers before it returns.
+    AdsvertMachine::CloseInterAds.Add(this, &GameManagerOffline::DoReset);
+    AdsvertMachine::Instance()->ShowEndingAds();
+}
+
+void GameManagerOffline::DoReset() {
+    AdsvertMachine::CloseInterAds.Remove(this, &GameManagerOffline::DoReset);
+    SceneManager::LoadScene(kBoardScene);
+}
+
+}  // namespace pawpath

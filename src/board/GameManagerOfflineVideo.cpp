@@ -1,0 +1,81 @@
+// The board's rewarded videos: the shuffle button, and a hint when the stock is empty. A handler
+// goes onto OnRewardvideoCallback before the request and takes itself off first when the answer
+// comes; a request that returns false gets no answer, so its handler comes off at once.
+#include "ads/AdsvertMachine.h"
+#include "board/GameManagerOffline.h"
+#include "board/rules/Shuffle.h"
+#include "core/AudiosName.h"
+#include "core/CommonDefine.h"
+#include "core/NativeShare.h"
+#include "platform/services/Log.h"
+#include "platform/services/Reachability.h"
+
+namespace pawpath {
+
+void GameManagerOffline::ShuffleTouched() {
+    effects->PlaySound(AudiosName::SE_BUTTON);
+    AdsvertMachine::OnRewardvideoCallback.Add(this, &GameManagerOffline::DoShuffle);
+    // Without a video nothing happens; left subscribed, the next video of any other feature
+    // would shuffle the board as well.
+    if (!AdsvertMachine::Instance()->ShowRewardVideoAds())
+        AdsvertMachine::OnRewardvideoCallback.Remove(this, &GameManagerOffline::DoShuffle);
+}
+
+// No stuck check follows: the shuffled board may have no connectable pair.
+void GameManagerOffline::DoShuffle(bool value) {
+    AdsvertMachine::OnRewardvideoCallback.Remove(this, &GameManagerOffline::DoShuffle);
+    if (!value) return;
+    const std::vector<CellPos> remaining = board_.RemainingTiles();
+    effects->PlaySound(AudiosName::SE_SHUFFLE);
+    effects->Vibrate(EVibrationType::VibrateLight_Pop);
+    ShufflePass(board_, remaining);
+    SyncAnimals();
+}
+
+void GameManagerOffline::HintTouchedWithEmptyStock() {
+    effects->LogEvent("SingleGame_TouchHintVideo");
+    AdsvertMachine& ads = *AdsvertMachine::Instance();
+    if (ads.IsRewardVideoAvaiable()) {
+        effects->LogEvent("SingleGame_TouchHintVideo_Show");
+        const bool clockWasOn = ShouldUpdateTimer, touchesWereOn = _canTouch;
+        StopClockAndTouches();
+        AdsvertMachine::OnRewardvideoCallback.Add(this, &GameManagerOffline::RewardHint);
+        if (ads.ShowRewardVideoAds()) return;
+        // No answer will come: the board goes on as it was, and the player is told why.
+        AdsvertMachine::OnRewardvideoCallback.Remove(this, &GameManagerOffline::RewardHint);
+        ShouldUpdateTimer = clockWasOn;
+        _canTouch = touchesWereOn;
+    }
+    Log::Info("3");
+    effects->LogEvent("SingleGame_TouchHintVideo_Fail");
+    ShowVideoUnavailable();
+}
+
+void GameManagerOffline::RewardHint(bool isComplete) {
+    AdsvertMachine::OnRewardvideoCallback.Remove(this, &GameManagerOffline::RewardHint);
+    // The board was frozen for the video: it goes on whatever the answer, unless the last
+    // removal cleared the level meanwhile.
+    if (!attemptOver_) {
+        ShouldUpdateTimer = true;
+        _canTouch = true;
+    }
+    if (!isComplete) {
+        effects->LogEvent("SingleGame_RewardHint_Fail");
+        return;
+    }
+    effects->PlaySound(AudiosName::SE_YOURTURN);
+    effects->LogEvent("SingleGame_RewardHint_Sucess");
+    // Two into the stock; the one shown now is the video's own.
+    CommonDefine::SetTotalHints(CommonDefine::GetTotalHints() + 2);
+    if (!attemptOver_) ShowHint();
+}
+
+void GameManagerOffline::ShowVideoUnavailable() {
+    if (Reachability::IsOnline()) {
+        NativeShare::MessageBox("Sorry", "Video unavaible!");
+    } else {
+        NativeShare::MessageBox("Error", "Please check your internet connections");
+    }
+}
+
+}  // namespace pawpath
