@@ -6,6 +6,7 @@
 
 #include "ads/AdsvertMachine.h"
 #include "board/rules/LevelTableLoader.h"
+#include "core/CustomVibration.h"
 #include "core/NativeShare.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/engine/Engine.h"
@@ -185,6 +186,7 @@ void App::Update() {
     frameEvents_ = &events;
     engine_->Step(NextFrameTime());
     frameEvents_ = nullptr;
+    CustomVibration::Update();  // a waveform moves on to its next segment
 }
 
 void App::Draw() {

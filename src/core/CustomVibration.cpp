@@ -50,7 +50,7 @@ public:
 
     void DefaultVibrate() override { vibrator_.Vibrate(kStandardBuzzMs, kFixedStrength); }
 
-    void Update() { vibrator_.Update(); }
+    void Update() override { vibrator_.Update(); }
 
 private:
     sdl::Vibrator vibrator_;
@@ -152,8 +152,14 @@ int CustomVibration::ApiLevel() {
     return state.apiLevel;
 }
 
+// The rumble device is not opened just to be ticked: it opens with the first vibration.
 void CustomVibration::Update() {
-    if (SdlVibration* desktop = State().desktop.get()) desktop->Update();
+    VibrationState& state = State();
+    if (state.chosen) {
+        state.chosen->Update();
+    } else if (state.desktop) {
+        state.desktop->Update();
+    }
 }
 
 void CustomVibration::SetService(VibrationService* service) {

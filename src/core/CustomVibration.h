@@ -31,6 +31,8 @@ public:
     virtual void Vibrate(std::span<const std::int64_t> patternMs, int repeat) = 0;
     // The device's one standard buzz.
     virtual void DefaultVibrate() = 0;
+    // Once a frame: a service that plays waveforms itself moves them on here.
+    virtual void Update() {}
 };
 
 class CustomVibration {
@@ -58,8 +60,7 @@ public:
     // (no amplitudes) after one error line.
     static int ApiLevel();
 
-    // Moves a waveform on to its next segment on the desktop rumble device; the main loop calls
-    // it once a frame.
+    // Moves a playing waveform on to its next segment; the main loop calls it once a frame.
     static void Update();
 
     // The service vibrations go to; SDL's rumble device (opened on first use) unless one is set.

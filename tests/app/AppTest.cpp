@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 #include "app/App.h"
+#include "core/CustomVibration.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/sdl/Display.h"
@@ -119,6 +120,25 @@ TEST_F(AppTest, StartsOfflineOnTheAskedScreenAndStopsAfterTheAskedFrames) {
     while (app.Frame()) ++frames;
     EXPECT_EQ(frames, 4);
     EXPECT_EQ(app.Stats().Frames(), 4);
+    EXPECT_EQ(app.Finish(), 0);
+}
+
+// A waveform plays over several frames, so the vibration service is ticked by every frame.
+TEST_F(AppTest, EveryFrameTicksTheVibrationServiceOnce) {
+    struct TickCounter final : VibrationService {
+        int ticks = 0;
+        void OneShot(std::int64_t, int) override {}
+        void Waveform(std::span<const std::int64_t>, std::span<const int>, int) override {}
+        void Vibrate(std::int64_t) override {}
+        void Vibrate(std::span<const std::int64_t>, int) override {}
+        void DefaultVibrate() override {}
+        void Update() override { ++ticks; }
+    } service;
+    ScopedVibrationService scoped(service);
+    App app(Headless());
+    ASSERT_EQ(app.Start(), 0);
+    for (int i = 0; i < 5; ++i) app.Frame();
+    EXPECT_EQ(service.ticks, 5);
     EXPECT_EQ(app.Finish(), 0);
 }
 
