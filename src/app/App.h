@@ -8,7 +8,8 @@
 // first scene → the first scene. A frame: SDL's events (quit, focus, minimise), the engine's step
 // with the pointer and the UI's input step inside it, the vibration tick, then drawing (world,
 // widgets, immediate mode) and presenting. A window waits out the rest of the frame for the
-// target frame rate; a headless run never waits. At the end: the screenshot, the --stats line, the services stopped.
+// target frame rate; a headless run never waits. At the end: the screenshot, the --stats line,
+// the services stopped.
 #include <chrono>
 #include <memory>
 #include <string>
