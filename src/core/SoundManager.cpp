@@ -36,6 +36,10 @@ void SoundManager::Awake() {
     if (efxSource && musicSource) return;
     efxSource = &GetGameObject().AddComponent<AudioSource>();
     musicSource = &GetGameObject().AddComponent<AudioSource>();
+    // Both are made without a clip, so playing on start could only replay what a caller set
+    // before the first frame: LoadMusic would start the music and PlayMusic restart it.
+    efxSource->playOnStart = false;
+    musicSource->playOnStart = false;
 }
 
 void SoundManager::Start() {

@@ -91,6 +91,29 @@ TEST(SoundManagerBeforeFirstFrame, EffectIsDroppedByTheEmptyPool) {
     EXPECT_TRUE(sound->Pool().empty());
 }
 
+// The board may make the manager and start its music in one step, before the manager's first frame.
+class MusicBeforeTheFirstFrame : public SoundRig {};
+
+TEST_F(MusicBeforeTheFirstFrame, IsNeitherRestartedNorStartedByIt) {
+    struct Case {
+        const char* what;
+        void (SoundManager::*request)(std::string_view);
+        bool playing;
+        double secondsIn;  // after 0.5 s, the first frame, and 0.5 s more
+    };
+    for (const Case& c : {Case{"PlayMusic", &SoundManager::PlayMusic, true, 1.0},
+                          Case{"LoadMusic", &SoundManager::LoadMusic, false, 0.0}}) {
+        Engine engine;  // a new manager each time
+        SoundManager* sound = SoundManager::Instance();
+        (sound->*c.request)(AudiosName::BGM_01);
+        now_ += 0.5;
+        engine.Step(0.02f);
+        now_ += 0.5;
+        EXPECT_EQ(sound->musicSource->IsPlaying(), c.playing) << c.what;
+        EXPECT_NEAR(sound->musicSource->Time(), c.secondsIn, 1e-6) << c.what;
+    }
+}
+
 TEST_F(SoundManagerTest, PlayMusicRestartsFromTheStartAtThreeQuarterVolume) {
     sound_->PlayMusic(AudiosName::BGM_01);
     now_ += 1.25;
