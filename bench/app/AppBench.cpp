@@ -160,55 +160,39 @@ App& BenchApp() {
     return *app;
 }
 
-void Report(benchmark::State& state, long long frames, long long cpp, long long sdl) {
-    state.counters["new_per_frame"] = double(cpp) / double(frames);
-    state.counters["sdl_alloc_per_frame"] = double(sdl) / double(frames);
-    state.counters["objects"] = BenchApp().GetEngine().ObjectCount();
+void SwitchTo(App& app, const char* scene) {
+    SceneManager::LoadScene(scene);
+    for (int i = 0; i < 120; ++i) app.Frame();
 }
 
-void BM_Update(benchmark::State& state) {
+// Runs `step` once an iteration and reports the heap allocations it made per iteration.
+template <class Step>
+void Measure(benchmark::State& state, Step step) {
     App& app = BenchApp();
     const long long cpp = cppAllocations, sdl = sdlAllocations;
     long long frames = 0;
     for (auto _ : state) {
-        app.Update();
+        step(app);
         ++frames;
     }
-    Report(state, frames, cppAllocations - cpp, sdlAllocations - sdl);
+    state.counters["new_per_frame"] = double(cppAllocations - cpp) / double(frames);
+    state.counters["sdl_alloc_per_frame"] = double(sdlAllocations - sdl) / double(frames);
+    state.counters["objects"] = app.GetEngine().ObjectCount();
 }
+
+void BM_Update(benchmark::State& state) { Measure(state, [](App& app) { app.Update(); }); }
 BENCHMARK(BM_Update)->Unit(benchmark::kMicrosecond);
 
-void BM_Draw(benchmark::State& state) {
-    App& app = BenchApp();
-    const long long cpp = cppAllocations, sdl = sdlAllocations;
-    long long frames = 0;
-    for (auto _ : state) {
-        app.Draw();
-        ++frames;
-    }
-    Report(state, frames, cppAllocations - cpp, sdlAllocations - sdl);
-}
+void BM_Draw(benchmark::State& state) { Measure(state, [](App& app) { app.Draw(); }); }
 BENCHMARK(BM_Draw)->Unit(benchmark::kMillisecond);
 
 // Whole frames (events, step, draw, present) of the bench scene, then of the demo scene, whose
 // label changes every second and so renders new text once a second.
 void BM_Frame(benchmark::State& state) {
-    App& app = BenchApp();
-    if (state.range(0) == 1) {
-        SceneManager::LoadScene("Demo");
-        for (int i = 0; i < 120; ++i) app.Frame();
-    }
-    const long long cpp = cppAllocations, sdl = sdlAllocations;
-    long long frames = 0;
-    for (auto _ : state) {
-        app.Frame();
-        ++frames;
-    }
-    Report(state, frames, cppAllocations - cpp, sdlAllocations - sdl);
-    if (state.range(0) == 1) {
-        SceneManager::LoadScene("Bench");
-        for (int i = 0; i < 120; ++i) app.Frame();
-    }
+    const bool demo = state.range(0) == 1;
+    if (demo) SwitchTo(BenchApp(), "Demo");
+    Measure(state, [](App& app) { app.Frame(); });
+    if (demo) SwitchTo(BenchApp(), "Bench");
 }
 BENCHMARK(BM_Frame)->Arg(0)->Arg(1)->ArgNames({"demo"})->Unit(benchmark::kMillisecond);
 

@@ -5,12 +5,14 @@
 #include "TestSupport.h"
 #include "app/App.h"
 #include "core/CustomVibration.h"
+#include "core/NativeShare.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/sdl/Display.h"
 #include "platform/services/Device.h"
 #include "platform/services/Reachability.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UIRoot.h"
 #include "scenes/DemoScene.h"
@@ -139,6 +141,18 @@ TEST_F(AppTest, EveryFrameTicksTheVibrationServiceOnce) {
     ASSERT_EQ(app.Start(), 0);
     for (int i = 0; i < 5; ++i) app.Frame();
     EXPECT_EQ(service.ticks, 5);
+    EXPECT_EQ(app.Finish(), 0);
+}
+
+TEST_F(AppTest, NativeMessageBoxesOpenTheInGameBox) {
+    App app(Headless());
+    ASSERT_EQ(app.Start(), 0);
+    NativeShare::MessageBox("Thanks", "See you soon");
+    app.Frame();
+    EXPECT_EQ(MessageBox::OpenCount(), 1);
+    auto* box = FindObjectOfType<MessageBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->titleLabel->Text(), "Thanks");
     EXPECT_EQ(app.Finish(), 0);
 }
 
