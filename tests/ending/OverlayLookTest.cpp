@@ -20,6 +20,7 @@
 #include "platform/ui/UISystem.h"
 #include "screens/EndingOverlay.h"
 #include "screens/HintButton.h"
+#include "screens/PausePopup.h"
 #include "screens/RatePrompt.h"
 #include "screens/SceneName.h"
 
@@ -120,6 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
         Look{"ending-gameover", BuildEnding,
              [](GameObject& built) { EndingOf(built).ShowGameOverContent(1234, 5); },
              {"GameOverContent/Panel/Retry", "GameOverContent/Home", "GameOverContent/Rate"}},
+        Look{"pause", [](GameObject& ui) -> GameObject& { return BuildPausePopup(ui).GetGameObject(); },
+             [](GameObject& built) { built.GetComponent<PauseManager>()->Show(); },
+             {"Panel/Resume", "Panel/Home", "Panel/Rate"}},
         Look{"rate-prompt", [](GameObject& ui) -> GameObject& { return BuildRatePrompt(ui).GetGameObject(); },
              [](GameObject& built) { built.SetActive(true); }, {"Panel/Rate", "Panel/Cancel"}},
         Look{"hint-count", BuildHint, [](GameObject&) { CommonDefine::SetTotalHints(3); }, {""}, false},

@@ -1,0 +1,31 @@
+#include "screens/PausePopup.h"
+
+#include "platform/engine/Engine.h"
+#include "screens/OverlayWidgets.h"
+
+namespace pawpath {
+
+PauseManager& BuildPausePopup(GameObject& uiRoot) {
+    Engine::Batch wholeTree(Engine::Current());
+    OverlayWidgets ui(kPausePopupDepth);
+    UISprite& screen = ui.Screen(uiRoot, "PausePopup");
+    GameObject& popup = screen.GetGameObject();
+    auto& pause = popup.AddComponent<PauseManager>();
+
+    GameObject& panel = ui.Picture(popup, "Panel", "UI/Popup_Panel", OverlaySize::Panel, {0, 0}).GetGameObject();
+    ui.Title(panel, "Title", "PAUSED", 44, {0, 262});
+    Button& resume = ui.Press(panel, "Resume", "Buttons/Btn_Resume", OverlaySize::WideButton, {0, 80});
+    resume.onClick.Set(&pause, &PauseManager::ResumeTouched);
+
+    Button& home = ui.Press(panel, "Home", "Buttons/Btn_Home", OverlaySize::RoundButton, {-100, -120});
+    home.onClick.Set(&pause, &PauseManager::BackToTitleTouched);
+    ui.Text(panel, "HomeCaption", "Title", 28, OverlayColor::Ink, {-100, -208});
+    Button& rate = ui.Press(panel, "Rate", "Buttons/Btn_Rate", OverlaySize::RoundButton, {100, -120});
+    rate.onClick.Set(&pause, &PauseManager::RateTouched);
+    ui.Text(panel, "RateCaption", "Rate us", 28, OverlayColor::Ink, {100, -208});
+
+    popup.SetActive(false);  // the board shows it
+    return pause;
+}
+
+}  // namespace pawpath
