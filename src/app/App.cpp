@@ -131,14 +131,15 @@ int App::Start() {
 }
 
 int App::PrepareScenes(std::string& first) {
-    RegisterScenes();
+    // The board cannot be played without its level table: a faulty one stops the start.
+    const auto file = sdl::ResourcesFolder().parent_path() / "levels.json";
+    LevelTableLoad levels = LoadLevelTable(file);
+    if (!levels.Ok()) {
+        Log::Error(levels.error);
+        return 2;
+    }
+    RegisterScenes(levels.table);
     if (options_.previewLevel) {
-        const auto file = sdl::ResourcesFolder().parent_path() / "levels.json";
-        LevelTableLoad levels = LoadLevelTable(file);
-        if (!levels.Ok()) {
-            Log::Error(levels.error);
-            return 2;
-        }
         RegisterLevelPreviewScene(std::move(levels.table), LoadSprite, *options_.previewLevel);
         first = std::string(kLevelPreviewScene);
         return 0;

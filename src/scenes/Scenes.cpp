@@ -3,15 +3,18 @@
 #include <string>
 
 #include "platform/engine/SceneManager.h"
+#include "platform/render/SpriteLoading.h"
 #include "scenes/DemoScene.h"
+#include "scenes/GameOfflineScene.h"
 #include "scenes/TitleScene.h"
 #include "screens/SceneName.h"
 
 namespace pawpath {
 
-void RegisterScenes() {
+void RegisterScenes(const GridData& levels) {
     SceneManager::Register(std::string(kDemoScene), BuildDemoScene);
     SceneManager::Register(std::string(SceneName::TITLE), [] { BuildTitleScene(); });
+    RegisterGameOfflineScene(levels, LoadSprite);
 }
 
 }  // namespace pawpath

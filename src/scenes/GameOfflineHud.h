@@ -1,0 +1,18 @@
+#pragma once
+// The board screen's controls around the tiles, on the 750 x 1334 canvas:
+//
+//   top row      pause · level plate ("{0:00}") · score plate · restart, and the time bar below;
+//                lowered on tall screens
+//   bottom row   shuffle (for a rewarded video) · hint (with ButtonHint's count or video mark)
+//
+// Each control is wired to the board controller, and the board's labels and bar are set.
+#include "board/GameManagerOffline.h"
+#include "platform/engine/GameObject.h"
+
+namespace pawpath {
+
+inline constexpr int kHudDepth = 10;  // over the world, under every popup
+
+void BuildGameOfflineHud(GameObject& uiRoot, GameManagerOffline& board);
+
+}  // namespace pawpath

@@ -1,0 +1,56 @@
+#include "scenes/GameOfflinePopups.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/ui/UIRoot.h"
+#include "screens/OverlayWidgets.h"
+
+namespace pawpath {
+namespace {
+
+constexpr Vec2 kPanelAt{0, 40};  // as the ending overlay's panel, so the two read alike
+
+}  // namespace
+
+GameObject& BuildTapToStart(GameObject& uiRoot, GameManagerOffline& board) {
+    Engine::Batch wholeTree(Engine::Current());
+    auto& area = GameObject::Create("TapToStart", &uiRoot).AddComponent<Button>();  // no picture: all touch
+    area.Stretch();
+    area.depth = kTapToStartDepth;
+    area.onClick.Set(&board, &GameManagerOffline::TapToStartTouched);
+
+    // The picture covers a taller screen without stretching its hand: it grows, and its sides
+    // (plain shade) go past the screen's edges.
+    const UICanvas canvas = UICanvas::Current();
+    const float grow = std::max(canvas.width / UICanvas::kDesignWidth, canvas.height / UICanvas::kDesignHeight);
+    OverlayWidgets ui(kTapToStartDepth + 1);
+    ui.Picture(area.GetGameObject(), "Picture", "UI/TapToStart",
+               {UICanvas::kDesignWidth * grow, UICanvas::kDesignHeight * grow}, {});
+    area.GetGameObject().SetActive(false);  // the level start decides
+    return area.GetGameObject();
+}
+
+GameObject& BuildContinuePopup(GameObject& uiRoot, GameManagerOffline& board) {
+    Engine::Batch wholeTree(Engine::Current());
+    OverlayWidgets ui(kContinuePopupDepth);
+    GameObject& popup = ui.Screen(uiRoot, "ContinuePopup").GetGameObject();
+
+    GameObject& panel = ui.Picture(popup, "Panel", "UI/Popup_Panel", OverlaySize::Panel, kPanelAt).GetGameObject();
+    ui.Title(panel, "Title", "TIME'S UP!", 44, {0, 262});
+    const std::string bonus = "+" + std::to_string(static_cast<int>(GameManagerOffline::kContinueSeconds)) + "s";
+    Label& seconds = ui.Title(panel, "Bonus", bonus, 96, {0, 120});
+    seconds.look.color = OverlayColor::Accent;
+    ui.Text(panel, "Offer", "Watch a video to keep playing", 28, OverlayColor::Ink, {0, 10});
+
+    Button& accept = ui.Press(panel, "Accept", "Buttons/Btn_Continue_Video", OverlaySize::WideButton, {0, -100});
+    accept.onClick.Set(&board, &GameManagerOffline::AcceptContinueTouched);
+    Button& decline = ui.Press(panel, "Decline", "Buttons/Btn_Cancel", OverlaySize::WideButton, {0, -210});
+    decline.onClick.Set(&board, &GameManagerOffline::DecineContinueTouched);
+
+    popup.SetActive(false);  // the first time-out shows it
+    return popup;
+}
+
+}  // namespace pawpath
