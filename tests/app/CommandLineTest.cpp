@@ -50,6 +50,8 @@ TEST_F(CommandLine, ExitCodesAndWhatThePlayerIsTold) {
         {"--headless --frames 3 --autoplay " + DataDir(), 2, "--autoplay is not available yet"},
         {"--headless --frames 30 --fixed-dt 0.0166667 --stats " + DataDir(), 0, "stats: frames 30, update p50 "},
         {"--headless --frames 2 --seed 42 " + DataDir(), 0, "Random seed 42"},
+        {"--headless --frames 2 --screenshot /nonexistent-folder/x.png " + DataDir(), 1,
+         "Screen capture could not be written to /nonexistent-folder/x.png"},
     };
     for (const Case& c : cases) {
         const Outcome r = RunGame(c.arguments);

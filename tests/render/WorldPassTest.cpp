@@ -148,6 +148,20 @@ TEST_F(WorldPassTest, HigherSortingOrdersDrawOverLowerAndEqualOrdersInCreationOr
     EXPECT_TRUE(sdl::test::Near(DrawAndRead(50, 50), red));
 }
 
+// A full-screen opaque backdrop makes the clear unnecessary; once it is see-through the clear
+// must come back, or the last frame would show through it.
+TEST_F(WorldPassTest, ASeeThroughBackdropShowsTheCameraColourNotTheLastFrame) {
+    Open(100, 100);
+    MakeCamera(50, {1, 0, 0});
+    SpriteRenderer& backdrop = Put(Square({0, 255, 0, 255}, 100, 100, 1), {}, -10);
+    EXPECT_TRUE(sdl::test::Near(DrawAndRead(10, 10), {0, 255, 0, 255}));
+    backdrop.color = {1, 1, 1, 0.5f};
+    EXPECT_TRUE(sdl::test::Near(DrawAndRead(10, 10), {127, 128, 0, 255}, 4))
+        << sdl::test::ToString(DrawAndRead(10, 10));
+    backdrop.GetGameObject().SetActive(false);
+    EXPECT_TRUE(sdl::test::Near(DrawAndRead(10, 10), {255, 0, 0, 255}));
+}
+
 TEST_F(WorldPassTest, WithoutACameraOnlyTheClearColourIsDrawn) {
     Open(100, 100);
     Put(Square({255, 0, 0, 255}, 20, 20, 1), {}, 0);

@@ -20,6 +20,14 @@ bool OffScreen(const sdl::TextureDraw& draw, int width, int height) {
            draw.centre.y - radius > float(height);
 }
 
+// An opaque, untinted, upright picture over the whole screen leaves nothing of the clear to see.
+bool CoversScreen(const sdl::Texture& texture, const sdl::TextureDraw& draw, int width, int height) {
+    const float halfW = std::abs(draw.size.w) / 2, halfH = std::abs(draw.size.h) / 2;
+    return texture.Opaque() && draw.tint == sdl::Rgba{255, 255, 255, 255} && draw.degrees == 0 &&
+           draw.centre.x - halfW <= 0 && draw.centre.x + halfW >= float(width) && draw.centre.y - halfH <= 0 &&
+           draw.centre.y + halfH >= float(height);
+}
+
 }  // namespace
 
 WorldPass::WorldPass() { entries_.reserve(kExpectedRenderers); }
@@ -73,9 +81,13 @@ void WorldPass::Collect() {
 void WorldPass::Draw(sdl::Canvas& canvas, int width, int height) {
     drawn_ = 0;
     const Camera* camera = Camera::Main();
-    canvas.Clear(camera ? ToRgba(camera->backgroundColor) : sdl::Rgba{0, 0, 0, 255});
+    if (camera) Collect();
+    const auto* first = camera && !entries_.empty() ? entries_.front().renderer : nullptr;
+    const auto backdrop = first ? Place(*first, *camera, width, height) : std::nullopt;
+    const bool covered =
+        backdrop && CoversScreen(static_cast<const sdl::Texture&>(*first->sprite->texture), *backdrop, width, height);
+    if (!covered) canvas.Clear(camera ? ToRgba(camera->backgroundColor) : sdl::Rgba{0, 0, 0, 255});
     if (!camera) return;
-    Collect();
     for (const Entry& entry : entries_) {
         const auto draw = Place(*entry.renderer, *camera, width, height);
         if (!draw || OffScreen(*draw, width, height)) continue;
