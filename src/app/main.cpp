@@ -3,10 +3,19 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/App.h"
 #include "app/Options.h"
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Picture decoding makes large short-lived buffers; a fixed threshold keeps them mapped on
+    // their own, so they go back to the system when freed instead of staying in the heap.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     const std::vector<std::string> args(argv + 1, argv + argc);
     const pawpath::ParseResult parsed = pawpath::ParseOptions(args);
     if (!parsed.ok()) {
