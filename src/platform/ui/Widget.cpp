@@ -22,6 +22,9 @@ float AnchorX(AnchorH h, const UIRect& r) {
     }
 }
 
+// A widget without a parent widget sits on the whole canvas.
+UIRect ParentRect(const Widget* parent) { return parent ? parent->LocalRect() : UICanvas::Current().Rect(); }
+
 float AnchorY(AnchorV v, const UIRect& r) {
     switch (v) {
         case AnchorV::Top: return r.yMax;
@@ -65,10 +68,6 @@ Widget* Widget::ParentWidget() const {
     const GameObject* parent = GetGameObject().Parent();
     return parent ? parent->GetComponentInParent<Widget>() : nullptr;
 }
-
-namespace {
-UIRect ParentRect(const Widget* parent) { return parent ? parent->LocalRect() : UICanvas::Current().Rect(); }
-}  // namespace
 
 UIRect Widget::LocalRect() const {
     Vec2 s = size;
