@@ -72,7 +72,9 @@ void AnimalTileOffline::SetAnimalIndex(int id) {
         if (auto* animator = picture->GetComponent<Animator>(); animator && animator->HasState("Idle"))
             animator->Play("Idle");
     }
-    _BaseScale = GetTransform().LocalScale().x;
+    // While the hint pulses, the tile's scale is not its resting one (a shuffle can change the
+    // animal then); the highlight restores _BaseScale, so it must stay the resting scale.
+    if (!hintRunning_) _BaseScale = GetTransform().LocalScale().x;
 }
 
 void AnimalTileOffline::SetHightLight(bool value) {

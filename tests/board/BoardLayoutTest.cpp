@@ -162,6 +162,21 @@ TEST_F(BoardLayoutTest, SettingTheAnimalAgainLeavesOnePictureOfTheNewAnimal) {
     EXPECT_EQ(t._displayAnimalSprite->GetGameObject().Name(), "Whale");
 }
 
+// A shuffle can give a blinking hint tile a new animal half way up its pulse; touching the tile
+// later must bring it back to its resting size, not to the pulsed one.
+TEST_F(BoardLayoutTest, NewAnimalDuringTheHintPulseKeepsTheRestingScale) {
+    LayOut(2, 2);
+    AnimalTileOffline& t = Tile(0, 0);
+    const float rest = t._BaseScale;
+    t.RunAnimationHint();
+    StepSeconds(0.1f);
+    ASSERT_GT(t.GetTransform().LocalScale().x, rest);
+    t.SetAnimalIndex((t.AnimalIndex + 1) % kAnimalCount);
+    t.SetHightLight(true);
+    EXPECT_EQ(t._BaseScale, rest);
+    EXPECT_EQ(t.GetTransform().LocalScale(), Vec3(rest, rest, rest));
+}
+
 TEST_F(BoardLayoutTest, AnimalPictureBobsAtRestAndBouncesWhenSelected) {
     LayOut(2, 2);
     AnimalTileOffline& t = Tile(0, 1);
