@@ -146,9 +146,13 @@ bool GameManagerOffline::SetBoardContent(const Board& content) {
             if (!tile) continue;
             const Cell& cell = board_.At(r, c);
             Unhighlight(*tile);
+            const bool wasShown = tile->GetGameObject().ActiveSelf();
+            const bool shown = cell.TypeTile == TileType::Normal;
             tile->TypeTile = cell.TypeTile;
-            tile->GetGameObject().SetActive(cell.TypeTile == TileType::Normal);
-            if (tile->AnimalIndex != cell.AnimalIndex) tile->SetAnimalIndex(cell.AnimalIndex);
+            tile->GetGameObject().SetActive(shown);
+            // A slide moves only the animal index into a hidden cell, so the picture of a cell
+            // that comes back into view may be an older one.
+            if (tile->AnimalIndex != cell.AnimalIndex || (shown && !wasShown)) tile->SetAnimalIndex(cell.AnimalIndex);
         }
     }
     return true;

@@ -145,6 +145,22 @@ TEST_F(BoardMatchTest, PairStaysShownForTheDelayThenGoesAndTheLevelSlides) {
     ExpectViewMatchesModel();
 }
 
+TEST_F(BoardMatchTest, ContentPutBackIntoCellsEmptiedBySlidesShowsItsOwnPictures) {
+    // Level 4 slides left. After the 7s and then the 5s go, the hidden cell 0,1 has been handed
+    // the 7 that slid through it while its picture is still the 6 it showed before.
+    GameManagerOffline& b = LayOut({"5 6 7 7", "5 6 8 8"}, 4);
+    ASSERT_TRUE(b.checkConnect(Tile(0, 2), Tile(0, 3), true));
+    StepSeconds(0.2f);
+    ASSERT_TRUE(b.checkConnect(Tile(0, 0), Tile(1, 0), true));
+    StepSeconds(0.2f);
+    ASSERT_EQ(ModelText(), "6 . . .\n6 8 8 .\n");
+    Board content = b.BoardModel();
+    content.SetTile({0, 1}, 7);
+    content.SetTile({1, 3}, 7);
+    ASSERT_TRUE(b.SetBoardContent(content));
+    ExpectViewMatchesModel();
+}
+
 TEST_F(BoardMatchTest, LastPairEndsTheLevelInsteadOfShuffling) {
     GameManagerOffline& b = LayOut({"1 1"});
     ASSERT_TRUE(b.checkConnect(Tile(0, 0), Tile(0, 1), true));
