@@ -6,6 +6,7 @@
 
 #include "ads/AdsvertMachine.h"
 #include "board/rules/LevelTableLoader.h"
+#include "bot/Autoplay.h"
 #include "core/CustomVibration.h"
 #include "core/NativeShare.h"
 #include "platform/audio/AudioBackend.h"
@@ -37,6 +38,7 @@ namespace pawpath {
 namespace {
 
 constexpr std::string_view kTitleScene = "Title";
+constexpr std::string_view kBoardScene = "GameOffline";
 constexpr std::string_view kFallbackScene = "Demo";
 
 std::string JoinNames(const std::vector<std::string>& names) {
@@ -60,6 +62,8 @@ FirstScene ChooseFirstScene(const Options& options, const std::vector<std::strin
         if (Registered(registered, options.scene)) return {options.scene, ""};
         return {"", "unknown scene '" + options.scene + "' (scenes: " + JoinNames(registered) + ")"};
     }
+    // The bot plays the board: it starts there, at the saved level, and skips the title.
+    if (options.autoplay && Registered(registered, kBoardScene)) return {std::string(kBoardScene), ""};
     if (Registered(registered, kTitleScene)) return {std::string(kTitleScene), ""};
     return {std::string(kFallbackScene), ""};
 }
@@ -72,9 +76,8 @@ App::~App() {
 
 int App::Start() {
     started_ = true;
-    if (options_.autoplay || options_.levels) {
-        Log::Error(std::string(options_.autoplay ? "--autoplay" : "--levels") +
-                   " is not available yet: no bot plays the board in this build");
+    if (options_.levels && !options_.autoplay) {
+        Log::Error("--levels counts the bot's clears: it needs --autoplay");
         return 2;
     }
     Services::Start(DataFolder::Resolve(options_.dataDir));
@@ -125,6 +128,16 @@ int App::Start() {
     if (const int code = PrepareScenes(first)) return code;
     // The ad mediator exists before the first scene and outlives every scene load.
     AdsvertMachine::CreateSelf();
+    if (options_.autoplay) {
+        // The bot touches through SDL's queue, as real input arrives; its lines go to stdout.
+        bot_ = std::make_unique<Autoplay>(
+            [input = input_.get()](sdl::InputType type, sdl::PointF at) { input->InjectPointer(type, at); },
+            [](const std::string& line) {
+                std::printf("%s\n", line.c_str());
+                std::fflush(stdout);
+            },
+            Random::CurrentSeed(), options_.levels.value_or(0));
+    }
     SceneManager::LoadScene(first);
     lastFrame_ = Clock::now();
     return 0;
@@ -149,7 +162,7 @@ int App::PrepareScenes(std::string& first) {
         Log::Error(chosen.error);
         return 2;
     }
-    if (!options_.sceneGiven && chosen.name != options_.scene) {
+    if (!options_.sceneGiven && !options_.autoplay && chosen.name != options_.scene) {
         Log::Info("Scene " + options_.scene + " is not there yet; starting on " + chosen.name);
     }
     first = chosen.name;
@@ -203,6 +216,8 @@ void App::WaitForFrameRate(Clock::time_point frameStart) const {
 }
 
 bool App::Frame() {
+    // The bot's look at the screen is a player's, not the game's: outside the frame's figures.
+    if (bot_) bot_->Tick();
     const Clock::time_point start = Clock::now();
     Update();
     const Clock::time_point updated = Clock::now();
@@ -210,7 +225,7 @@ bool App::Frame() {
     const Clock::time_point drawn = Clock::now();
     stats_.Record(Milliseconds(updated - start), Milliseconds(drawn - updated));
     ++frames_;
-    const bool last = quit_ || (options_.frames && frames_ >= *options_.frames);
+    const bool last = quit_ || (options_.frames && frames_ >= *options_.frames) || (bot_ && bot_->Done());
     // A window's picture must be captured before it is presented.
     if (!(last && !options_.screenshot.empty())) display_->Present();
     if (!last) WaitForFrameRate(start);
@@ -231,6 +246,7 @@ int App::Finish() {
     }
     if (options_.stats) std::printf("%s\n", stats_.Line().c_str());
     std::fflush(stdout);
+    bot_.reset();
     world_.reset();
     ui_.reset();
     pointer_.reset();

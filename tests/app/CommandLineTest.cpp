@@ -47,7 +47,7 @@ TEST_F(CommandLine, ExitCodesAndWhatThePlayerIsTold) {
         {"--frames", 2, "usage: pawpath [options]"},
         {"--help", 0, "--screenshot FILE"},
         {"--headless --frames 3 --scene Nowhere " + DataDir(), 2, "unknown scene 'Nowhere'"},
-        {"--headless --frames 3 --autoplay " + DataDir(), 2, "--autoplay is not available yet"},
+        {"--headless --frames 3 --levels 2 " + DataDir(), 2, "--levels counts the bot's clears: it needs --autoplay"},
         {"--headless --frames 30 --fixed-dt 0.0166667 --stats " + DataDir(), 0, "stats: frames 30, update p50 "},
         {"--headless --frames 2 --seed 42 " + DataDir(), 0, "Random seed 42"},
         {"--headless --frames 2 --screenshot /nonexistent-folder/x.png " + DataDir(), 1,
