@@ -11,6 +11,7 @@
 #include "scenes/GameOfflineHud.h"
 #include "scenes/GameOfflinePopups.h"
 #include "scenes/SceneBackground.h"
+#include "scenes/SettingSwitches.h"
 #include "screens/CameraMultiResolutionSupport.h"
 #include "screens/EndingOverlay.h"
 #include "screens/PausePopup.h"
@@ -57,6 +58,7 @@ GameManagerOffline& BuildGameOfflineScene(const GridData& levels, const SpriteSo
     board._endingManager = &ending;
     PauseManager& pause = BuildPausePopup(uiRoot);
     board._pauseManager = &pause;
+    AddSettingSwitches(pause);
     RateUsController& prompt = BuildRatePrompt(uiRoot);
     OfferRatingFrom(FindButton(ending.GetGameObject(), "GameOverContent", "Rate"), ending, prompt);
     OfferRatingFrom(FindButton(pause.GetGameObject(), "Panel", "Rate"), pause, prompt);

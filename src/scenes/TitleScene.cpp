@@ -6,18 +6,16 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/SpriteRenderer.h"
 #include "platform/render/SpriteLoading.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CenterOnChild.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UISprite.h"
-#include "screens/BgManager.h"
+#include "scenes/SceneBackground.h"
+#include "scenes/SettingSwitches.h"
 #include "screens/ButtonAction.h"
 #include "screens/ButtonAnimation.h"
-#include "screens/ButtonSound.h"
-#include "screens/ButtonVibrate.h"
 #include "screens/CameraMultiResolutionSupport.h"
 #include "screens/CrossPromotionButton.h"
 #include "screens/CrossPromotionController.h"
@@ -91,55 +89,27 @@ InputField& AddInput(GameObject& parent, const char* name, std::string placehold
     return field;
 }
 
-void LowerOnTallScreens(Widget& topRowWidget) {
-    topRowWidget.GetGameObject().AddComponent<RaiseUpYForiPhoneX>()._supportType = SupportType::RaiseDownForTopAnchor;
-}
-
 void BuildWorld() {
     GameObject& eye = GameObject::Create("Main Camera");
     eye.GetTransform().SetPosition({0, 0, -10});
     eye.AddComponent<Camera>().orthographicSize = kCameraSize;
     eye.AddComponent<CameraMultiResolutionSupport>();
-
-    GameObject& background = GameObject::Create("Background");
-    auto& renderer = background.AddComponent<SpriteRenderer>();
-    renderer.sortingOrder = -100;
-    auto& pictures = background.AddComponent<BgManager>();
-    for (const char* name : {"Backgrounds/BG_01", "Backgrounds/BG_02", "Backgrounds/BG_03"})
-        if (auto sprite = LoadSprite(name)) pictures._ListBg.push_back(std::move(sprite));
-    if (!pictures._ListBg.empty()) renderer.sprite = pictures._ListBg.front();
-    background.AddComponent<RaiseUpYForiPhoneX>()._supportType = SupportType::ScaleDependingOnDevice;
-}
-
-template <class Switch>
-void AddSwitchPair(GameObject& screen, const char* onName, const char* onPicture, const char* offName,
-                   const char* offPicture, float x, Ref<GameObject> Switch::*other) {
-    // The switch-off button shows the setting as on, and the other way round.
-    Button& switchOff = AddButton(screen, offName, offPicture, kRoundButton, AnchorH::Right, AnchorV::Top, {x, kTopRowY});
-    Button& switchOn = AddButton(screen, onName, onPicture, kRoundButton, AnchorH::Right, AnchorV::Top, {x, kTopRowY});
-    auto& off = switchOff.GetGameObject().AddComponent<Switch>();
-    auto& on = switchOn.GetGameObject().AddComponent<Switch>();
-    off._isBtnOn = false;
-    off.*other = &switchOn.GetGameObject();
-    on._isBtnOn = true;
-    on.*other = &switchOff.GetGameObject();
-    switchOff.onClick.Set(&off, &Switch::OnClick);
-    switchOn.onClick.Set(&on, &Switch::OnClick);
-    LowerOnTallScreens(switchOff);
-    LowerOnTallScreens(switchOn);
+    BuildSceneBackground(LoadSprite);
 }
 
 void BuildTopRow(GameObject& screen, TitleManager& title) {
     UISprite& plate = AddPicture(screen, "LevelPlate", "UI/Hud_Plate", {200, 56}, AnchorH::Left, AnchorV::Top,
                                  {120, kTopRowY});
-    LowerOnTallScreens(plate);
+    plate.GetGameObject().AddComponent<RaiseUpYForiPhoneX>()._supportType = SupportType::RaiseDownForTopAnchor;
     Label& level = AddLabel(plate.GetGameObject(), "LabelLevel", "Lv 1", 34, {0, 0});
     title._LabelLevel = &level;
 
-    AddSwitchPair<ButtonSound>(screen, "BtnSoundOff", "Buttons/Btn_SoundOff", "BtnSoundOn", "Buttons/Btn_SoundOn",
-                               -62, &ButtonSound::_anotherBtn);
-    AddSwitchPair<ButtonVibrate>(screen, "BtnVibrateOff", "Buttons/Btn_VibrateOff", "BtnVibrateOn",
-                                 "Buttons/Btn_VibrateOn", -166, &ButtonVibrate::_anotherVibrateButton);
+    AddSettingSwitches(screen, {.anchorH = AnchorH::Right,
+                                .anchorV = AnchorV::Top,
+                                .sound = {-62, kTopRowY},
+                                .vibrate = {-166, kTopRowY},
+                                .size = kRoundButton,
+                                .lowerOnTallScreens = true});
 }
 
 void BuildDemo(GameObject& screen, TitleManager& title) {
