@@ -35,9 +35,13 @@ void Slider::Draw(const UIDrawContext& context) const {
     if (background) context.DrawSprite(*background, frame, LocalRect(), backgroundColor, a);
     const float fill = DrawnFill();
     if (!foreground || fill <= 0) return;
-    const sdl::PixelRect region{foreground->textureX, foreground->textureY,
-                                std::max(1, int(std::lround(float(foreground->width) * fill))), foreground->height};
-    context.DrawSprite(*foreground, frame, DrawnFillRect(), foregroundColor, a, &region);
+    // Cropped at a whole pixel of the picture, and drawn as wide as that crop: a fill that keeps
+    // its picture's scale is a plain copy, not a resample, whatever the value.
+    const int shown = std::max(1, int(std::lround(float(foreground->width) * fill)));
+    const sdl::PixelRect region{foreground->textureX, foreground->textureY, shown, foreground->height};
+    UIRect drawn = FillArea();
+    drawn.xMax = drawn.xMin + drawn.Width() * float(shown) / float(foreground->width);
+    context.DrawSprite(*foreground, frame, drawn, foregroundColor, a, &region);
 }
 
 }  // namespace pawpath
