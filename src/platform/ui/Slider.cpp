@@ -23,9 +23,18 @@ UIRect Slider::FillArea() const {
     return LocalRect().Inset(fillInset.left, fillInset.right, fillInset.top, fillInset.bottom);
 }
 
+int Slider::ShownPixels() const {
+    const float fill = DrawnFill();
+    if (!foreground || fill <= 0) return 0;
+    return std::max(1, int(std::lround(float(foreground->width) * fill)));
+}
+
 UIRect Slider::DrawnFillRect() const {
     UIRect r = FillArea();
-    r.xMax = r.xMin + r.Width() * DrawnFill();
+    // With a picture, the crop ends at a whole pixel of it and the fill is drawn as wide as the
+    // crop: a fill that keeps its picture's scale is a plain copy, not a resample.
+    const float share = foreground ? float(ShownPixels()) / float(std::max(1, foreground->width)) : DrawnFill();
+    r.xMax = r.xMin + r.Width() * share;
     return r;
 }
 
@@ -33,15 +42,10 @@ void Slider::Draw(const UIDrawContext& context) const {
     const UIFrame frame = CanvasFrame();
     const float a = FinalAlpha();
     if (background) context.DrawSprite(*background, frame, LocalRect(), backgroundColor, a);
-    const float fill = DrawnFill();
-    if (!foreground || fill <= 0) return;
-    // Cropped at a whole pixel of the picture, and drawn as wide as that crop: a fill that keeps
-    // its picture's scale is a plain copy, not a resample, whatever the value.
-    const int shown = std::max(1, int(std::lround(float(foreground->width) * fill)));
+    const int shown = ShownPixels();
+    if (shown == 0) return;
     const sdl::PixelRect region{foreground->textureX, foreground->textureY, shown, foreground->height};
-    UIRect drawn = FillArea();
-    drawn.xMax = drawn.xMin + drawn.Width() * float(shown) / float(foreground->width);
-    context.DrawSprite(*foreground, frame, drawn, foregroundColor, a, &region);
+    context.DrawSprite(*foreground, frame, DrawnFillRect(), foregroundColor, a, &region);
 }
 
 }  // namespace pawpath

@@ -33,6 +33,9 @@ public:
 
 protected:
     void Draw(const UIDrawContext& context) const override;
+
+private:
+    int ShownPixels() const;  // columns of the foreground picture drawn
 };
 
 }  // namespace pawpath
