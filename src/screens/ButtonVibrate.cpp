@@ -1,9 +1,8 @@
 #include "screens/ButtonVibrate.h"
 
-#include "core/AudiosName.h"
 #include "core/CommonDefine.h"
 #include "core/CustomVibration.h"
-#include "core/SoundManager.h"
+#include "screens/ScreenHelpers.h"
 #include "screens/SwitchPair.h"
 
 namespace pawpath {
@@ -11,7 +10,7 @@ namespace pawpath {
 void ButtonVibrate::Start() { HideIfAlreadySo(*this, _isBtnOn, CommonDefine::IsVibrate()); }
 
 void ButtonVibrate::OnClick() {
-    SoundManager::Instance()->PlaySound(AudiosName::SE_BUTTON, 1.0f);
+    PlayButtonSound();
     if (_isBtnOn) {
         CommonDefine::setVibrate(true);
         CustomVibration::Vibrate();  // buzzes: the switch is on now

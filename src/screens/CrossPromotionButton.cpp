@@ -1,10 +1,9 @@
 #include "screens/CrossPromotionButton.h"
 
-#include "core/AudiosName.h"
-#include "core/SoundManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/sdl/Device.h"
 #include "platform/ui/UISprite.h"
+#include "screens/ScreenHelpers.h"
 
 namespace pawpath {
 
@@ -16,7 +15,7 @@ void CrossPromotionButton::Start() {
 }
 
 void CrossPromotionButton::OnClick() {
-    SoundManager::Instance()->PlaySound(AudiosName::SE_BUTTON, 1.0f);
+    PlayButtonSound();
     StoreLink::Open(_linkStoreAndroid, openLink);
 }
 

@@ -3,21 +3,17 @@
 #include <string>
 
 #include "ads/AdsvertMachine.h"
-#include "core/AudiosName.h"
 #include "core/CommonDefine.h"
 #include "core/SoundManager.h"
 #include "platform/engine/SceneManager.h"
 #include "screens/SceneName.h"
+#include "screens/ScreenHelpers.h"
 #include "screens/TypedName.h"
 
 namespace pawpath {
 namespace {
 
-void PlayButtonEffect() { SoundManager::Instance()->PlaySound(AudiosName::SE_BUTTON, 1.0f); }
 void SendEvent(const char* name) { AdsvertMachine::Instance()->LogEvent(name); }
-void Show(const Ref<GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 std::string LevelText(int level) {
     std::string text(TitleManager::kLevelFormat);
@@ -34,7 +30,7 @@ void TitleManager::Start() {
     _canTouch = true;
     StartCoroutine(DemoGame());
     if (_inputName) _inputName->SetText(CommonDefine::GetPlayerName());
-    Show(_popupInternet, false);
+    SetShown(_popupInternet, false);
     CommonDefine::ResetDailyCountersIfNewDay();
 }
 
@@ -56,7 +52,7 @@ void TitleManager::PlayFromBegin() {
 
 void TitleManager::StartNomralGame() {
     SendEvent("Title_StartNormalGame");
-    PlayButtonEffect();
+    PlayButtonSound();
     if (!_canTouch) return;
     _canTouch = false;
     CommonDefine::SetFriendRoomName("");
@@ -64,13 +60,13 @@ void TitleManager::StartNomralGame() {
 }
 
 void TitleManager::ShowFriendBattleInput() {
-    PlayButtonEffect();
-    Show(_friendBattlePanel, true);
+    PlayButtonSound();
+    SetShown(_friendBattlePanel, true);
 }
 
 void TitleManager::EnterRoomName() {
     SendEvent("Title_FriendBattle");
-    PlayButtonEffect();
+    PlayButtonSound();
     const std::string typed = _inputRoomField ? _inputRoomField->Text() : std::string();
     CommonDefine::SetFriendRoomName(TypedName::Clean(typed, TypedName::kRoomNameMaxLength));
     SceneManager::LoadScene(SceneName::GAMESCENE);
@@ -78,9 +74,9 @@ void TitleManager::EnterRoomName() {
 
 void TitleManager::CancelSelectRoom() {
     SendEvent("Title_CancelEnterRoomName");
-    PlayButtonEffect();
+    PlayButtonSound();
     if (_inputRoomField) _inputRoomField->SetText("");
-    Show(_friendBattlePanel, false);
+    SetShown(_friendBattlePanel, false);
 }
 
 void TitleManager::OnEnterPlayerName() {
@@ -99,8 +95,8 @@ void TitleManager::LoadGame(std::string_view scene) {
 
 void TitleManager::ClosePopupInternet() {
     SendEvent("Title_ClosePopupInternet");
-    PlayButtonEffect();
-    Show(_popupInternet, false);
+    PlayButtonSound();
+    SetShown(_popupInternet, false);
 }
 
 void TitleManager::RemapRefs(const CloneMap& map) {
