@@ -130,4 +130,11 @@ std::vector<std::string> FlowTest::GameEvents() const {
     return own;
 }
 
+std::vector<std::string> FlowTest::AdRequests() const {
+    std::vector<std::string> requests;
+    for (const std::string& e : analytics.events)
+        if (e.find("|Call_Show_") != std::string::npos) requests.push_back(e.substr(0, e.find('|')));
+    return requests;
+}
+
 }  // namespace pawpath::test

@@ -60,6 +60,8 @@ protected:
     std::string Content();
     // The analytics events the game sent, without the mediator's own "Ads_" ones.
     std::vector<std::string> GameEvents() const;
+    // The ad requests the mediator was asked for: "Ads_Reward", "Ads_Ending"...
+    std::vector<std::string> AdRequests() const;
     bool Shown(const GameObject* object) const { return object && object->ActiveInHierarchy(); }
     int WaitingForVideo() const { return AdsvertMachine::OnRewardvideoCallback.Count(); }
     void PassInterstitialTimeRule() { clock.Advance(1000.0); }
