@@ -46,6 +46,8 @@ void FlowTest::StartGame(int level, int score, int hints, bool tapOverlay) {
     o.scene = std::string(SceneName::GAMESCENE_OFFLINE);
     o.sceneGiven = true;
     o.dataDir = (dir.Path() / "data").string();
+    o.screenWidth = screenWidth;
+    o.screenHeight = screenHeight;
     app = std::make_unique<App>(o);
     ASSERT_EQ(app->Start(), 0);
     // The scene is built; its board starts in the first frame and reads the progress then.
@@ -93,7 +95,7 @@ void FlowTest::Tap(sdl::PointF screen) {
 void FlowTest::TapTile(int row, int col) {
     AnimalTileOffline* tile = Board().TileAt({row, col});
     ASSERT_NE(tile, nullptr) << row << "," << col;
-    const Vec2 at = Camera::Main()->WorldToScreenPoint(tile->GetTransform().Position(), 750, 1334);
+    const Vec2 at = Camera::Main()->WorldToScreenPoint(tile->GetTransform().Position(), screenWidth, screenHeight);
     Tap({at.x, at.y});
 }
 

@@ -66,6 +66,8 @@ protected:
     int WaitingForVideo() const { return AdsvertMachine::OnRewardvideoCallback.Count(); }
     void PassInterstitialTimeRule() { clock.Advance(1000.0); }
 
+    int screenWidth = 750;  // the phone's screen in pixels, read by StartGame
+    int screenHeight = 1334;
     FakeClock clock{1'700'000'000.0};
     sdl::test::TempDir dir;
     Log::Capture log;
