@@ -5,14 +5,11 @@
 // again between measurements, so no scene load falls inside one.
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 
+#include "AllocationCount.h"
 #include "app/App.h"
 #include "board/GameManagerOffline.h"
 #include "bot/Autoplay.h"
@@ -22,37 +19,11 @@
 #include "platform/services/Log.h"
 #include "platform/sdl/Input.h"
 
-namespace {
-std::atomic<long long> cppAllocations{0};
-std::atomic<long long> sdlAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    cppAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-
 namespace pawpath {
 namespace {
 
-void* CountedMalloc(size_t n) {
-    sdlAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n);
-}
-void* CountedCalloc(size_t n, size_t size) {
-    sdlAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::calloc(n, size);
-}
-void* CountedRealloc(void* p, size_t n) {
-    sdlAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::realloc(p, n);
-}
+using bench::CppAllocations;
+using bench::SdlAllocations;
 
 constexpr int kLargestLevel = 97;  // 12 x 8, the most tiles of the table
 constexpr int kFewestTiles = 16;   // below this the board is dealt again
@@ -115,10 +86,10 @@ void KeepPlaying(benchmark::State& state, Stage& s) {
 // What the bot and the bench do between frames is not the game's: its allocations are set aside.
 class SetAside {
 public:
-    SetAside(long long& cpp, long long& sdl) : cpp_(cpp), sdl_(sdl), cppAt_(cppAllocations), sdlAt_(sdlAllocations) {}
+    SetAside(long long& cpp, long long& sdl) : cpp_(cpp), sdl_(sdl), cppAt_(CppAllocations()), sdlAt_(SdlAllocations()) {}
     ~SetAside() {
-        cpp_ += cppAllocations - cppAt_;
-        sdl_ += sdlAllocations - sdlAt_;
+        cpp_ += CppAllocations() - cppAt_;
+        sdl_ += SdlAllocations() - sdlAt_;
     }
 
 private:
@@ -141,7 +112,7 @@ void Measure(benchmark::State& state, Step step) {
     Stage& s = Ready();
     const bool playing = state.range(0) == 1;
     long long cppSkipped = 0, sdlSkipped = 0;
-    const long long cpp = cppAllocations, sdl = sdlAllocations;
+    const long long cpp = CppAllocations(), sdl = SdlAllocations();
     long long frames = 0, cppFrames = 0;
     for (auto _ : state) {
         {
@@ -149,12 +120,12 @@ void Measure(benchmark::State& state, Step step) {
             if (playing) s.bot->Tick();
             KeepPlaying(state, s);
         }
-        const long long before = cppAllocations;
+        const long long before = CppAllocations();
         step(*s.app);
-        cppFrames += cppAllocations != before ? 1 : 0;
+        cppFrames += CppAllocations() != before ? 1 : 0;
         ++frames;
     }
-    Report(state, frames, cppAllocations - cpp - cppSkipped, sdlAllocations - sdl - sdlSkipped, cppFrames);
+    Report(state, frames, CppAllocations() - cpp - cppSkipped, SdlAllocations() - sdl - sdlSkipped, cppFrames);
 }
 
 void BM_BoardUpdate(benchmark::State& state) {
@@ -171,7 +142,7 @@ BENCHMARK(BM_BoardFrame)->Arg(0)->Arg(1)->ArgNames({"bot"})->Unit(benchmark::kMi
 }  // namespace pawpath
 
 int main(int argc, char** argv) {
-    SDL_SetMemoryFunctions(pawpath::CountedMalloc, pawpath::CountedCalloc, pawpath::CountedRealloc, std::free);
+    pawpath::bench::CountSdlAllocations();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
