@@ -9,7 +9,9 @@
 // with the pointer and the UI's input step inside it, the vibration tick, then drawing (world,
 // widgets, immediate mode) and presenting. A window waits out the rest of the frame for the
 // target frame rate; a headless run never waits. At the end: the screenshot, the --stats line,
-// the services stopped.
+// the services stopped. With --autoplay the bot (bot/Autoplay.h) looks at the screen and touches
+// through the input queue before each frame, outside the frame's figures; --levels ends the run
+// after that many clears.
 #include <chrono>
 #include <memory>
 #include <string>
