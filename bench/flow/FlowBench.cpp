@@ -1,13 +1,17 @@
 // The board scene of the running game on the largest level of the table, headless at 750 x 1334:
-// time per frame (update, draw, whole) and heap allocations per frame, counting C++ allocations
+// time per frame (update, whole; mean, median and 99th percentile) and heap allocations per frame, counting C++ allocations
 // and SDL's own, while the clock runs untouched and while the autoplay bot plays at its human
 // pace (matches, path lines, slides, the score counting up). A board nearly cleared is dealt
 // again between measurements, so no scene load falls inside one.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "AllocationCount.h"
 #include "app/App.h"
@@ -98,6 +102,16 @@ private:
     long long cppAt_, sdlAt_;
 };
 
+constexpr std::size_t kMostFrames = 1 << 16;
+
+// Nearest rank, as the game's --stats line counts.
+double Percentile(std::vector<double> samples, double share) {
+    if (samples.empty()) return 0;
+    std::sort(samples.begin(), samples.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(samples.size())));
+    return samples[std::clamp<std::size_t>(rank, 1, samples.size()) - 1];
+}
+
 void Report(benchmark::State& state, long long frames, long long cpp, long long sdl, long long cppFrames) {
     state.counters["new_per_frame"] = double(cpp) / double(frames);
     state.counters["sdl_alloc_per_frame"] = double(sdl) / double(frames);
@@ -112,6 +126,8 @@ void Measure(benchmark::State& state, Step step) {
     Stage& s = Ready();
     const bool playing = state.range(0) == 1;
     long long cppSkipped = 0, sdlSkipped = 0;
+    std::vector<double> milliseconds;
+    milliseconds.reserve(kMostFrames);
     const long long cpp = CppAllocations(), sdl = SdlAllocations();
     long long frames = 0, cppFrames = 0;
     for (auto _ : state) {
@@ -121,11 +137,17 @@ void Measure(benchmark::State& state, Step step) {
             KeepPlaying(state, s);
         }
         const long long before = CppAllocations();
+        const auto start = std::chrono::steady_clock::now();
         step(*s.app);
+        const auto end = std::chrono::steady_clock::now();
+        if (milliseconds.size() < kMostFrames)
+            milliseconds.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         cppFrames += CppAllocations() != before ? 1 : 0;
         ++frames;
     }
     Report(state, frames, CppAllocations() - cpp - cppSkipped, SdlAllocations() - sdl - sdlSkipped, cppFrames);
+    state.counters["p50_ms"] = Percentile(milliseconds, 0.50);
+    state.counters["p99_ms"] = Percentile(milliseconds, 0.99);
 }
 
 void BM_BoardUpdate(benchmark::State& state) {
