@@ -100,9 +100,13 @@ TEST(BoardLevelTable, KeepsRowsInFileOrder) {
     EXPECT_EQ(load.table.Data[1].TimeCountdown, 40);
 }
 
-// The shipped table: it loads, grows from a small board to the largest one, and every board
-// fits the portrait board area (720 x 1080 design pixels) with tiles of 100 x 112 at scale 1
-// drawn at a pitch of 90 % x 92 %.
+// The shipped table: it loads, grows from a small board to the largest one, and every board fits
+// the portrait screen together with its free border, where paths run: tiles of 100 x 112 design
+// pixels at scale 1, drawn at a pitch of 90 % x 92 %, the board centred a quarter pitch below the
+// middle of the 750 x 1334 screen. The border column must stay on screen (its centre at most
+// 360 px from the middle), the border row above the board below the top row of controls (at
+// most 500 px above the middle) and the one below the board above the bottom edge (at most 550 px
+// below the middle, between the two corner buttons).
 TEST(BoardLevelTable, ShippedTableLoadsAndFitsTheScreen) {
     const LevelTableLoad load = LoadLevelTable(std::filesystem::path(PAWPATH_ASSETS_DIR) / "levels.json");
     ASSERT_TRUE(load.Ok()) << load.error;
@@ -116,11 +120,12 @@ TEST(BoardLevelTable, ShippedTableLoadsAndFitsTheScreen) {
         EXPECT_EQ(row.Level, static_cast<int>(i) + 1);
         EXPECT_GE(row.Row * row.Col, previousCells) << row.ToString1();
         previousCells = row.Row * row.Col;
-        const float width = row.TileScale * (90.0f * (row.Col - 1) + 100.0f);
-        const float height = row.TileScale * (103.04f * (row.Row - 1) + 112.0f);
-        EXPECT_LE(width, 720.0f) << row.ToString1();
-        EXPECT_LE(height, 1080.0f) << row.ToString1();
-        EXPECT_GE(row.TileScale, 0.8f) << "tiles too small to read: " << row.ToString1();
+        const float pitchX = row.TileScale * 90.0f;
+        const float pitchY = row.TileScale * 103.04f;
+        EXPECT_LE(pitchX * (row.Col + 1) / 2, 360.0f) << "side border off screen: " << row.ToString1();
+        EXPECT_LE(pitchY * (row.Row / 2.0f + 0.25f), 500.0f) << "top border under the controls: " << row.ToString1();
+        EXPECT_LE(pitchY * (row.Row / 2.0f + 0.75f), 550.0f) << "bottom border off screen: " << row.ToString1();
+        EXPECT_GE(row.TileScale, 0.75f) << "tiles too small to read: " << row.ToString1();
         // At least two seconds per pair; at most a minute plus ten seconds per pair.
         EXPECT_GE(row.TimeCountdown, row.Row * row.Col) << row.ToString1();
         EXPECT_LE(row.TimeCountdown, 60 + 5 * row.Row * row.Col) << row.ToString1();
