@@ -11,10 +11,20 @@ namespace {
 
 // Sprites of a screen at their drawn sizes: a board's tiles and animals come in a few sizes.
 constexpr std::size_t kResizedCopies = 256;
+// In screens' worth of bytes: a backdrop and an overlay the size of the screen, and the sprites.
+constexpr std::size_t kResizedScreens = 3;
+// Texts: half a screen's worth of bytes holds every label of a busy screen many times over.
+constexpr std::size_t kTextHalfScreens = 1;
 
 void Tint(SDL_Texture* native, Rgba colour) {
     SDL_SetTextureColorMod(native, colour.r, colour.g, colour.b);
     SDL_SetTextureAlphaMod(native, colour.a);
+}
+
+std::uint8_t Modulate(std::uint8_t a, std::uint8_t b) { return std::uint8_t((unsigned(a) * b + 127) / 255); }
+
+std::size_t ScreenBytes(const Display& display) {
+    return std::size_t(display.Width()) * std::size_t(display.Height()) * 4;
 }
 
 }  // namespace
@@ -22,8 +32,8 @@ void Tint(SDL_Texture* native, Rgba colour) {
 Canvas::Canvas(Display& display, std::size_t textCacheEntries)
     : display_(display),
       software_(display.SoftwareRendering()),
-      text_(display, textCacheEntries),
-      resized_(display, kResizedCopies) {}
+      text_(display, textCacheEntries, kTextHalfScreens * ScreenBytes(display) / 2),
+      resized_(display, kResizedCopies, kResizedScreens * ScreenBytes(display)) {}
 
 void Canvas::Clear(Rgba colour) {
     SDL_Renderer* r = display_.Native();
@@ -32,19 +42,30 @@ void Canvas::Clear(Rgba colour) {
 }
 
 void Canvas::FillRect(const RectF& rect, Rgba colour) {
+    if (colour.a == 0) return;
     SDL_Renderer* r = display_.Native();
     SDL_SetRenderDrawColor(r, colour.r, colour.g, colour.b, colour.a);
     const SDL_FRect area{rect.x, rect.y, rect.w, rect.h};
+    // An opaque fill is a plain store, far cheaper than a blend that changes nothing.
+    if (colour.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(r, &area);
+    if (colour.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
 
 void Canvas::DrawTexture(const Texture& texture, const TextureDraw& how) {
-    if (!texture.Native() || how.tint.a == 0 || how.size.w == 0 || how.size.h == 0) return;
+    if (how.tint.a == 0 || how.size.w == 0 || how.size.h == 0 || !texture.Drawable()) return;
     int flip = int(how.flip);
     if (how.size.w < 0) flip ^= SDL_FLIP_HORIZONTAL;
     if (how.size.h < 0) flip ^= SDL_FLIP_VERTICAL;
     const float w = std::abs(how.size.w), h = std::abs(how.size.h);
-    const SDL_FRect dst{how.centre.x - w / 2, how.centre.y - h / 2, w, h};
+    SDL_FRect dst{how.centre.x - w / 2, how.centre.y - h / 2, w, h};
+    if (const auto& colour = texture.Uniform(); colour && how.degrees == 0) {
+        // A picture of one colour (a dimmer) needs neither its pixels nor a copy at this size.
+        const Rgba c = *colour;
+        FillRect({dst.x, dst.y, dst.w, dst.h}, {Modulate(c.r, how.tint.r), Modulate(c.g, how.tint.g),
+                                                Modulate(c.b, how.tint.b), Modulate(c.a, how.tint.a)});
+        return;
+    }
     SDL_Rect src{};
     const SDL_Rect* srcPtr = nullptr;
     if (how.source) {
@@ -59,8 +80,15 @@ void Canvas::DrawTexture(const Texture& texture, const TextureDraw& how) {
             drawn = copy;
             srcPtr = nullptr;
         }
+        // The software renderer cuts a rectangle down to whole pixels: a picture drawn a fraction
+        // short of its size would be resampled, through a temporary as large as itself, every
+        // frame. Drawn 1:1, it lands on whole pixels at exactly its size.
+        if (!scaled || drawn != &texture) {
+            dst = {std::round(dst.x), std::round(dst.y), float(iw), float(ih)};
+        }
     }
     SDL_Texture* native = drawn->Native();
+    if (!native) return;
     Tint(native, how.tint);
     // An opaque picture drawn whole and upright is a straight copy, much cheaper than a blend.
     const bool copy = drawn->Opaque() && how.tint.a == 255 && how.degrees == 0;

@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
+#include "platform/sdl/FilePicture.h"
+#include "platform/sdl/PictureFile.h"
 #include "platform/services/Log.h"
 
 namespace pawpath::sdl {
@@ -18,24 +22,31 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 void LogSdlError(const std::string& what) { Log::Error(what + ": " + SDL_GetError()); }
 
-// Whether every pixel has full alpha (backgrounds): such pictures are copied, not blended.
-bool IsOpaque(SDL_Surface* s) {
-    if (SDL_HasColorKey(s)) return false;
+// Whether every pixel has full alpha (backgrounds: copied, not blended) or one colour (drawn as a
+// filled rectangle); only 32-bit surfaces are looked at closely.
+PixelFacts FactsOf(SDL_Surface* s) {
+    if (SDL_HasColorKey(s)) return {};
     const SDL_PixelFormat* f = s->format;
-    if (f->Amask == 0) return f->BitsPerPixel > 8;
-    if (f->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
-    bool opaque = true;
-    for (int y = 0; opaque && y < s->h; ++y) {
+    if (f->BytesPerPixel != 4) return {f->Amask == 0 && f->BitsPerPixel > 8, std::nullopt};
+    if (SDL_LockSurface(s) != 0) return {};
+    const Uint32 amask = f->Amask;
+    const Uint32 first = *static_cast<const Uint32*>(s->pixels);
+    PixelFacts facts{true, std::nullopt};
+    bool uniform = true;
+    for (int y = 0; (facts.opaque || uniform) && y < s->h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x) {
-            if ((row[x] & f->Amask) != f->Amask) {
-                opaque = false;
-                break;
-            }
+            if ((row[x] & amask) != amask) facts.opaque = false;
+            if (row[x] != first) uniform = false;
         }
     }
+    if (uniform) {
+        Rgba c;
+        SDL_GetRGBA(first, f, &c.r, &c.g, &c.b, &c.a);
+        facts.uniform = c;
+    }
     SDL_UnlockSurface(s);
-    return opaque;
+    return facts;
 }
 
 // The largest window of the phone's aspect that fits the desktop's usable area, never larger
@@ -57,11 +68,12 @@ struct Display::State {
     bool imageStarted = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SurfacePtr offscreen;                  // headless target
-    std::shared_ptr<bool> rendererAlive;   // textures check it before destroying themselves
+    SurfacePtr offscreen;                // headless target
+    std::shared_ptr<TextureHost> host;   // textures check it before destroying themselves
+    std::vector<std::weak_ptr<const Texture>> large;  // pictures that may let their pixels go
 
     ~State() {
-        rendererAlive.reset();
+        host.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         offscreen.reset();
         if (window) SDL_DestroyWindow(window);
@@ -99,7 +111,18 @@ struct Display::State {
         if (!native) return nullptr;
         SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(native, SDL_ScaleModeLinear);
-        return std::make_shared<const Texture>(native, surface->w, surface->h, rendererAlive, IsOpaque(surface));
+        return std::make_shared<const Texture>(native, surface->w, surface->h, host, FactsOf(surface));
+    }
+
+    // Large pictures not drawn for a while let their pixels go; gone ones leave the list.
+    void ReleaseIdlePictures() {
+        const std::uint64_t frame = host->frame;
+        std::erase_if(large, [frame](const std::weak_ptr<const Texture>& weak) {
+            const TexturePtr texture = weak.lock();
+            if (!texture) return true;
+            if (texture->Resident() && texture->LastUse() + kIdleFrames <= frame) texture->Release();
+            return false;
+        });
     }
 
     // The window's back buffer, without the letterbox bars, scaled to the phone's size.
@@ -155,7 +178,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
     state->imageStarted = true;
     if (!(options.headless ? state->StartHeadless() : state->StartWindow())) return nullptr;
     SDL_SetRenderDrawBlendMode(state->renderer, SDL_BLENDMODE_BLEND);
-    state->rendererAlive = std::make_shared<bool>(true);
+    state->host = std::make_shared<TextureHost>(TextureHost{state->renderer, 0});
     return std::unique_ptr<Display>(new Display(std::move(state)));
 }
 
@@ -167,7 +190,12 @@ int Display::Height() const { return state_->options.height; }
 bool Display::Headless() const { return state_->options.headless; }
 SDL_Renderer* Display::Native() const { return state_->renderer; }
 
-void Display::Present() { SDL_RenderPresent(state_->renderer); }
+void Display::Present() {
+    SDL_RenderPresent(state_->renderer);
+    if (++state_->host->frame % kSweepFrames == 0) state_->ReleaseIdlePictures();
+}
+
+std::uint64_t Display::Frame() const { return state_->host->frame; }
 
 bool Display::SaveCapture(const std::string& path) {
     SurfacePtr read;
@@ -198,27 +226,22 @@ TexturePtr Display::CreateTexture(int width, int height, std::span<const Rgba> p
     return TextureFromSurface(surface.get());
 }
 
-namespace {
-
-// The picture resampled to `scale` of its size; the picture itself when that fails or is not asked.
-SurfacePtr Shrunk(SurfacePtr picture, float scale) {
-    if (!picture || !(scale > 0 && scale < 1)) return picture;
-    const int w = std::max(1, int(std::lround(picture->w * scale)));
-    const int h = std::max(1, int(std::lround(picture->h * scale)));
-    SurfacePtr argb(SDL_ConvertSurfaceFormat(picture.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!argb) return picture;
-    picture.reset();  // keep one full-size copy at a time
-    SurfacePtr small(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!small || SDL_SoftStretchLinear(argb.get(), nullptr, small.get(), nullptr) != 0) return argb;
-    return small;
-}
-
-}  // namespace
-
 TexturePtr Display::LoadTexture(const std::filesystem::path& file, float scale) {
-    SurfacePtr surface = Shrunk(SurfacePtr(IMG_Load(file.c_str())), scale);
-    TexturePtr texture = surface ? state_->MakeTexture(surface.get()) : nullptr;
-    if (!texture) Log::Error("Picture could not be read: " + file.string() + ": " + SDL_GetError());
+    std::string error;
+    const std::optional<PictureSize> size = ReadPictureSize(file, error);
+    if (!size) {
+        Log::Error("Picture could not be read: " + file.string() + ": " + error);
+        return nullptr;
+    }
+    if (!(scale > 0 && scale < 1)) scale = 1;
+    const int w = std::max(1, int(std::lround(size->width * scale)));
+    const int h = std::max(1, int(std::lround(size->height * scale)));
+    auto texture = std::make_shared<const Texture>(w, h, state_->host, std::make_shared<FilePicture>(file, *size, w, h));
+    if (texture->Bytes() >= kLargePicture) {
+        state_->large.push_back(texture);
+    } else if (!texture->Native()) {
+        return nullptr;  // small pictures are read now, so a bad one shows at once
+    }
     return texture;
 }
 
@@ -229,12 +252,19 @@ TexturePtr Display::TextureFromSurface(SDL_Surface* surface) {
 }
 
 TexturePtr Display::ResizedCopy(const Texture& texture, const PixelRect* region, int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    if (!texture.Resident() && texture.HasSource()) {
+        const MadePixels made = texture.MakeFromSource(region, width, height);
+        return made.native ? std::make_shared<const Texture>(made.native, width, height, state_->host, made.facts)
+                           : nullptr;
+    }
     SDL_Renderer* r = state_->renderer;
     SDL_Texture* source = texture.Native();
-    if (!source || width <= 0 || height <= 0) return nullptr;
+    if (!source) return nullptr;
     SDL_Texture* copy = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!copy) return nullptr;
-    auto result = std::make_shared<const Texture>(copy, width, height, state_->rendererAlive, texture.Opaque());
+    const PixelFacts facts{texture.Opaque(), texture.Uniform()};
+    auto result = std::make_shared<const Texture>(copy, width, height, state_->host, facts);
     SDL_Texture* previous = SDL_GetRenderTarget(r);
     const SDL_Rect src = region ? SDL_Rect{region->x, region->y, region->w, region->h} : SDL_Rect{};
     // Copy the pixels as they are, alpha included, rather than blending them onto the target.

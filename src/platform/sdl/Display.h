@@ -2,6 +2,8 @@
 // SDL's video side for the game: a resizable window for a phone screen, or headless (SDL's dummy
 // driver, the software renderer drawing into an offscreen surface). Either way the game draws in
 // phone pixels (Width() x Height()); the window scales that canvas to fit and keeps its aspect.
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -36,8 +38,11 @@ public:
     int Height() const;
     bool Headless() const;
 
-    // Shows the frame drawn since the last Present.
+    // Shows the frame drawn since the last Present. Every so often, large pictures not drawn for
+    // a while let their pixels go (they are read again when next drawn).
     void Present();
+    // Frames presented so far: the clock by which caches find what was not drawn lately.
+    std::uint64_t Frame() const;
 
     // Writes the frame drawn last as a PNG of Width() x Height(). Headless, any time after
     // drawing; windowed, after drawing and before Present (a window's back buffer is undefined
@@ -46,16 +51,19 @@ public:
 
     // A texture from straight RGBA pixels (width * height of them), e.g. a generated picture.
     TexturePtr CreateTexture(int width, int height, std::span<const Rgba> pixels);
-    // A texture from a picture file (PNG); null after an error line naming it. A scale below 1
-    // resamples the picture once, linearly, so a picture made larger than it is ever shown does
-    // not take its full size in memory.
+    // A texture from a picture file (PNG) at `scale` (at most 1) of its size, which is all the
+    // memory it takes: the file is resampled as it is read. Null after an error line naming the
+    // file when it is no readable picture. Pictures of kLargePicture bytes or more are read when
+    // first drawn and let go when not drawn for a while (see Texture); smaller ones are read now.
     TexturePtr LoadTexture(const std::filesystem::path& file, float scale = 1);
+    static constexpr std::size_t kLargePicture = 256 * 1024;
 
     // A texture from an SDL surface (the surface stays the caller's); for backend code.
     TexturePtr TextureFromSurface(SDL_Surface* surface);
 
-    // The region of `texture` (all of it when null) resampled once, linearly, to width x height;
-    // for renderers that scale slowly on every draw.
+    // The region of `texture` (all of it when null) resampled once to width x height; for
+    // renderers that scale slowly on every draw. Made from the picture's file when its pixels
+    // are not in memory, without reading them in.
     TexturePtr ResizedCopy(const Texture& texture, const PixelRect* region, int width, int height);
     // True when drawing runs on the CPU (headless, or a window without a GPU renderer).
     bool SoftwareRendering() const;

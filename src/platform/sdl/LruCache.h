@@ -1,10 +1,13 @@
 #pragma once
 // A small cache with a fixed number of entries; when full, the entry used least recently goes.
-// Lookups take any type the hash and equality accept alongside Key (e.g. a string_view for a
-// string key), so a hit allocates nothing.
+// Entries may also carry a cost (bytes) against a budget: over it, entries used least recently
+// go first, but never one used in the current frame (what is on screen stays, or the next frame
+// would make it again). Lookups take any type the hash and equality accept alongside Key (e.g. a
+// string_view for a string key), so a hit allocates nothing.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -14,50 +17,90 @@ namespace pawpath::sdl {
 template <class Key, class Value, class Hash, class Equal>
 class LruCache {
 public:
-    explicit LruCache(std::size_t capacity) : capacity_(capacity == 0 ? 1 : capacity) {
+    explicit LruCache(std::size_t capacity, std::size_t budget = std::numeric_limits<std::size_t>::max())
+        : capacity_(capacity == 0 ? 1 : capacity), budget_(budget) {
         entries_.reserve(capacity_);
     }
 
-    // The cached value, or null; a hit counts as a use.
+    // The cached value, or null; a hit counts as a use, in `frame`.
     template <class K>
-    Value* Find(const K& key) {
+    Value* Find(const K& key, std::uint64_t frame = 0) {
         auto it = entries_.find(key);
         if (it == entries_.end()) return nullptr;
         it->second.lastUse = ++clock_;
+        it->second.frame = frame;
         return &it->second.value;
     }
 
-    Value& Insert(Key key, Value value) {
+    Value& Insert(Key key, Value value, std::size_t cost = 0, std::uint64_t frame = 0) {
         auto found = entries_.find(key);
         if (found != entries_.end()) {
-            found->second = {std::move(value), ++clock_};
-            return found->second.value;
+            cost_ -= found->second.cost;
+            entries_.erase(found);
         }
-        if (entries_.size() >= capacity_) EvictOldest();
-        auto [it, added] = entries_.emplace(std::move(key), Entry{std::move(value), ++clock_});
+        if (entries_.size() >= capacity_) EvictOldest([](const Entry&) { return true; });
+        while (cost_ + cost > budget_ && EvictOldest([frame](const Entry& e) { return e.frame < frame; })) {
+        }
+        cost_ += cost;
+        auto [it, added] = entries_.emplace(std::move(key), Entry{std::move(value), ++clock_, frame, cost});
         return it->second.value;
     }
 
-    void Clear() { entries_.clear(); }
+    // Drops every entry last used before `frame`.
+    void DropUsedBefore(std::uint64_t frame) {
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            if (it->second.frame < frame) {
+                cost_ -= it->second.cost;
+                it = entries_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // Whether some entry's value satisfies `pred`.
+    template <class Pred>
+    bool AnyValue(Pred pred) const {
+        for (const auto& [key, entry] : entries_) {
+            if (pred(entry.value)) return true;
+        }
+        return false;
+    }
+
+    void Clear() {
+        entries_.clear();
+        cost_ = 0;
+    }
     std::size_t Size() const { return entries_.size(); }
     std::size_t Capacity() const { return capacity_; }
+    std::size_t Cost() const { return cost_; }
 
 private:
     struct Entry {
         Value value;
         std::uint64_t lastUse;
+        std::uint64_t frame;
+        std::size_t cost;
     };
 
     // Linear, but only on a miss with a full cache; the caches here hold a few hundred entries.
-    void EvictOldest() {
-        auto oldest = entries_.begin();
+    template <class Pred>
+    bool EvictOldest(Pred allowed) {
+        auto oldest = entries_.end();
         for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+            if (allowed(it->second) && (oldest == entries_.end() || it->second.lastUse < oldest->second.lastUse)) {
+                oldest = it;
+            }
         }
-        if (oldest != entries_.end()) entries_.erase(oldest);
+        if (oldest == entries_.end()) return false;
+        cost_ -= oldest->second.cost;
+        entries_.erase(oldest);
+        return true;
     }
 
     std::size_t capacity_;
+    std::size_t budget_;
+    std::size_t cost_ = 0;
     std::uint64_t clock_ = 0;
     std::unordered_map<Key, Entry, Hash, Equal> entries_;
 };

@@ -3,9 +3,14 @@
 // Sprites mostly keep their size from frame to frame, so a texture drawn at the same size two
 // frames running gets a copy resampled to that size once, drawn 1:1 from then on. A size that
 // changes every frame (a scale tween) never gets a copy and is drawn scaled as before.
+//
+// A picture whose pixels are not in memory (see Texture) gets its first copy at once, straight
+// from its file: a background is then held once, at the size it is shown. Copies are kept
+// within a budget of bytes, and those not drawn for a while are let go.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "platform/sdl/DrawTypes.h"
@@ -18,12 +23,16 @@ class Display;
 
 class ResizeCache {
 public:
-    ResizeCache(Display& display, std::size_t capacity);
+    // At most `capacity` copies and `budget` bytes of them, beyond which only the copies drawn in
+    // the current frame are kept.
+    ResizeCache(Display& display, std::size_t capacity,
+                std::size_t budget = std::numeric_limits<std::size_t>::max());
 
     // The copy of the region at width x height, or null when it should be drawn scaled.
     const Texture* Get(const Texture& texture, const std::optional<PixelRect>& region, int width, int height);
 
     std::size_t Size() const { return cache_.Size(); }
+    std::size_t Bytes() const { return cache_.Cost(); }
 
 private:
     struct Key {
@@ -39,10 +48,17 @@ private:
     struct Hash {
         std::size_t operator()(const Key& k) const;
     };
+    struct Copy {
+        TexturePtr texture;
+        std::uint64_t source = 0;  // the id of the texture it copies
+    };
+
+    void DropIdle(std::uint64_t frame);
 
     Display& display_;
-    LruCache<Key, TexturePtr, Hash, std::equal_to<>> cache_;
+    LruCache<Key, Copy, Hash, std::equal_to<>> cache_;
     std::array<Key, 64> seenOnce_{};  // sizes asked for once, by hash slot
+    std::uint64_t lastSweep_ = 0;
 };
 
 }  // namespace pawpath::sdl

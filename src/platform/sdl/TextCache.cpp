@@ -29,14 +29,20 @@ std::size_t TextCache::Hash::operator()(const KeyView& k) const {
     return h;
 }
 
-TextCache::TextCache(Display& display, std::size_t capacity) : display_(display), cache_(capacity) {}
+TextCache::TextCache(Display& display, std::size_t capacity, std::size_t budget)
+    : display_(display), cache_(capacity, budget) {}
 
 const Texture* TextCache::Get(const Font& font, int points, std::string_view text, int wrapWidth, TextAlign align) {
     if (text.empty()) return nullptr;
     // Alignment only shows between the lines of a block.
     const bool oneLine = wrapWidth <= 0 && text.find('\n') == std::string_view::npos;
     const KeyView key{font.Id(), points, std::max(0, wrapWidth), oneLine ? TextAlign::Left : align, text};
-    if (auto* hit = cache_.Find(key)) return hit->get();
+    const std::uint64_t frame = display_.Frame();
+    if (auto* hit = cache_.Find(key, frame)) return hit->get();
+    if (frame >= lastSweep_ + kSweepFrames) {
+        lastSweep_ = frame;
+        if (frame > kIdleFrames) cache_.DropUsedBefore(frame - kIdleFrames);
+    }
 
     Key stored{key.font, key.points, key.wrap, key.align, std::string(text)};
     TexturePtr texture;
@@ -52,7 +58,8 @@ const Texture* TextCache::Get(const Font& font, int points, std::string_view tex
             Log::Error("Text could not be drawn: \"" + stored.text + "\": " + TTF_GetError());
         }
     }
-    return cache_.Insert(std::move(stored), std::move(texture)).get();
+    const std::size_t bytes = texture ? texture->Bytes() : 0;
+    return cache_.Insert(std::move(stored), std::move(texture), bytes, frame).get();
 }
 
 }  // namespace pawpath::sdl

@@ -1,8 +1,10 @@
 #pragma once
 // Rendered text, keyed by (font, size, wrap width, alignment, text). Text is rasterised white and
-// tinted when drawn, so one entry serves every colour of the same words.
+// tinted when drawn, so one entry serves every colour of the same words. Kept within a budget of
+// bytes (a counting score makes a new text every frame), and texts not drawn for a while go.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -17,7 +19,7 @@ class Display;
 
 class TextCache {
 public:
-    TextCache(Display& display, std::size_t capacity);
+    TextCache(Display& display, std::size_t capacity, std::size_t budget = std::numeric_limits<std::size_t>::max());
 
     // The texture of the text, rendered on a miss; null for empty text or when rendering fails
     // (logged once per text).
@@ -25,6 +27,7 @@ public:
 
     std::size_t Renders() const { return renders_; }
     std::size_t Size() const { return cache_.Size(); }
+    std::size_t Bytes() const { return cache_.Cost(); }
 
 private:
     struct KeyView {
@@ -62,6 +65,7 @@ private:
     Display& display_;
     LruCache<Key, TexturePtr, Hash, Equal> cache_;
     std::size_t renders_ = 0;
+    std::uint64_t lastSweep_ = 0;
 };
 
 }  // namespace pawpath::sdl

@@ -1,22 +1,61 @@
 #pragma once
 // A picture on the GPU (or in the software renderer), with alpha blending and linear filtering.
-// Made by Display (from pixels) or Resources (from a PNG); shared by every sprite that shows it.
+// Made by Display (from pixels or a file); shared by every sprite that shows it.
+//
+// A picture that has a source (its file) may be without pixels: they are made on first use and
+// may be let go while the picture is not drawn, then made again. Its size never changes, so the
+// sprites that hold it do not notice.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/engine/Sprite.h"  // TextureData, the base a Sprite holds
+#include "platform/sdl/DrawTypes.h"
+#include "platform/sdl/Resampler.h"  // PixelFacts
 
 struct SDL_Texture;
+struct SDL_Renderer;
 
 namespace pawpath::sdl {
 
+// What a texture's owner shares with its textures: the renderer while it exists (a texture
+// released after its renderer must not be destroyed again), and the count of frames shown, by
+// which pictures not drawn for a while are found.
+struct TextureHost {
+    SDL_Renderer* renderer = nullptr;
+    std::uint64_t frame = 0;
+};
+
+// Pictures, resized copies and texts not drawn for this many frames are let go (two seconds at
+// 60 frames a second); each cache looks its entries over every kSweepFrames frames.
+inline constexpr std::uint64_t kIdleFrames = 120;
+inline constexpr std::uint64_t kSweepFrames = 30;
+
+// Native pixels just made, owned by whoever takes them, and what they turned out to be.
+struct MadePixels {
+    SDL_Texture* native = nullptr;
+    PixelFacts facts;
+};
+
+// Where a picture's pixels come from (its file): a region of it at any size.
+class PixelSource {
+public:
+    virtual ~PixelSource() = default;
+    // `region` is in the texture's pixels (the whole texture when null). A null native, after an
+    // error line, when the pixels cannot be made.
+    virtual MadePixels Make(SDL_Renderer* renderer, const PixelRect* region, int width, int height) const = 0;
+};
+
 class Texture final : public TextureData {
 public:
-    // Takes ownership of `native`. The renderer token tells whether the renderer that made the
-    // texture still exists: a texture released after its renderer must not be destroyed again.
-    // `opaque`: every pixel has full alpha, so the canvas may copy it instead of blending it.
-    Texture(SDL_Texture* native, int width, int height, std::weak_ptr<const bool> rendererAlive,
-            bool opaque = false);
+    // Takes ownership of `native`. `facts.opaque`: every pixel has full alpha, so the canvas may
+    // copy it instead of blending it.
+    Texture(SDL_Texture* native, int width, int height, std::weak_ptr<TextureHost> host, PixelFacts facts = {});
+    // A picture of width x height whose pixels `source` makes; `made` are its first pixels, if
+    // already made (taken over).
+    Texture(int width, int height, std::weak_ptr<TextureHost> host, std::shared_ptr<const PixelSource> source,
+            MadePixels made = {});
     ~Texture() override;
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -25,18 +64,41 @@ public:
     std::uint64_t Id() const { return id_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
-    bool Opaque() const { return opaque_; }
+    std::size_t Bytes() const { return std::size_t(width_) * std::size_t(height_) * 4; }
+    // Known once pixels were made (a picture not yet drawn is neither).
+    bool Opaque() const { return facts_.opaque; }
+    // Every pixel has this colour: such a picture can be drawn as a filled rectangle.
+    const std::optional<Rgba>& Uniform() const { return facts_.uniform; }
 
-    // For the backend's drawing code; null once the renderer is gone.
+    // For the backend's drawing code: the pixels, made first if the picture has none; a use in
+    // the current frame. Null once the renderer is gone or when the pixels cannot be made (the
+    // error is logged once; the picture then stays empty).
     SDL_Texture* Native() const;
+    // Whether Native() can give pixels, without making them.
+    bool Drawable() const;
+    // Pixels are in memory now.
+    bool Resident() const { return native_ != nullptr; }
+    bool HasSource() const { return source_ != nullptr; }
+    // The frame of the last use (TextureHost::frame).
+    std::uint64_t LastUse() const { return lastUse_; }
+    // Lets the pixels go when the source can make them again; true when it did.
+    bool Release() const;
+    // A region of the picture at width x height straight from the source, not through this
+    // texture's pixels (which need not be made); a null native without a source.
+    MadePixels MakeFromSource(const PixelRect* region, int width, int height) const;
 
 private:
-    SDL_Texture* native_;
+    void Take(MadePixels made) const;
+
+    mutable SDL_Texture* native_;
     std::uint64_t id_;
     int width_;
     int height_;
-    std::weak_ptr<const bool> rendererAlive_;
-    bool opaque_;
+    std::weak_ptr<TextureHost> host_;
+    std::shared_ptr<const PixelSource> source_;
+    mutable PixelFacts facts_;
+    mutable std::uint64_t lastUse_ = 0;
+    mutable bool failed_ = false;
 };
 
 using TexturePtr = std::shared_ptr<const Texture>;

@@ -1,0 +1,26 @@
+#pragma once
+// A picture file as the source of a texture's pixels: any region of it, made at any size by
+// reading the file row by row and resampling on the way (see Resampler), so neither the file's
+// full size nor a second copy is ever held.
+#include <filesystem>
+
+#include "platform/sdl/PictureFile.h"
+#include "platform/sdl/Texture.h"
+
+namespace pawpath::sdl {
+
+class FilePicture final : public PixelSource {
+public:
+    // The picture of `fileSize` shown as a texture of textureWidth x textureHeight.
+    FilePicture(std::filesystem::path file, PictureSize fileSize, int textureWidth, int textureHeight);
+
+    MadePixels Make(SDL_Renderer* renderer, const PixelRect* region, int width, int height) const override;
+
+private:
+    std::filesystem::path file_;
+    PictureSize fileSize_;
+    int textureWidth_;
+    int textureHeight_;
+};
+
+}  // namespace pawpath::sdl
