@@ -13,6 +13,16 @@
 #include "platform/services/Log.h"
 
 namespace pawpath::sdl {
+namespace {
+
+// Sounds at least this long are streamed from their file rather than decoded whole.
+constexpr double kStreamedSeconds = 8;
+
+struct MusicDeleter {
+    void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
+};
+
+}  // namespace
 
 struct Mixer {
     struct Channel {
@@ -36,10 +46,14 @@ struct Mixer {
     std::function<double()> clock;
     std::vector<Channel> channels;
     bool exhaustionLogged = false;
+    // The mixer has one music stream: the streamed clip playing, and the channel that plays it.
+    std::unique_ptr<Mix_Music, MusicDeleter> music;
+    int musicChannel = -1;
 
     ~Mixer() {
         if (open) {
             Mix_HaltChannel(-1);
+            StopMusic();
             channels.clear();
             Mix_CloseAudio();
             Mix_Quit();
@@ -49,20 +63,37 @@ struct Mixer {
 
     double Now() const { return clock(); }
 
+    bool Streaming(int index) const { return musicChannel == index; }
+
+    void StopMusic() {
+        if (musicChannel < 0) return;
+        Mix_HaltMusic();
+        music.reset();
+        musicChannel = -1;
+    }
+
     void ApplyVolume(int index) {
         if (!open) return;
         const float v = std::clamp(channels[index].volume, 0.0f, 1.0f) * master;
         Mix_Volume(index, int(std::lround(v * MIX_MAX_VOLUME)));
+        if (Streaming(index)) Mix_VolumeMusic(int(std::lround(v * MIX_MAX_VOLUME)));
     }
 
-    // A channel whose clip ran to its end is stopped, as if Stop had been called.
+    bool Sounding(int index) const { return Streaming(index) ? Mix_PlayingMusic() != 0 : Mix_Playing(index) != 0; }
+
+    // A channel whose clip ran to its end is stopped, as if Stop had been called; so is one whose
+    // music stream another channel took over.
     bool Finished(int index) const {
         const Channel& c = channels[index];
-        return c.started && !c.paused && (!open || Mix_Playing(index) == 0);
+        return c.started && !c.paused && (!open || !Sounding(index));
     }
+
+    void Pause(int index) { Streaming(index) ? Mix_PauseMusic() : Mix_Pause(index); }
+    void Resume(int index) { Streaming(index) ? Mix_ResumeMusic() : Mix_Resume(index); }
 
     void Halt(int index) {
         if (open) Mix_HaltChannel(index);
+        if (Streaming(index)) StopMusic();
         Channel& c = channels[index];
         c.started = false;
         c.paused = false;
@@ -96,6 +127,27 @@ Leased Lock(const std::weak_ptr<Mixer>& weak, int index) {
     if (!mixer || index < 0) return {};
     Mixer::Channel* channel = &mixer->channels[std::size_t(index)];
     return {std::move(mixer), index, channel};
+}
+
+// At its own speed: the mixer's music stream has no pitch.
+void PlayStreamed(Leased& l, bool loop) {
+    Mixer& m = *l.mixer;
+    m.StopMusic();  // one stream at a time: a channel playing another one stops
+    m.music.reset(Mix_LoadMUS(l.channel->clip->File().c_str()));
+    if (!m.music) {
+        Log::Error("Sound could not play: " + l.channel->clip->File().string() + ": " + Mix_GetError());
+        return;
+    }
+    m.musicChannel = l.index;
+    m.ApplyVolume(l.index);
+    if (Mix_PlayMusic(m.music.get(), loop ? -1 : 0) < 0) {
+        Log::Error(std::string("Sound could not play: ") + Mix_GetError());
+        m.StopMusic();
+        return;
+    }
+    l.channel->started = true;
+    l.channel->startedAt = m.Now();
+    l.channel->pausedFor = 0;
 }
 
 }  // namespace
@@ -133,7 +185,12 @@ void AudioChannel::Play(AudioClipPtr clip, float volume, bool loop) {
     c.clip = std::move(clip);
     c.volume = volume;
     c.loop = loop;
-    if (!l.mixer->open || !c.clip || !c.clip->Native()) return;
+    if (!l.mixer->open || !c.clip) return;
+    if (c.clip->Streamed()) {
+        PlayStreamed(l, loop);
+        return;
+    }
+    if (!c.clip->Native()) return;
     l.mixer->ApplyVolume(l.index);
     Mix_Chunk* chunk = c.clip->Native();
     if (std::abs(c.pitch - 1.0f) > 0.001f) {
@@ -153,7 +210,7 @@ void AudioChannel::Play(AudioClipPtr clip, float volume, bool loop) {
 void AudioChannel::Pause() {
     if (!IsPlaying()) return;
     Leased l = Lock(mixer_, index_);
-    Mix_Pause(l.index);
+    l.mixer->Pause(l.index);
     l.channel->paused = true;
     l.channel->pausedAt = l.mixer->Now();
 }
@@ -161,7 +218,7 @@ void AudioChannel::Pause() {
 void AudioChannel::Resume() {
     Leased l = Lock(mixer_, index_);
     if (!l || !l.channel->started || !l.channel->paused) return;
-    Mix_Resume(l.index);
+    l.mixer->Resume(l.index);
     l.channel->paused = false;
     l.channel->pausedFor += l.mixer->Now() - l.channel->pausedAt;
 }
@@ -172,7 +229,7 @@ void AudioChannel::Stop() {
 
 bool AudioChannel::IsPlaying() const {
     Leased l = Lock(mixer_, index_);
-    return l && l.mixer->open && l.channel->started && !l.channel->paused && Mix_Playing(l.index) != 0;
+    return l && l.mixer->open && l.channel->started && !l.channel->paused && l.mixer->Sounding(l.index);
 }
 
 bool AudioChannel::IsPaused() const {
@@ -185,7 +242,8 @@ double AudioChannel::Position() const {
     if (!l || !l.channel->started || l.mixer->Finished(l.index)) return 0;
     const Mixer::Channel& c = *l.channel;
     const double now = c.paused ? c.pausedAt : l.mixer->Now();
-    const double t = std::max(0.0, (now - c.startedAt - c.pausedFor) * c.pitch);
+    const double rate = c.clip->Streamed() ? 1.0 : c.pitch;
+    const double t = std::max(0.0, (now - c.startedAt - c.pausedFor) * rate);
     const double length = c.clip->Length();
     if (length <= 0) return 0;
     return c.loop ? std::fmod(t, length) : std::min(t, length);
@@ -249,6 +307,11 @@ bool AudioDevice::IsOpen() const { return mixer_->open; }
 
 AudioClipPtr AudioDevice::LoadClip(const std::filesystem::path& file) {
     if (!mixer_->open) return nullptr;
+    // Opening a sound as a stream reads only its header, which tells its length.
+    if (std::unique_ptr<Mix_Music, MusicDeleter> probe{Mix_LoadMUS(file.c_str())}) {
+        const double seconds = Mix_MusicDuration(probe.get());
+        if (seconds >= kStreamedSeconds) return std::make_shared<const AudioClip>(file, seconds);
+    }
     Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
     if (!chunk) {
         Log::Error("Sound could not be read: " + file.string() + ": " + Mix_GetError());

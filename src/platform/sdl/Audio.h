@@ -33,7 +33,7 @@ public:
     AudioChannel& operator=(const AudioChannel&) = delete;
 
     // Starts `clip` from the beginning (stopping whatever played). An empty clip plays silence:
-    // allowed, and reports not playing.
+    // allowed, and reports not playing. A streamed clip stops the one another channel streams.
     void Play(AudioClipPtr clip, float volume, bool loop);
     void Pause();
     void Resume();  // continues a paused clip where it stopped
@@ -71,8 +71,9 @@ public:
 
     bool IsOpen() const;
 
-    // Decodes a WAV or OGG file; null after an error line naming it. Silent devices return null
-    // without a line (nothing could play it anyway).
+    // A WAV or OGG file: decoded when short, streamed as it plays when 8 seconds or longer (the
+    // mixer streams one such clip at a time, at its own pitch). Null after an error line naming
+    // it. Silent devices return null without a line (nothing could play it anyway).
     AudioClipPtr LoadClip(const std::filesystem::path& file);
 
     // A free channel of the pool; an invalid lease (and one error line) when all are taken.

@@ -11,8 +11,9 @@ namespace {
 
 // Sprites of a screen at their drawn sizes: a board's tiles and animals come in a few sizes.
 constexpr std::size_t kResizedCopies = 256;
-// In screens' worth of bytes: a backdrop and an overlay the size of the screen, and the sprites.
-constexpr std::size_t kResizedScreens = 3;
+// In screens' worth of bytes: about a backdrop and an overlay the size of the screen (what one
+// frame draws is kept even beyond it).
+constexpr std::size_t kResizedScreens = 2;
 // Texts: half a screen's worth of bytes holds every label of a busy screen many times over.
 constexpr std::size_t kTextHalfScreens = 1;
 
@@ -83,9 +84,8 @@ void Canvas::DrawTexture(const Texture& texture, const TextureDraw& how) {
         // The software renderer cuts a rectangle down to whole pixels: a picture drawn a fraction
         // short of its size would be resampled, through a temporary as large as itself, every
         // frame. Drawn 1:1, it lands on whole pixels at exactly its size.
-        if (!scaled || drawn != &texture) {
-            dst = {std::round(dst.x), std::round(dst.y), float(iw), float(ih)};
-        }
+        const int shownW = srcPtr ? src.w : drawn->Width(), shownH = srcPtr ? src.h : drawn->Height();
+        if (shownW == iw && shownH == ih) dst = {std::round(dst.x), std::round(dst.y), float(iw), float(ih)};
     }
     SDL_Texture* native = drawn->Native();
     if (!native) return;

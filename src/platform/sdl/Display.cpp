@@ -8,6 +8,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/sdl/FilePicture.h"
 #include "platform/sdl/PictureFile.h"
 #include "platform/services/Log.h"
@@ -71,6 +75,7 @@ struct Display::State {
     SurfacePtr offscreen;                // headless target
     std::shared_ptr<TextureHost> host;   // textures check it before destroying themselves
     std::vector<std::weak_ptr<const Texture>> large;  // pictures that may let their pixels go
+    std::uint64_t readsAtTrim = 0;
 
     ~State() {
         host.reset();
@@ -117,12 +122,21 @@ struct Display::State {
     // Large pictures not drawn for a while let their pixels go; gone ones leave the list.
     void ReleaseIdlePictures() {
         const std::uint64_t frame = host->frame;
-        std::erase_if(large, [frame](const std::weak_ptr<const Texture>& weak) {
+        bool released = false;
+        std::erase_if(large, [&](const std::weak_ptr<const Texture>& weak) {
             const TexturePtr texture = weak.lock();
             if (!texture) return true;
-            if (texture->Resident() && texture->LastUse() + kIdleFrames <= frame) texture->Release();
+            if (texture->Resident() && texture->LastUse() + kIdleFrames <= frame) released |= texture->Release();
             return false;
         });
+        // Reading a picture leaves the decoder's buffers free in the middle of the heap, where
+        // the allocator keeps them; hand their pages back.
+        if (released || host->reads != readsAtTrim) {
+            readsAtTrim = host->reads;
+#if defined(__GLIBC__)
+            malloc_trim(0);
+#endif
+        }
     }
 
     // The window's back buffer, without the letterbox bars, scaled to the phone's size.

@@ -35,6 +35,7 @@ struct PixelRect {
     int y = 0;
     int w = 0;
     int h = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
 enum class Flip : std::uint8_t { None = 0, Horizontal = 1, Vertical = 2, Both = 3 };

@@ -1,8 +1,8 @@
 #pragma once
 // A small cache with a fixed number of entries; when full, the entry used least recently goes.
 // Entries may also carry a cost (bytes) against a budget: over it, entries used least recently
-// go first, but never one used in the current frame (what is on screen stays, or the next frame
-// would make it again). Lookups take any type the hash and equality accept alongside Key (e.g. a
+// go first, but never one used in the current or the last frame (what is on screen stays, or it
+// would be made again at once). Lookups take any type the hash and equality accept alongside Key (e.g. a
 // string_view for a string key), so a hit allocates nothing.
 #include <cstddef>
 #include <cstdint>
@@ -39,17 +39,25 @@ public:
             entries_.erase(found);
         }
         if (entries_.size() >= capacity_) EvictOldest([](const Entry&) { return true; });
-        while (cost_ + cost > budget_ && EvictOldest([frame](const Entry& e) { return e.frame < frame; })) {
+        while (cost_ + cost > budget_ && EvictOldest(Idle(frame))) {
         }
         cost_ += cost;
         auto [it, added] = entries_.emplace(std::move(key), Entry{std::move(value), ++clock_, frame, cost});
         return it->second.value;
     }
 
-    // Drops every entry last used before `frame`.
-    void DropUsedBefore(std::uint64_t frame) {
+    // Drops the entries used least recently while the cost is over budget (`frame` is the
+    // current frame).
+    void FitBudget(std::uint64_t frame) {
+        while (cost_ > budget_ && EvictOldest(Idle(frame))) {
+        }
+    }
+
+    // Drops the entries for which `drop(key, value, frame of last use)` holds.
+    template <class Drop>
+    void DropIf(Drop drop) {
         for (auto it = entries_.begin(); it != entries_.end();) {
-            if (it->second.frame < frame) {
+            if (drop(it->first, it->second.value, it->second.frame)) {
                 cost_ -= it->second.cost;
                 it = entries_.erase(it);
             } else {
@@ -58,13 +66,15 @@ public:
         }
     }
 
-    // Whether some entry's value satisfies `pred`.
-    template <class Pred>
-    bool AnyValue(Pred pred) const {
-        for (const auto& [key, entry] : entries_) {
-            if (pred(entry.value)) return true;
-        }
-        return false;
+    // Drops every entry last used before `frame`.
+    void DropUsedBefore(std::uint64_t frame) {
+        DropIf([frame](const Key&, const Value&, std::uint64_t used) { return used < frame; });
+    }
+
+    // Calls `visit(key, value)` for every entry (not a use).
+    template <class Visit>
+    void ForEachValue(Visit visit) const {
+        for (const auto& [key, entry] : entries_) visit(key, entry.value);
     }
 
     void Clear() {
@@ -82,6 +92,11 @@ private:
         std::uint64_t frame;
         std::size_t cost;
     };
+
+    // Entries used neither in `frame` nor in the one before.
+    static auto Idle(std::uint64_t frame) {
+        return [frame](const Entry& e) { return e.frame + 1 < frame; };
+    }
 
     // Linear, but only on a miss with a full cache; the caches here hold a few hundred entries.
     template <class Pred>

@@ -19,6 +19,28 @@ void ResizeCache::DropIdle(std::uint64_t frame) {
     lastSweep_ = frame;
     // Copies of tween steps, of screens left behind and of textures that are gone.
     if (frame > kIdleFrames) cache_.DropUsedBefore(frame - kIdleFrames);
+    cache_.FitBudget(frame);
+}
+
+bool ResizeCache::SteadySize(const Key& key) {
+    Key& seen = seenOnce_[Hash{}(key) % seenOnce_.size()];
+    if (seen == key) {
+        seen = {};
+        return true;
+    }
+    seen = key;
+    return false;
+}
+
+const Texture* ResizeCache::LargestCopy(const Key& key) const {
+    const Texture* largest = nullptr;
+    cache_.ForEachValue([&](const Key& k, const Copy& c) {
+        if (k.texture == key.texture && k.region == key.region && c.texture &&
+            (!largest || c.texture->Width() > largest->Width())) {
+            largest = c.texture.get();
+        }
+    });
+    return largest;
 }
 
 const Texture* ResizeCache::Get(const Texture& texture, const std::optional<PixelRect>& region, int width,
@@ -27,21 +49,30 @@ const Texture* ResizeCache::Get(const Texture& texture, const std::optional<Pixe
     DropIdle(frame);
     Key key{texture.Id(), region.value_or(PixelRect{-1, -1, -1, -1}), width, height};
     if (auto* hit = cache_.Find(key, frame)) return hit->texture.get();
-    // A picture without pixels in memory is read at this size at once, unless it is already
-    // drawn at other sizes (likely a tween: reading the file every frame would be slow).
-    const bool fromFile = !texture.Resident() && texture.HasSource() &&
-                          !cache_.AnyValue([&](const Copy& c) { return c.source == texture.Id(); });
-    if (!fromFile) {
-        Key& seen = seenOnce_[Hash{}(key) % seenOnce_.size()];
-        if (!(seen == key)) {
-            seen = key;
-            return nullptr;
-        }
-        seen = {};
+    const PixelRect* part = region ? &*region : nullptr;
+    TexturePtr copy;
+    if (texture.Resident() || !texture.HasSource()) {
+        if (!SteadySize(key)) return nullptr;
+        copy = display_.ResizedCopy(texture, part, width, height);
+    } else if (const Texture* standIn = LargestCopy(key)) {
+        // A picture not in memory, already shown at another size: a size that changes (a press,
+        // a tween) is drawn from that copy rather than reading the file every frame; a size that
+        // stays gets a copy of its own, made from that one when it is no larger.
+        if (!SteadySize(key)) return standIn;
+        const bool shrinks = width <= standIn->Width() && height <= standIn->Height();
+        copy = shrinks ? display_.ResizedCopy(*standIn, nullptr, width, height)
+                       : display_.ResizedCopy(texture, part, width, height);
+    } else {
+        // Its first size: read from the file at once, so it is held only at this size.
+        copy = display_.ResizedCopy(texture, part, width, height);
     }
-    TexturePtr copy = display_.ResizedCopy(texture, region ? &*region : nullptr, width, height);
+    // A sprite that settled at a new size seldom goes back to the sizes it passed (the steps of
+    // a tween, a draining bar's crops): the picture's copies not drawn lately go.
+    cache_.DropIf([&](const Key& k, const Copy&, std::uint64_t used) {
+        return k.texture == key.texture && used + 1 < frame;
+    });
     const std::size_t bytes = copy ? copy->Bytes() : 0;
-    return cache_.Insert(key, Copy{std::move(copy), texture.Id()}, bytes, frame).texture.get();
+    return cache_.Insert(key, Copy{std::move(copy)}, bytes, frame).texture.get();
 }
 
 }  // namespace pawpath::sdl

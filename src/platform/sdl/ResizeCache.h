@@ -28,7 +28,8 @@ public:
     ResizeCache(Display& display, std::size_t capacity,
                 std::size_t budget = std::numeric_limits<std::size_t>::max());
 
-    // The copy of the region at width x height, or null when it should be drawn scaled.
+    // The copy of the region at width x height, or null when it should be drawn scaled. For a
+    // picture not in memory, it may be a copy at another size (to be drawn scaled).
     const Texture* Get(const Texture& texture, const std::optional<PixelRect>& region, int width, int height);
 
     std::size_t Size() const { return cache_.Size(); }
@@ -40,20 +41,20 @@ private:
         PixelRect region{-1, -1, -1, -1};
         int width = 0;
         int height = 0;
-        friend bool operator==(const Key& a, const Key& b) {
-            return a.texture == b.texture && a.region.x == b.region.x && a.region.y == b.region.y &&
-                   a.region.w == b.region.w && a.region.h == b.region.h && a.width == b.width && a.height == b.height;
-        }
+        friend bool operator==(const Key&, const Key&) = default;
     };
     struct Hash {
         std::size_t operator()(const Key& k) const;
     };
     struct Copy {
         TexturePtr texture;
-        std::uint64_t source = 0;  // the id of the texture it copies
     };
 
     void DropIdle(std::uint64_t frame);
+    // Whether the key was also asked for last time (its slot remembers one size).
+    bool SteadySize(const Key& key);
+    // The widest copy of the same texture and region, at any size.
+    const Texture* LargestCopy(const Key& key) const;
 
     Display& display_;
     LruCache<Key, Copy, Hash, std::equal_to<>> cache_;

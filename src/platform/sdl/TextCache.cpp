@@ -42,6 +42,7 @@ const Texture* TextCache::Get(const Font& font, int points, std::string_view tex
     if (frame >= lastSweep_ + kSweepFrames) {
         lastSweep_ = frame;
         if (frame > kIdleFrames) cache_.DropUsedBefore(frame - kIdleFrames);
+        cache_.FitBudget(frame);
     }
 
     Key stored{key.font, key.points, key.wrap, key.align, std::string(text)};

@@ -46,6 +46,7 @@ SDL_Texture* Texture::Native() const {
     lastUse_ = host->frame;
     if (!native_ && source_ && !failed_) {
         MadePixels made = source_->Make(host->renderer, nullptr, width_, height_);
+        ++host->reads;
         if (made.native) {
             Take(made);
         } else {
@@ -69,6 +70,7 @@ MadePixels Texture::MakeFromSource(const PixelRect* region, int width, int heigh
     if (!host || !source_ || failed_) return {};
     lastUse_ = host->frame;
     MadePixels made = source_->Make(host->renderer, region, width, height);
+    ++host->reads;
     if (!made.native) {
         failed_ = true;
     } else if (WholeOf(region, width_, height_)) {

@@ -20,11 +20,12 @@ struct SDL_Renderer;
 namespace pawpath::sdl {
 
 // What a texture's owner shares with its textures: the renderer while it exists (a texture
-// released after its renderer must not be destroyed again), and the count of frames shown, by
-// which pictures not drawn for a while are found.
+// released after its renderer must not be destroyed again), the count of frames shown, by which
+// pictures not drawn for a while are found, and of pictures read from their sources.
 struct TextureHost {
     SDL_Renderer* renderer = nullptr;
     std::uint64_t frame = 0;
+    std::uint64_t reads = 0;
 };
 
 // Pictures, resized copies and texts not drawn for this many frames are let go (two seconds at
