@@ -6,13 +6,12 @@
 
 #include <SDL.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "AllocationCount.h"
 #include "app/App.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -25,37 +24,8 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UISprite.h"
 
-namespace {
-std::atomic<long long> cppAllocations{0};
-std::atomic<long long> sdlAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    cppAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-
 namespace pawpath {
 namespace {
-
-void* CountedMalloc(size_t n) {
-    sdlAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n);
-}
-void* CountedCalloc(size_t n, size_t size) {
-    sdlAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::calloc(n, size);
-}
-void* CountedRealloc(void* p, size_t n) {
-    sdlAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::realloc(p, n);
-}
 
 constexpr const char* kFaces[] = {"Blue", "Green", "Orange", "Pink", "Violet", "Yellow"};
 constexpr const char* kAnimals[] = {"Bat", "Cat", "Dog", "Fox", "Owl", "Frog", "Lion", "Panda", "Whale", "Bear"};
@@ -169,14 +139,14 @@ void SwitchTo(App& app, const char* scene) {
 template <class Step>
 void Measure(benchmark::State& state, Step step) {
     App& app = BenchApp();
-    const long long cpp = cppAllocations, sdl = sdlAllocations;
+    const long long cpp = bench::CppAllocations(), sdl = bench::SdlAllocations();
     long long frames = 0;
     for (auto _ : state) {
         step(app);
         ++frames;
     }
-    state.counters["new_per_frame"] = double(cppAllocations - cpp) / double(frames);
-    state.counters["sdl_alloc_per_frame"] = double(sdlAllocations - sdl) / double(frames);
+    state.counters["new_per_frame"] = double(bench::CppAllocations() - cpp) / double(frames);
+    state.counters["sdl_alloc_per_frame"] = double(bench::SdlAllocations() - sdl) / double(frames);
     state.counters["objects"] = app.GetEngine().ObjectCount();
 }
 
@@ -200,7 +170,7 @@ BENCHMARK(BM_Frame)->Arg(0)->Arg(1)->ArgNames({"demo"})->Unit(benchmark::kMillis
 }  // namespace pawpath
 
 int main(int argc, char** argv) {
-    SDL_SetMemoryFunctions(pawpath::CountedMalloc, pawpath::CountedCalloc, pawpath::CountedRealloc, std::free);
+    pawpath::bench::CountSdlAllocations();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -2,36 +2,15 @@
 // pictures, scaled with linear filtering, a few turned) and the labels of a screen.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "platform/sdl/Canvas.h"
 #include "platform/sdl/Display.h"
-
-// Counts C++ heap allocations, to show that a steady frame makes none (SDL's own C allocations
-// are not seen here).
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// GCC takes the replaced pair for a mismatch once inlined.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace pawpath::sdl {
 namespace {
@@ -83,9 +62,9 @@ void HeadlessFrame(benchmark::State& state) {
     };
     // The first frames fill the text cache and make the resized copies.
     for (int i = 0; i < 3; ++i) frame();
-    const long before = allocations.load();
+    const long long before = bench::CppAllocations();  // C++ allocations; SDL's own are not counted here
     for (auto _ : state) frame();
-    state.counters["allocs_per_frame"] = double(allocations.load() - before) / double(state.iterations());
+    state.counters["allocs_per_frame"] = double(bench::CppAllocations() - before) / double(state.iterations());
 }
 
 // Time per iteration is the time of one frame.
