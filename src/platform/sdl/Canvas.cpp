@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/sdl/Display.h"
@@ -24,6 +25,28 @@ void Tint(SDL_Texture* native, Rgba colour) {
 
 std::uint8_t Modulate(std::uint8_t a, std::uint8_t b) { return std::uint8_t((unsigned(a) * b + 127) / 255); }
 
+// Cuts a draw of `src` onto `dst` to the part on a width x height screen; false when none of it
+// is. The source is cut on whole pixels, so the draw is clamped to the screen after: under a
+// pixel of stretch.
+bool ClipToScreen(SDL_Rect& src, SDL_FRect& dst, float width, float height) {
+    const float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
+    const float x1 = std::min(dst.x + dst.w, width), y1 = std::min(dst.y + dst.h, height);
+    if (!(x0 < x1 && y0 < y1) || src.w <= 0 || src.h <= 0) return false;
+    if (x0 == dst.x && y0 == dst.y && x1 == dst.x + dst.w && y1 == dst.y + dst.h) return true;
+    const float kx = float(src.w) / dst.w, ky = float(src.h) / dst.h;  // source pixels per screen pixel
+    const int sx0 = std::clamp(int(std::floor(float(src.x) + (x0 - dst.x) * kx)), src.x, src.x + src.w - 1);
+    const int sy0 = std::clamp(int(std::floor(float(src.y) + (y0 - dst.y) * ky)), src.y, src.y + src.h - 1);
+    const int sx1 = std::clamp(int(std::ceil(float(src.x) + (x1 - dst.x) * kx)), sx0 + 1, src.x + src.w);
+    const int sy1 = std::clamp(int(std::ceil(float(src.y) + (y1 - dst.y) * ky)), sy0 + 1, src.y + src.h);
+    const float mx0 = std::max(0.0f, dst.x + float(sx0 - src.x) / kx);
+    const float my0 = std::max(0.0f, dst.y + float(sy0 - src.y) / ky);
+    const float mx1 = std::min(width, dst.x + float(sx1 - src.x) / kx);
+    const float my1 = std::min(height, dst.y + float(sy1 - src.y) / ky);
+    src = {sx0, sy0, sx1 - sx0, sy1 - sy0};
+    dst = {mx0, my0, mx1 - mx0, my1 - my0};
+    return true;
+}
+
 std::size_t ScreenBytes(const Display& display) {
     return std::size_t(display.Width()) * std::size_t(display.Height()) * 4;
 }
@@ -33,6 +56,7 @@ std::size_t ScreenBytes(const Display& display) {
 Canvas::Canvas(Display& display, std::size_t textCacheEntries)
     : display_(display),
       software_(display.SoftwareRendering()),
+      screenPixels_(std::size_t(display.Width()) * std::size_t(display.Height())),
       text_(display, textCacheEntries, kTextHalfScreens * ScreenBytes(display) / 2),
       resized_(display, kResizedCopies, kResizedScreens * ScreenBytes(display)) {}
 
@@ -74,6 +98,7 @@ void Canvas::DrawTexture(const Texture& texture, const TextureDraw& how) {
         srcPtr = &src;
     }
     const Texture* drawn = &texture;
+    bool nearest = false;
     if (software_) {
         const int iw = int(std::lround(w)), ih = int(std::lround(h));
         const bool scaled = how.source ? (iw != src.w || ih != src.h) : (iw != texture.Width() || ih != texture.Height());
@@ -85,7 +110,21 @@ void Canvas::DrawTexture(const Texture& texture, const TextureDraw& how) {
         // short of its size would be resampled, through a temporary as large as itself, every
         // frame. Drawn 1:1, it lands on whole pixels at exactly its size.
         const int shownW = srcPtr ? src.w : drawn->Width(), shownH = srcPtr ? src.h : drawn->Height();
-        if (shownW == iw && shownH == ih) dst = {std::round(dst.x), std::round(dst.y), float(iw), float(ih)};
+        if (shownW == iw && shownH == ih) {
+            dst = {std::round(dst.x), std::round(dst.y), float(iw), float(ih)};
+        } else if (how.degrees == 0 && flip == SDL_FLIP_NONE) {
+            // Scaled (a size that changes), the software renderer first scales the picture into
+            // a temporary as large as the draw when it crosses the screen's edge, or when it is
+            // blended with linear filtering. Only the part on screen is drawn; and a picture of
+            // half the screen or more drawn near its size (an overlay pressed) samples nearest
+            // for those few frames, which at that scale looks the same.
+            if (!srcPtr) src = {0, 0, drawn->Width(), drawn->Height()};
+            srcPtr = &src;
+            const float sx = float(iw) / float(shownW), sy = float(ih) / float(shownH);
+            const bool nearOneToOne = sx > 0.8f && sx < 1.25f && sy > 0.8f && sy < 1.25f;
+            nearest = nearOneToOne && 2 * std::size_t(iw) * std::size_t(ih) >= screenPixels_;
+            if (!ClipToScreen(src, dst, float(display_.Width()), float(display_.Height()))) return;
+        }
     }
     SDL_Texture* native = drawn->Native();
     if (!native) return;
@@ -94,10 +133,15 @@ void Canvas::DrawTexture(const Texture& texture, const TextureDraw& how) {
     const bool copy = drawn->Opaque() && how.tint.a == 255 && how.degrees == 0;
     SDL_SetTextureBlendMode(native, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // The plain copy is the software renderer's fast path; rotation and mirroring need the other.
+    if (nearest) SDL_SetTextureScaleMode(native, SDL_ScaleModeNearest);
     if (how.degrees == 0 && flip == SDL_FLIP_NONE) {
         SDL_RenderCopyF(display_.Native(), native, srcPtr, &dst);
     } else {
         SDL_RenderCopyExF(display_.Native(), native, srcPtr, &dst, how.degrees, nullptr, SDL_RendererFlip(flip));
+    }
+    if (nearest) {
+        SDL_RenderFlush(display_.Native());  // the queued copy reads the mode when it runs
+        SDL_SetTextureScaleMode(native, SDL_ScaleModeLinear);
     }
 }
 

@@ -53,6 +53,7 @@ public:
 private:
     Display& display_;
     bool software_;
+    std::size_t screenPixels_;
     TextCache text_;
     ResizeCache resized_;  // software rendering only
 };
