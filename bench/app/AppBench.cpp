@@ -1,7 +1,8 @@
 // The running game's frame, headless at the design size: a scene of 200 sprites (a 10 x 10 board
 // of tile faces with their animals, some bobbing), a background, and 30 widgets (labels, pictures,
-// buttons, a bar), with a routine and tweens going. Reports update and draw time per frame, and
-// the heap allocations of steady frames, counting both C++ allocations and SDL's own.
+// buttons, a bar), with a routine and tweens going; and the draw of the board scene itself.
+// Reports update and draw time per frame, and the heap allocations of steady frames, counting
+// both C++ allocations and SDL's own.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -165,6 +166,26 @@ void BM_Frame(benchmark::State& state) {
     if (demo) SwitchTo(BenchApp(), "Bench");
 }
 BENCHMARK(BM_Frame)->Arg(0)->Arg(1)->ArgNames({"demo"})->Unit(benchmark::kMillisecond);
+
+// The draw of the game's own board scene, as it plays and as it opens: under the tap-to-start
+// overlay, a full-screen picture blended over everything every frame.
+void BM_DrawBoard(benchmark::State& state) {
+    const bool overlay = state.range(0) == 1;
+    SwitchTo(BenchApp(), "GameOffline");
+    // The overlay starts hidden or shown depending on the run; found among hidden objects too.
+    GameObject* tapToStart = nullptr;
+    Engine::Current().ForEachComponent([&](Component& c) {
+        if (c.GetGameObject().Name() == "TapToStart") tapToStart = &c.GetGameObject();
+    });
+    if (!tapToStart) {
+        state.SkipWithError("the board scene has no TapToStart overlay");
+        return;
+    }
+    tapToStart->SetActive(overlay);
+    Measure(state, [](App& app) { app.Draw(); });
+    SwitchTo(BenchApp(), "Bench");
+}
+BENCHMARK(BM_DrawBoard)->Arg(0)->Arg(1)->ArgNames({"overlay"})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pawpath

@@ -112,6 +112,12 @@ void Canvas::DrawTexture(const Texture& texture, const TextureDraw& how) {
         const int shownW = srcPtr ? src.w : drawn->Width(), shownH = srcPtr ? src.h : drawn->Height();
         if (shownW == iw && shownH == ih) {
             dst = {std::round(dst.x), std::round(dst.y), float(iw), float(ih)};
+            const bool blended = !(drawn->Opaque() && how.tint.a == 255);
+            const PixelRect part{src.x, src.y, src.w, src.h};
+            if (blended && how.degrees == 0 && flip == SDL_FLIP_NONE &&
+                display_.BlendDirect(*drawn, srcPtr ? &part : nullptr, int(dst.x), int(dst.y), how.tint)) {
+                return;
+            }
         } else if (how.degrees == 0 && flip == SDL_FLIP_NONE) {
             // Scaled (a size that changes), the software renderer first scales the picture into
             // a temporary as large as the draw when it crosses the screen's edge, or when it is

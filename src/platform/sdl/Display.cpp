@@ -12,6 +12,7 @@
 #include <malloc.h>
 #endif
 
+#include "platform/sdl/Blend.h"
 #include "platform/sdl/FilePicture.h"
 #include "platform/sdl/PictureFile.h"
 #include "platform/services/Log.h"
@@ -295,6 +296,44 @@ TexturePtr Display::ResizedCopy(const Texture& texture, const PixelRect* region,
 bool Display::SoftwareRendering() const {
     SDL_RendererInfo info{};
     return SDL_GetRendererInfo(state_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+bool Display::BlendDirect(const Texture& texture, const PixelRect* region, int x, int y, Rgba tint) {
+    State& s = *state_;
+    if (!s.offscreen || SDL_GetRenderTarget(s.renderer)) return false;
+    SDL_Texture* native = texture.Native();
+    Uint32 format = 0;
+    int access = 0;
+    if (!native || SDL_QueryTexture(native, &format, &access, nullptr, nullptr) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_ARGB8888) {
+        return false;
+    }
+    const SDL_Rect src = region ? SDL_Rect{region->x, region->y, region->w, region->h}
+                                : SDL_Rect{0, 0, texture.Width(), texture.Height()};
+    SDL_Rect bounds{0, 0, s.offscreen->w, s.offscreen->h};
+    if (SDL_RenderIsClipEnabled(s.renderer)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(s.renderer, &clip);
+        if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return true;
+    }
+    const SDL_Rect area{x, y, src.w, src.h};
+    SDL_Rect visible{};
+    if (!SDL_IntersectRect(&area, &bounds, &visible)) return true;
+    // What was queued lands first, as it would have through the renderer.
+    SDL_RenderFlush(s.renderer);
+    const SDL_Rect part{src.x + visible.x - x, src.y + visible.y - y, visible.w, visible.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(native, &part, &pixels, &pitch) != 0) return false;
+    SDL_Surface* frame = s.offscreen.get();
+    for (int row = 0; row < visible.h; ++row) {
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(frame->pixels) + (visible.y + row) * frame->pitch) +
+                   visible.x;
+        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + row * pitch);
+        BlendRow(to, from, visible.w, tint);
+    }
+    SDL_UnlockTexture(native);
+    return true;
 }
 
 PointF Display::FromWindowFraction(float fx, float fy) const {

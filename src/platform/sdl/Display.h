@@ -67,6 +67,11 @@ public:
     TexturePtr ResizedCopy(const Texture& texture, const PixelRect* region, int width, int height);
     // True when drawing runs on the CPU (headless, or a window without a GPU renderer).
     bool SoftwareRendering() const;
+    // Blends the region of `texture` (all of it when null) 1:1 at whole pixel (x, y), tinted,
+    // straight into a headless frame, within the renderer's clip rectangle. False, with nothing
+    // drawn, when it cannot be done that way (a window, pixels that cannot be read): the caller
+    // then draws through the renderer.
+    bool BlendDirect(const Texture& texture, const PixelRect* region, int x, int y, Rgba tint);
 
     // A point given as a fraction of the window (how touches arrive) in phone pixels.
     PointF FromWindowFraction(float fx, float fy) const;

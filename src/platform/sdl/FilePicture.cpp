@@ -18,8 +18,13 @@ MadePixels FilePicture::Make(SDL_Renderer* renderer, const PixelRect* region, in
     const RegionF area = region ? RegionF{float(region->x) * sx, float(region->y) * sy, float(region->w) * sx,
                                           float(region->h) * sy}
                                 : RegionF{0, 0, float(fileSize_.width), float(fileSize_.height)};
+    // On the software renderer a streaming texture is the same memory, and its pixels can be
+    // read to blend them faster than the renderer does (Display::BlendDirect).
+    SDL_RendererInfo info{};
+    const bool software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_Texture* native =
-        renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height)
+        renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                     software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height)
                  : nullptr;
     if (!native) {
         Log::Error("Picture could not be made: " + file_.string() + " at " + std::to_string(width) + "x" +

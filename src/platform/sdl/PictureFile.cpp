@@ -47,6 +47,10 @@ bool ReadHeader(PngReader& r) {
     if (setjmp(png_jmpbuf(r.png))) return false;
     png_init_io(r.png, r.file);
     png_set_sig_bytes(r.png, 8);
+#if defined(PNG_IGNORE_ADLER32)
+    // Each chunk's CRC still guards the data; the stream's second checksum costs a tenth of the read.
+    png_set_option(r.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_read_info(r.png, r.info);
     r.width = int(png_get_image_width(r.png, r.info));
     r.height = int(png_get_image_height(r.png, r.info));

@@ -66,32 +66,36 @@ Resampler::Taps Resampler::MakeTaps(int sourceLength, float start, float length,
     Taps t;
     t.low = std::clamp(int(std::floor(start)), 0, sourceLength - 1);
     t.high = std::clamp(int(std::ceil(start + length)) - 1, t.low, sourceLength - 1);
-    const float scale = length / float(outLength);
-    const float support = std::max(1.0f, scale);  // half the filter's width, in source pixels
-    t.stride = int(std::ceil(2 * support)) + 3;
+    const float scale = length / float(outLength);  // source pixels per output pixel
+    const bool shrinking = scale >= 1;
+    t.stride = shrinking ? int(std::ceil(scale)) + 2 : 3;
     t.first.resize(std::size_t(outLength));
     t.count.resize(std::size_t(outLength));
     t.weights.assign(std::size_t(outLength) * std::size_t(t.stride), 0.0f);
     for (int i = 0; i < outLength; ++i) {
-        const float centre = start + (float(i) + 0.5f) * scale;
-        const int lo = std::max(t.low, int(std::floor(centre - support - 0.5f)));
-        const int hi = std::min({t.high, int(std::ceil(centre + support - 0.5f)), lo + t.stride - 1});
+        // Shrinking, each source pixel counts by how much of it the output pixel covers; growing,
+        // the two source pixels nearest the output pixel's centre share it linearly.
+        const float from = start + float(i) * scale, to = from + scale;
+        const float centre = from + 0.5f * scale;
+        const int lo = std::max(t.low, int(std::floor(shrinking ? from : centre - 1.5f)));
+        const int hi = std::min({t.high, int(std::ceil(shrinking ? to : centre + 0.5f)) - (shrinking ? 1 : 0),
+                                 lo + t.stride - 1});
         float* w = &t.weights[std::size_t(i) * std::size_t(t.stride)];
         float sum = 0;
         for (int j = lo; j <= hi; ++j) {
-            const float weight = std::max(0.0f, 1.0f - std::abs(float(j) + 0.5f - centre) / support);
+            const float weight = shrinking ? std::max(0.0f, std::min(to, float(j + 1)) - std::max(from, float(j)))
+                                           : std::max(0.0f, 1.0f - std::abs(float(j) + 0.5f - centre));
             w[j - lo] = weight;
             sum += weight;
         }
         if (sum <= 0 || hi < lo) {
-            // The nearest pixel alone (an output pixel narrower than the gap between centres).
             t.first[std::size_t(i)] = std::clamp(int(std::floor(centre)), t.low, t.high);
             t.count[std::size_t(i)] = 1;
             std::fill(w, w + t.stride, 0.0f);
             w[0] = 1;
             continue;
         }
-        for (int j = 0; j <= hi - lo; ++j) w[j] /= sum;
+        for (int k = 0; k <= hi - lo; ++k) w[k] /= sum;
         t.first[std::size_t(i)] = lo;
         t.count[std::size_t(i)] = hi - lo + 1;
     }

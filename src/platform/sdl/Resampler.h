@@ -1,10 +1,10 @@
 #pragma once
 // Resamples a picture that arrives one row at a time, top to bottom, so a picture shown smaller
 // than its file is never held at its file's size. A region of the picture goes to width x height
-// pixels: each output pixel averages the source pixels under it (a triangle filter as wide as
-// an output pixel when shrinking, plain bilinear when growing), colours weighed by their alpha
-// so transparent edges leave no dark fringe. Also tells whether the region is opaque or of one
-// colour, which lets the canvas copy or fill instead of blending.
+// pixels: shrinking, each output pixel averages the source pixels it covers, by how much it
+// covers them; growing, it is bilinear. Colours are weighed by their alpha, so transparent edges
+// leave no dark fringe. Also tells whether the region is opaque or of one colour, which lets the
+// canvas copy or fill instead of blending.
 #include <cstdint>
 #include <functional>
 #include <optional>

@@ -66,12 +66,15 @@ const Texture* ResizeCache::Get(const Texture& texture, const std::optional<Pixe
         // Its first size: read from the file at once, so it is held only at this size.
         copy = display_.ResizedCopy(texture, part, width, height);
     }
-    // A sprite that settled at a new size seldom goes back to the sizes it passed (the steps of
-    // a tween, a draining bar's crops): the picture's copies not drawn lately go.
-    cache_.DropIf([&](const Key& k, const Copy&, std::uint64_t used) {
-        return k.texture == key.texture && used + 1 < frame;
-    });
+    // A large picture that settled at a new size seldom goes back to the sizes it passed (the
+    // steps of a tween): its large copies not drawn lately go. Small ones stay, as sprites that
+    // pulse come back to the same sizes over and over.
     const std::size_t bytes = copy ? copy->Bytes() : 0;
+    if (bytes >= Display::kLargePicture) {
+        cache_.DropIf([&](const Key& k, const Copy& c, std::uint64_t used) {
+            return k.texture == key.texture && used + 1 < frame && c.texture && c.texture->Bytes() >= Display::kLargePicture;
+        });
+    }
     return cache_.Insert(key, Copy{std::move(copy)}, bytes, frame).texture.get();
 }
 
