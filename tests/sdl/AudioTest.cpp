@@ -111,6 +111,42 @@ TEST_F(SdlAudio, MasterVolumeStaysInRange) {
     EXPECT_FLOAT_EQ(device_->MasterVolume(), 0.0f);
 }
 
+// Music is long: it streams from its file as it plays, through the mixer's one music stream.
+TEST_F(SdlAudio, LongClipsStreamOneAtATime) {
+    test::WriteWav(dir_.Path() / "music.wav", 9.0);
+    test::WriteWav(dir_.Path() / "other.wav", 10.0);
+    const AudioClipPtr music = device_->LoadClip(dir_.Path() / "music.wav");
+    const AudioClipPtr other = device_->LoadClip(dir_.Path() / "other.wav");
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(music->Streamed());
+    EXPECT_EQ(music->Native(), nullptr);
+    EXPECT_NEAR(music->Length(), 9.0, 0.01);
+    EXPECT_FALSE(clip_->Streamed());  // two seconds: decoded
+
+    AudioChannel first = device_->Acquire();
+    first.Play(music, 0.5f, true);
+    EXPECT_TRUE(first.IsPlaying());
+    now_ += 10.0;
+    EXPECT_NEAR(first.Position(), 1.0, 1e-6);  // looped once
+    first.Pause();
+    EXPECT_TRUE(first.IsPaused());
+    EXPECT_FALSE(first.IsPlaying());
+    first.Resume();
+    EXPECT_TRUE(first.IsPlaying());
+
+    AudioChannel effects = device_->Acquire();
+    effects.Play(clip_, 1.0f, true);  // effects play beside the stream
+    AudioChannel second = device_->Acquire();
+    second.Play(other, 1.0f, false);
+    EXPECT_TRUE(second.IsPlaying());
+    EXPECT_FALSE(first.IsPlaying());  // its stream was taken over
+    EXPECT_TRUE(effects.IsPlaying());
+    second.Stop();
+    EXPECT_FALSE(second.IsPlaying());
+    EXPECT_DOUBLE_EQ(second.Position(), 0.0);
+}
+
 TEST(SdlAudioEnd, ClipThatRanOutReportsStopped) {
     test::TempDir dir;
     test::WriteWav(dir.Path() / "blip.wav", 0.05);

@@ -101,5 +101,26 @@ TEST(SdlLruCache, DropsTheLeastRecentlyUsedEntryWhenFull) {
     EXPECT_EQ(*cache.Find(std::string_view("c")), 3);
 }
 
+// Costs against a budget: over it the entries used least recently go, but not those used in the
+// current or the last frame.
+TEST(SdlLruCache, KeepsToItsBudgetExceptForWhatWasJustUsed) {
+    LruCache<std::string, int, StringHash, std::equal_to<>> cache(10, 100);
+    cache.Insert("a", 1, 60, 1);
+    cache.Insert("b", 2, 30, 1);
+    cache.Insert("c", 3, 30, 2);  // over budget, but a and b were used a frame ago
+    EXPECT_EQ(cache.Size(), 3u);
+    EXPECT_EQ(cache.Cost(), 120u);
+    cache.FitBudget(3);  // b and c could stay; a is the oldest of those not used lately
+    EXPECT_EQ(cache.Find(std::string_view("a")), nullptr);
+    EXPECT_EQ(cache.Cost(), 60u);
+    ASSERT_NE(cache.Find(std::string_view("b"), 5), nullptr);
+    cache.Insert("d", 4, 50, 5);  // c (used at 2) goes, b (used now) stays
+    EXPECT_EQ(cache.Find(std::string_view("c")), nullptr);
+    EXPECT_NE(cache.Find(std::string_view("b")), nullptr);
+    cache.DropUsedBefore(5);
+    EXPECT_EQ(cache.Find(std::string_view("b")), nullptr);  // the plain Find above counts as frame 0
+    EXPECT_EQ(cache.Size(), 1u);
+}
+
 }  // namespace
 }  // namespace pawpath::sdl

@@ -36,6 +36,16 @@ void WritePng(const fs::path& file, int width, int height, Rgba colour) {
     if (saved != 0) throw std::runtime_error("could not write " + file.string());
 }
 
+void WritePng(const fs::path& file, int width, int height, std::span<const Rgba> pixels) {
+    if (pixels.size() != std::size_t(width) * std::size_t(height)) throw std::runtime_error("wrong pixel count");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba*>(pixels.data()), width, height, 32,
+                                                        width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) throw std::runtime_error(SDL_GetError());
+    const int saved = IMG_SavePNG(s, file.c_str());
+    SDL_FreeSurface(s);
+    if (saved != 0) throw std::runtime_error("could not write " + file.string());
+}
+
 void WriteWav(const fs::path& file, double seconds, int frequency) {
     const auto frames = std::uint32_t(seconds * frequency);
     const std::uint16_t channels = 2, bits = 16;
@@ -112,10 +122,15 @@ std::string ToString(Rgba c) {
 }
 
 bool HasErrorStartingWith(const Log::Capture& capture, std::string_view prefix) {
+    return CountErrorsStartingWith(capture, prefix) > 0;
+}
+
+int CountErrorsStartingWith(const Log::Capture& capture, std::string_view prefix) {
+    int n = 0;
     for (const LogLine& line : capture.Lines()) {
-        if (line.level == LogLevel::Error && line.text.starts_with(prefix)) return true;
+        if (line.level == LogLevel::Error && line.text.starts_with(prefix)) ++n;
     }
-    return false;
+    return n;
 }
 
 }  // namespace pawpath::sdl::test

@@ -2,6 +2,7 @@
 // Helpers of the SDL backend tests: a scratch folder, generated pictures and sounds, and pixel
 // reads of a captured PNG.
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +31,8 @@ std::filesystem::path TestFont();  // the OFL font kept beside the tests
 
 // A PNG of one colour.
 void WritePng(const std::filesystem::path& file, int width, int height, Rgba colour);
+// A PNG of these pixels, row by row (width * height of them).
+void WritePng(const std::filesystem::path& file, int width, int height, std::span<const Rgba> pixels);
 // A 16-bit stereo WAV of a quiet tone.
 void WriteWav(const std::filesystem::path& file, double seconds, int frequency = 44100);
 
@@ -57,7 +60,8 @@ private:
 bool Near(Rgba a, Rgba b, int tolerance = 3);
 std::string ToString(Rgba c);
 
-// An error line beginning with `prefix` (the rest is SDL's own wording).
+// An error line beginning with `prefix` (the rest is SDL's own wording), and how many there are.
 bool HasErrorStartingWith(const Log::Capture& capture, std::string_view prefix);
+int CountErrorsStartingWith(const Log::Capture& capture, std::string_view prefix);
 
 }  // namespace pawpath::sdl::test

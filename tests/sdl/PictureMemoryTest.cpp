@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "platform/sdl/Canvas.h"
+#include "platform/sdl/Display.h"
+#include "platform/sdl/ResizeCache.h"
+
+namespace pawpath::sdl {
+namespace {
+namespace fs = std::filesystem;
+
+using test::Near;
+using test::Picture;
+using test::ToString;
+
+constexpr Rgba kGrey{90, 90, 90, 255};
+constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kBlue{0, 0, 255, 255};
+
+// Pictures as the game holds them: files read when drawn, frames shown one by one.
+class SdlPictureMemory : public ::testing::Test {
+protected:
+    void SetUp() override {
+        display_ = Display::Open({.width = 300, .height = 300, .headless = true});
+        ASSERT_NE(display_, nullptr);
+        canvas_ = std::make_unique<Canvas>(*display_);
+    }
+
+    // width x height, the left half red and the right half blue.
+    fs::path Halves(const char* name, int width, int height) {
+        std::vector<Rgba> pixels(std::size_t(width * height));
+        for (int i = 0; i < width * height; ++i) pixels[std::size_t(i)] = (i % width) < width / 2 ? kRed : kBlue;
+        const fs::path file = dir_.Path() / name;
+        test::WritePng(file, width, height, pixels);
+        return file;
+    }
+
+    // Frames in which nothing is drawn, enough for anything drawn before to count as idle.
+    void IdleFrames() {
+        for (std::uint64_t i = 0; i < kIdleFrames + kSweepFrames; ++i) display_->Present();
+    }
+
+    fs::path Capture(const std::string& name = "frame.png") {
+        const fs::path file = dir_.Path() / name;
+        EXPECT_TRUE(display_->SaveCapture(file.string()));
+        return file;
+    }
+    Picture Frame() { return Picture(Capture()); }
+
+    void Draw(const Texture& texture, float size, PointF centre = {150, 150}, Rgba tint = {}) {
+        canvas_->DrawTexture(texture, {.centre = centre, .size = {size, size}, .tint = tint});
+    }
+
+    test::TempDir dir_;
+    std::unique_ptr<Display> display_;
+    std::unique_ptr<Canvas> canvas_;
+};
+
+TEST_F(SdlPictureMemory, LargePicturesAreReadWhenDrawnAndLetGoWhenNotDrawnForAWhile) {
+    const TexturePtr large = display_->LoadTexture(Halves("large.png", 300, 300));
+    const TexturePtr small = display_->LoadTexture(Halves("small.png", 20, 20));
+    ASSERT_NE(large, nullptr);
+    ASSERT_NE(small, nullptr);
+    ASSERT_GE(large->Bytes(), Display::kLargePicture);
+    EXPECT_EQ(large->Width(), 300);
+    EXPECT_FALSE(large->Resident());
+    EXPECT_TRUE(small->Resident());  // small ones are read at once, and kept
+
+    for (int pass = 0; pass < 2; ++pass) {
+        canvas_->Clear(kGrey);
+        Draw(*large, 300);
+        EXPECT_TRUE(large->Resident()) << pass;
+        const Picture frame = Frame();
+        EXPECT_TRUE(Near(frame.At(50, 150), kRed)) << pass << ": " << ToString(frame.At(50, 150));
+        EXPECT_TRUE(Near(frame.At(250, 150), kBlue)) << pass << ": " << ToString(frame.At(250, 150));
+        IdleFrames();
+        EXPECT_FALSE(large->Resident()) << pass;
+        EXPECT_TRUE(small->Resident()) << pass;
+    }
+}
+
+TEST_F(SdlPictureMemory, BrokenPicturesLogOnceAndDrawNothing) {
+    // Noise compresses badly, so cutting the file cuts into the pixels, past the header.
+    std::mt19937 random(3);
+    std::vector<Rgba> noise(300 * 300);
+    for (Rgba& p : noise) p = {std::uint8_t(random()), std::uint8_t(random()), std::uint8_t(random()), 255};
+    const fs::path large = dir_.Path() / "large.png";
+    test::WritePng(large, 300, 300, noise);
+    fs::resize_file(large, fs::file_size(large) / 2);
+    const fs::path small = dir_.Path() / "small.png";
+    test::WritePng(small, 20, 20, std::span<const Rgba>(noise.data(), 400));
+    fs::resize_file(small, fs::file_size(small) / 2);
+
+    Log::Capture log;
+    EXPECT_EQ(display_->LoadTexture(small), nullptr);
+    EXPECT_EQ(test::CountErrorsStartingWith(log, "Picture could not be read: " + small.string()), 1);
+    const TexturePtr texture = display_->LoadTexture(large);
+    ASSERT_NE(texture, nullptr);  // its header is whole: the rest shows when it is drawn
+    for (int frame = 0; frame < 3; ++frame) {
+        canvas_->Clear(kGrey);
+        Draw(*texture, 300);
+        display_->Present();
+    }
+    EXPECT_EQ(test::CountErrorsStartingWith(log, "Picture could not be read: " + large.string()), 1);
+    EXPECT_FALSE(texture->Drawable());
+    EXPECT_TRUE(Near(Frame().At(150, 150), kGrey));
+}
+
+TEST_F(SdlPictureMemory, APictureNotInMemoryIsShownSmallerWithoutBeingReadWhole) {
+    const TexturePtr large = display_->LoadTexture(Halves("large.png", 600, 600));
+    ASSERT_NE(large, nullptr);
+    for (int frame = 0; frame < 3; ++frame) {
+        canvas_->Clear(kGrey);
+        Draw(*large, 200);
+        const Picture shown = Frame();
+        display_->Present();
+        EXPECT_FALSE(large->Resident()) << frame;
+        EXPECT_TRUE(Near(shown.At(100, 150), kRed)) << frame << ": " << ToString(shown.At(100, 150));
+        EXPECT_TRUE(Near(shown.At(200, 150), kBlue)) << frame << ": " << ToString(shown.At(200, 150));
+        EXPECT_TRUE(Near(shown.At(20, 150), kGrey)) << frame;
+    }
+}
+
+// Pictures read from files are blended into a headless frame without the renderer; it must look
+// as the renderer would have drawn it, tint and clip rectangle included.
+TEST_F(SdlPictureMemory, BlendingStraightIntoTheFrameLooksAsTheRenderersDoes) {
+    const Rgba colour{200, 100, 50, 128};
+    const fs::path file = dir_.Path() / "soft.png";
+    test::WritePng(file, 40, 40, colour);
+    const TexturePtr fromFile = display_->LoadTexture(file);
+    const std::vector<Rgba> pixels(40 * 40, colour);
+    const TexturePtr fromPixels = display_->CreateTexture(40, 40, pixels);
+    ASSERT_NE(fromFile, nullptr);
+    ASSERT_NE(fromPixels, nullptr);
+    const Rgba tint{255, 128, 255, 200};
+    canvas_->Clear(kGrey);
+    Draw(*fromFile, 40, {50, 50}, tint);
+    Draw(*fromPixels, 40, {150, 50}, tint);
+    const SDL_Rect clip{0, 200, 240, 100};
+    SDL_RenderSetClipRect(display_->Native(), &clip);
+    Draw(*fromFile, 40, {240, 250}, tint);  // half of it inside the clip
+    SDL_RenderSetClipRect(display_->Native(), nullptr);
+    const Picture frame = Frame();
+    EXPECT_FALSE(Near(frame.At(50, 50), kGrey));
+    EXPECT_TRUE(Near(frame.At(50, 50), frame.At(150, 50), 3))
+        << ToString(frame.At(50, 50)) << " then " << ToString(frame.At(150, 50));
+    EXPECT_TRUE(Near(frame.At(230, 250), frame.At(150, 50), 3)) << ToString(frame.At(230, 250));
+    EXPECT_TRUE(Near(frame.At(250, 250), kGrey)) << ToString(frame.At(250, 250));
+}
+
+// While its size changes a sprite is drawn scaled, which must not lose its place when it
+// crosses the screen's edge (only the part on screen is drawn then).
+TEST_F(SdlPictureMemory, AScaledDrawAcrossTheEdgeShowsWhatACopyWould) {
+    std::vector<Rgba> pixels(64);
+    for (int i = 0; i < 64; ++i) pixels[std::size_t(i)] = (i % 8) < 4 ? kRed : kBlue;
+    const TexturePtr halves = display_->CreateTexture(8, 8, pixels);
+    std::vector<std::unique_ptr<Picture>> frames;
+    for (int frame = 0; frame < 3; ++frame) {  // scaled at first, from a copy later
+        canvas_->Clear(kGrey);
+        Draw(*halves, 160, {20, 150});
+        frames.push_back(std::make_unique<Picture>(Capture("frame" + std::to_string(frame) + ".png")));
+        display_->Present();
+    }
+    for (const auto& frame : frames) {
+        EXPECT_TRUE(Near(frame->At(5, 150), kRed)) << ToString(frame->At(5, 150));
+        EXPECT_TRUE(Near(frame->At(60, 150), kBlue)) << ToString(frame->At(60, 150));
+        EXPECT_TRUE(Near(frame->At(110, 150), kGrey)) << ToString(frame->At(110, 150));
+    }
+    for (int x = 0; x < 100; x += 3) {
+        EXPECT_TRUE(Near(frames[0]->At(x, 150), frames[2]->At(x, 150), 6))
+            << x << ": " << ToString(frames[0]->At(x, 150)) << " then " << ToString(frames[2]->At(x, 150));
+    }
+}
+
+TEST_F(SdlPictureMemory, CopiesKeepToTheirBudgetExceptWhatIsOnScreen) {
+    std::vector<TexturePtr> textures;
+    for (std::uint8_t i = 0; i < 3; ++i) textures.push_back(display_->CreateTexture(8, 8, std::vector<Rgba>(64, {i, 0, 0, 255})));
+    const std::size_t copyBytes = 40 * 40 * 4;
+    ResizeCache cache(*display_, 16, 2 * copyBytes);
+    // Each frame draws the textures listed; a copy comes on a size's second frame.
+    auto frames = [&](std::initializer_list<int> drawn, int count) {
+        for (int f = 0; f < count; ++f) {
+            for (int i : drawn) cache.Get(*textures[std::size_t(i)], std::nullopt, 40, 40);
+            display_->Present();
+        }
+    };
+    frames({0, 1}, 2);
+    EXPECT_EQ(cache.Size(), 2u);
+    frames({2}, 3);  // the third copy goes over budget: the one drawn longest ago goes
+    EXPECT_EQ(cache.Size(), 2u);
+    EXPECT_LE(cache.Bytes(), 2 * copyBytes);
+    frames({0, 1, 2}, 3);  // all three on screen: all kept, over budget
+    EXPECT_EQ(cache.Size(), 3u);
+    frames({0}, int(kIdleFrames + kSweepFrames));  // the others idle, and go
+    EXPECT_EQ(cache.Size(), 1u);
+    EXPECT_EQ(cache.Bytes(), copyBytes);
+}
+
+}  // namespace
+}  // namespace pawpath::sdl

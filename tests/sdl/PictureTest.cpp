@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "platform/sdl/Blend.h"
+#include "platform/sdl/PictureFile.h"
+#include "platform/sdl/Resampler.h"
+
+namespace pawpath::sdl {
+namespace {
+namespace fs = std::filesystem;
+
+using test::ToString;
+
+constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kBlue{0, 0, 255, 255};
+constexpr Rgba kWhite{255, 255, 255, 255};
+constexpr Rgba kBlack{0, 0, 0, 255};
+constexpr Rgba kClear{0, 0, 0, 0};
+
+Rgba FromArgb(std::uint32_t p) {
+    return {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), std::uint8_t(p >> 24)};
+}
+
+struct Resampled {
+    std::vector<Rgba> pixels;
+    bool valid = false;
+    bool done = false;
+    bool inOrder = true;
+    PixelFacts facts;
+};
+
+// A w x h picture pushed row by row through a resampler to outW x outH.
+Resampled Resample(int w, int h, const std::vector<Rgba>& source, RegionF region, int outW, int outH) {
+    Resampled out;
+    out.pixels.resize(std::size_t(outW * outH));
+    int expectedRow = 0;
+    Resampler r(w, h, region, outW, outH, [&](int y, int rows, const std::uint32_t* p) {
+        out.inOrder = out.inOrder && y == expectedRow;
+        for (int i = 0; i < rows * outW; ++i) out.pixels[std::size_t(y * outW + i)] = FromArgb(p[i]);
+        expectedRow = y + rows;
+        return true;
+    });
+    out.valid = r.Valid();
+    for (int y = 0; y < h; ++y) {
+        if (!r.Push(y, reinterpret_cast<const std::uint8_t*>(&source[std::size_t(y * w)]))) break;
+    }
+    out.done = r.Done();
+    out.facts = r.Facts();
+    return out;
+}
+
+RegionF Whole(int w, int h) { return {0, 0, float(w), float(h)}; }
+
+TEST(SdlResampler, ShrinksByAveragingGrowsLinearlyAndKeepsColoursUnderTransparency) {
+    struct Case {
+        const char* name;
+        int w, h;
+        std::vector<Rgba> source;
+        RegionF region;
+        int outW, outH;
+        std::vector<Rgba> expected;
+    };
+    const Case cases[] = {
+        {"at its size it is unchanged", 3, 1, {kRed, kBlue, kWhite}, Whole(3, 1), 3, 1, {kRed, kBlue, kWhite}},
+        {"halving averages each block", 4, 2, {kRed, kBlue, kBlue, kBlue, kBlue, kBlue, kBlue, kBlue}, Whole(4, 2), 2, 1,
+         {{64, 0, 191, 255}, kBlue}},
+        {"a transparent neighbour leaves the colour pure", 2, 1, {kRed, kClear}, Whole(2, 1), 1, 1, {{255, 0, 0, 128}}},
+        {"a region is taken alone", 4, 1, {kRed, kBlue, kWhite, kBlack}, {2, 0, 2, 1}, 2, 1, {kWhite, kBlack}},
+        {"growing mixes the nearest two", 2, 1, {kBlack, kWhite}, Whole(2, 1), 4, 1,
+         {kBlack, {64, 64, 64, 255}, {191, 191, 191, 255}, kWhite}},
+        {"two thirds cover whole and part pixels", 3, 1, {kRed, kBlue, kBlue}, Whole(3, 1), 2, 1,
+         {{170, 0, 85, 255}, kBlue}},
+    };
+    for (const Case& c : cases) {
+        const Resampled out = Resample(c.w, c.h, c.source, c.region, c.outW, c.outH);
+        ASSERT_TRUE(out.done) << c.name;
+        EXPECT_TRUE(out.inOrder) << c.name;
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_TRUE(test::Near(out.pixels[i], c.expected[i], 1))
+                << c.name << " pixel " << i << ": " << ToString(out.pixels[i]) << " not " << ToString(c.expected[i]);
+        }
+    }
+}
+
+TEST(SdlResampler, TellsOpaqueAndOneColourRegions) {
+    struct Case {
+        std::vector<Rgba> source;
+        RegionF region;
+        bool opaque;
+        bool uniform;
+    };
+    const Case cases[] = {
+        {{kRed, kRed, kRed, kRed}, Whole(2, 2), true, true},
+        {{kRed, kRed, kRed, kBlue}, Whole(2, 2), true, false},
+        {{kRed, kRed, kRed, {255, 0, 0, 254}}, Whole(2, 2), false, false},
+        {{kRed, kBlue, kRed, kBlue}, {0, 0, 1, 2}, true, true},  // only the left column is looked at
+    };
+    for (const Case& c : cases) {
+        const Resampled out = Resample(2, 2, c.source, c.region, 1, 1);
+        ASSERT_TRUE(out.done);
+        EXPECT_EQ(out.facts.opaque, c.opaque) << ToString(c.source[3]);
+        EXPECT_EQ(out.facts.uniform.has_value(), c.uniform) << ToString(c.source[3]);
+    }
+    EXPECT_EQ(Resample(2, 2, {kRed, kRed, kRed, kRed}, Whole(2, 2), 1, 1).facts.uniform, kRed);
+}
+
+TEST(SdlResampler, RefusesRegionsOutsideThePictureAndStopsWhenTheSinkDoes) {
+    const std::vector<Rgba> source(16, kRed);
+    for (RegionF bad : {RegionF{-1, 0, 2, 2}, RegionF{3, 0, 2, 2}, RegionF{0, 0, 0, 2}}) {
+        const Resampled out = Resample(4, 4, source, bad, 2, 2);
+        EXPECT_FALSE(out.valid);
+        EXPECT_FALSE(out.done);
+    }
+    int calls = 0;
+    Resampler refusing(4, 4, Whole(4, 4), 4, 4, [&](int, int, const std::uint32_t*) { return ++calls > 100; });
+    bool more = true;
+    for (int y = 0; y < 4 && more; ++y) more = refusing.Push(y, reinterpret_cast<const std::uint8_t*>(&source[0]));
+    EXPECT_FALSE(more);
+    EXPECT_FALSE(refusing.Done());
+}
+
+// The straight formula in doubles, against which the four-at-a-time blend is checked.
+std::uint32_t ReferenceBlend(std::uint32_t d, std::uint32_t s, Rgba tint) {
+    auto channel = [](std::uint32_t p, int shift) { return double((p >> shift) & 0xff); };
+    const double sa = channel(s, 24) * tint.a / 255.0;
+    const double tints[] = {tint.b / 255.0, tint.g / 255.0, tint.r / 255.0};
+    std::uint32_t out = std::uint32_t(std::lround(sa + channel(d, 24) * (255 - sa) / 255.0)) << 24;
+    for (int c = 0; c < 3; ++c) {
+        const double sc = channel(s, 8 * c) * tints[c];
+        out |= std::uint32_t(std::lround((sc * sa + channel(d, 8 * c) * (255 - sa)) / 255.0)) << (8 * c);
+    }
+    return out;
+}
+
+TEST(SdlBlend, RowsOfAnyLengthMatchTheStraightFormula) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::uint32_t> any;
+    for (const Rgba tint : {kWhite, Rgba{200, 100, 50, 128}}) {
+        for (int count = 0; count <= 9; ++count) {
+            std::vector<std::uint32_t> dst(static_cast<std::size_t>(count)), src(static_cast<std::size_t>(count));
+            for (auto& p : dst) p = any(random);
+            for (auto& p : src) p = any(random);
+            if (count > 2) src[1] &= 0x00ffffff;  // transparent
+            if (count > 3) src[2] |= 0xff000000;  // opaque
+            std::vector<std::uint32_t> blended = dst;
+            BlendRow(blended.data(), src.data(), count, tint);
+            for (int i = 0; i < count; ++i) {
+                const Rgba got = FromArgb(blended[std::size_t(i)]);
+                const Rgba want = FromArgb(ReferenceBlend(dst[std::size_t(i)], src[std::size_t(i)], tint));
+                EXPECT_TRUE(test::Near(got, want, 1)) << count << " pixels, #" << i << ": " << ToString(got) << " not "
+                                                      << ToString(want);
+            }
+        }
+    }
+}
+
+// Writes a PNG of the given colour type with libpng (SDL saves only RGBA): `rgba` is what its
+// pixels are, as the game should read them.
+void WritePngOfType(const fs::path& file, int w, int h, int colourType, int bitDepth, bool interlaced,
+                    std::vector<Rgba>& rgba) {
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), bitDepth, colourType,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    const png_color palette[2] = {{10, 20, 30}, {200, 150, 100}};
+    if (colourType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_PLTE(png, info, palette, 2);
+        const png_byte alpha[1] = {40};  // the first entry is see-through
+        png_set_tRNS(png, info, alpha, 1, nullptr);
+    }
+    png_write_info(png, info);
+    const int channels = colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : colourType == PNG_COLOR_TYPE_RGB ? 3
+                         : colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2 : 1;
+    const int bytes = bitDepth / 8;
+    std::vector<std::vector<png_byte>> rows(std::size_t(h), std::vector<png_byte>(std::size_t(w * channels * bytes)));
+    rgba.assign(std::size_t(w * h), {});
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int v = (x * 37 + y * 91) % 256;
+            Rgba& want = rgba[std::size_t(y * w + x)];
+            int values[4] = {v, 255 - v, (v * 3) % 256, 64 + v / 2};
+            switch (colourType) {
+                case PNG_COLOR_TYPE_PALETTE: {
+                    const int index = (x + y) % 2;
+                    values[0] = index;
+                    want = {palette[index].red, palette[index].green, palette[index].blue, std::uint8_t(index ? 255 : 40)};
+                    break;
+                }
+                case PNG_COLOR_TYPE_GRAY: want = {std::uint8_t(v), std::uint8_t(v), std::uint8_t(v), 255}; break;
+                case PNG_COLOR_TYPE_GRAY_ALPHA:
+                    values[1] = values[3];
+                    want = {std::uint8_t(v), std::uint8_t(v), std::uint8_t(v), std::uint8_t(values[3])};
+                    break;
+                case PNG_COLOR_TYPE_RGB:
+                    want = {std::uint8_t(values[0]), std::uint8_t(values[1]), std::uint8_t(values[2]), 255};
+                    break;
+                default:
+                    want = {std::uint8_t(values[0]), std::uint8_t(values[1]), std::uint8_t(values[2]),
+                            std::uint8_t(values[3])};
+            }
+            for (int c = 0; c < channels; ++c) {
+                png_byte* at = &rows[std::size_t(y)][std::size_t((x * channels + c) * bytes)];
+                at[0] = png_byte(values[c]);
+                if (bytes == 2) at[1] = 0x5a;  // the low byte, dropped when read
+            }
+        }
+    }
+    std::vector<png_bytep> pointers;
+    for (auto& row : rows) pointers.push_back(row.data());
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+}
+
+TEST(SdlPictureFile, EveryKindOfPngComesAsRgbaRowsTopToBottom) {
+    struct Case {
+        const char* name;
+        int colourType, bitDepth;
+        bool interlaced;
+    };
+    const Case cases[] = {
+        {"rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8, false},     {"rgb", PNG_COLOR_TYPE_RGB, 8, false},
+        {"grey", PNG_COLOR_TYPE_GRAY, 8, false},          {"grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false},
+        {"palette", PNG_COLOR_TYPE_PALETTE, 8, false},    {"16-bit rgba", PNG_COLOR_TYPE_RGB_ALPHA, 16, false},
+        {"interlaced rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8, true},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        const fs::path file = dir.Path() / "kind.png";
+        std::vector<Rgba> expected;
+        WritePngOfType(file, 7, 5, c.colourType, c.bitDepth, c.interlaced, expected);
+        std::string error;
+        const auto size = ReadPictureSize(file, error);
+        ASSERT_TRUE(size) << c.name << ": " << error;
+        EXPECT_EQ(size->width, 7);
+        EXPECT_EQ(size->height, 5);
+        int nextRow = 0;
+        int wrong = 0;
+        ASSERT_TRUE(ReadPictureRows(file, *size, [&](int y, const std::uint8_t* rgba) {
+            EXPECT_EQ(y, nextRow++) << c.name;
+            for (int x = 0; x < 7; ++x) {
+                const Rgba got{rgba[4 * x], rgba[4 * x + 1], rgba[4 * x + 2], rgba[4 * x + 3]};
+                if (!(got == expected[std::size_t(y * 7 + x)])) ++wrong;
+            }
+            return true;
+        }, error)) << c.name << ": " << error;
+        EXPECT_EQ(nextRow, 5) << c.name;
+        EXPECT_EQ(wrong, 0) << c.name;
+    }
+}
+
+TEST(SdlPictureFile, UnreadableFilesSayWhy) {
+    test::TempDir dir;
+    const fs::path text = dir.Path() / "text.png";
+    std::ofstream(text) << "not a picture at all";
+    const fs::path picture = dir.Path() / "picture.png";
+    test::WritePng(picture, 40, 30, kRed);
+    const fs::path cut = dir.Path() / "cut.png";
+    fs::copy_file(picture, cut);
+    fs::resize_file(cut, fs::file_size(picture) - 20);
+    const fs::path huge = dir.Path() / "huge.png";
+    std::vector<Rgba> unused;
+    WritePngOfType(huge, kMaxPictureSide + 1, 1, PNG_COLOR_TYPE_GRAY, 8, false, unused);
+
+    std::string error;
+    EXPECT_FALSE(ReadPictureSize(dir.Path() / "missing.png", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(ReadPictureSize(text, error));
+    EXPECT_EQ(error, "not a PNG file");
+    EXPECT_FALSE(ReadPictureSize(huge, error));
+    EXPECT_EQ(error, "the picture is 16385x1, more than 16384 on a side");
+
+    const auto keepReading = [](int, const std::uint8_t*) { return true; };
+    error.clear();
+    EXPECT_FALSE(ReadPictureRows(cut, {40, 30}, keepReading, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(ReadPictureRows(picture, {40, 31}, keepReading, error));
+    EXPECT_EQ(error, "the picture is now 40x30, not 40x31");
+    EXPECT_TRUE(ReadPictureRows(picture, {40, 30}, keepReading, error));
+}
+
+}  // namespace
+}  // namespace pawpath::sdl
