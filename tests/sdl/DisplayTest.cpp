@@ -12,15 +12,14 @@
 namespace pawpath::sdl {
 namespace {
 
+using test::kBlack;
+using test::kBlue;
+using test::kGreen;
+using test::kRed;
+using test::kWhite;
 using test::Near;
 using test::Picture;
 using test::ToString;
-
-constexpr Rgba kBlack{0, 0, 0, 255};
-constexpr Rgba kRed{255, 0, 0, 255};
-constexpr Rgba kGreen{0, 255, 0, 255};
-constexpr Rgba kBlue{0, 0, 255, 255};
-constexpr Rgba kWhite{255, 255, 255, 255};
 
 // 8 x 8: the left half red, the right half green, so mirroring and turning show.
 TexturePtr HalvesTexture(Display& display) {

@@ -16,13 +16,13 @@ namespace pawpath::sdl {
 namespace {
 namespace fs = std::filesystem;
 
+using test::kBlue;
+using test::kRed;
 using test::Near;
 using test::Picture;
 using test::ToString;
 
 constexpr Rgba kGrey{90, 90, 90, 255};
-constexpr Rgba kRed{255, 0, 0, 255};
-constexpr Rgba kBlue{0, 0, 255, 255};
 
 // Pictures as the game holds them: files read when drawn, frames shown one by one.
 class SdlPictureMemory : public ::testing::Test {

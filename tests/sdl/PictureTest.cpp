@@ -17,12 +17,12 @@ namespace pawpath::sdl {
 namespace {
 namespace fs = std::filesystem;
 
+using test::kBlack;
+using test::kBlue;
+using test::kRed;
+using test::kWhite;
 using test::ToString;
 
-constexpr Rgba kRed{255, 0, 0, 255};
-constexpr Rgba kBlue{0, 0, 255, 255};
-constexpr Rgba kWhite{255, 255, 255, 255};
-constexpr Rgba kBlack{0, 0, 0, 255};
 constexpr Rgba kClear{0, 0, 0, 0};
 
 Rgba FromArgb(std::uint32_t p) {
@@ -38,7 +38,7 @@ struct Resampled {
 };
 
 // A w x h picture pushed row by row through a resampler to outW x outH.
-Resampled Resample(int w, int h, const std::vector<Rgba>& source, RegionF region, int outW, int outH) {
+Resampled Resample(int w, int h, const std::vector<Rgba>& source, RectF region, int outW, int outH) {
     Resampled out;
     out.pixels.resize(std::size_t(outW * outH));
     int expectedRow = 0;
@@ -57,14 +57,14 @@ Resampled Resample(int w, int h, const std::vector<Rgba>& source, RegionF region
     return out;
 }
 
-RegionF Whole(int w, int h) { return {0, 0, float(w), float(h)}; }
+RectF Whole(int w, int h) { return {0, 0, float(w), float(h)}; }
 
 TEST(SdlResampler, ShrinksByAveragingGrowsLinearlyAndKeepsColoursUnderTransparency) {
     struct Case {
         const char* name;
         int w, h;
         std::vector<Rgba> source;
-        RegionF region;
+        RectF region;
         int outW, outH;
         std::vector<Rgba> expected;
     };
@@ -93,7 +93,7 @@ TEST(SdlResampler, ShrinksByAveragingGrowsLinearlyAndKeepsColoursUnderTransparen
 TEST(SdlResampler, TellsOpaqueAndOneColourRegions) {
     struct Case {
         std::vector<Rgba> source;
-        RegionF region;
+        RectF region;
         bool opaque;
         bool uniform;
     };
@@ -114,7 +114,7 @@ TEST(SdlResampler, TellsOpaqueAndOneColourRegions) {
 
 TEST(SdlResampler, RefusesRegionsOutsideThePictureAndStopsWhenTheSinkDoes) {
     const std::vector<Rgba> source(16, kRed);
-    for (RegionF bad : {RegionF{-1, 0, 2, 2}, RegionF{3, 0, 2, 2}, RegionF{0, 0, 0, 2}}) {
+    for (RectF bad : {RectF{-1, 0, 2, 2}, RectF{3, 0, 2, 2}, RectF{0, 0, 0, 2}}) {
         const Resampled out = Resample(4, 4, source, bad, 2, 2);
         EXPECT_FALSE(out.valid);
         EXPECT_FALSE(out.done);

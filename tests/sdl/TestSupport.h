@@ -14,6 +14,12 @@ struct SDL_Surface;
 
 namespace pawpath::sdl::test {
 
+inline constexpr Rgba kBlack{0, 0, 0, 255};
+inline constexpr Rgba kRed{255, 0, 0, 255};
+inline constexpr Rgba kGreen{0, 255, 0, 255};
+inline constexpr Rgba kBlue{0, 0, 255, 255};
+inline constexpr Rgba kWhite{255, 255, 255, 255};
+
 // A fresh folder under the system's temp folder, removed with everything in it.
 class TempDir {
 public:

@@ -15,9 +15,9 @@ MadePixels FilePicture::Make(SDL_Renderer* renderer, const PixelRect* region, in
     // The texture's pixels in the file's.
     const float sx = float(fileSize_.width) / float(textureWidth_);
     const float sy = float(fileSize_.height) / float(textureHeight_);
-    const RegionF area = region ? RegionF{float(region->x) * sx, float(region->y) * sy, float(region->w) * sx,
+    const RectF area = region ? RectF{float(region->x) * sx, float(region->y) * sy, float(region->w) * sx,
                                           float(region->h) * sy}
-                                : RegionF{0, 0, float(fileSize_.width), float(fileSize_.height)};
+                                : RectF{0, 0, float(fileSize_.width), float(fileSize_.height)};
     // On the software renderer a streaming texture is the same memory, and its pixels can be
     // read to blend them faster than the renderer does (Display::BlendDirect).
     SDL_RendererInfo info{};

@@ -102,7 +102,7 @@ Resampler::Taps Resampler::MakeTaps(int sourceLength, float start, float length,
     return t;
 }
 
-Resampler::Resampler(int sourceWidth, int sourceHeight, RegionF region, int width, int height, RowSink sink)
+Resampler::Resampler(int sourceWidth, int sourceHeight, RectF region, int width, int height, RowSink sink)
     : width_(width), height_(height), sink_(std::move(sink)) {
     constexpr float kSlack = 1e-3f;  // regions come from scaled integers
     valid_ = sourceWidth > 0 && sourceHeight > 0 && width > 0 && height > 0 && region.w > 0 && region.h > 0 &&

@@ -14,14 +14,6 @@
 
 namespace pawpath::sdl {
 
-// A region of a picture in its own pixels; fractional, since pictures are loaded scaled.
-struct RegionF {
-    float x = 0;
-    float y = 0;
-    float w = 0;
-    float h = 0;
-};
-
 // What the source pixels of the region are.
 struct PixelFacts {
     bool opaque = false;          // every pixel has full alpha
@@ -34,9 +26,10 @@ using RowSink = std::function<bool(int y, int rows, const std::uint32_t* pixels)
 
 class Resampler {
 public:
-    // `region` must lie inside sourceWidth x sourceHeight and have a positive size, as must
-    // the output; Valid() says whether they do.
-    Resampler(int sourceWidth, int sourceHeight, RegionF region, int width, int height, RowSink sink);
+    // `region` is in the source's pixels, fractional since pictures are loaded scaled. It must
+    // lie inside sourceWidth x sourceHeight and have a positive size, as must the output;
+    // Valid() says whether they do.
+    Resampler(int sourceWidth, int sourceHeight, RectF region, int width, int height, RowSink sink);
 
     bool Valid() const { return valid_; }
     // Source row `y` (rows come in order from 0) as RGBA bytes, sourceWidth pixels. False once
