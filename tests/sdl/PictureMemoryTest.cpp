@@ -68,7 +68,7 @@ TEST_F(SdlPictureMemory, LargePicturesAreReadWhenDrawnAndLetGoWhenNotDrawnForAWh
     const TexturePtr small = display_->LoadTexture(Halves("small.png", 20, 20));
     ASSERT_NE(large, nullptr);
     ASSERT_NE(small, nullptr);
-    ASSERT_GE(large->Bytes(), Display::kLargePicture);
+    ASSERT_GE(large->Bytes(), kLargePicture);
     EXPECT_EQ(large->Width(), 300);
     EXPECT_FALSE(large->Resident());
     EXPECT_TRUE(small->Resident());  // small ones are read at once, and kept

@@ -75,7 +75,6 @@ struct Display::State {
     SDL_Renderer* renderer = nullptr;
     SurfacePtr offscreen;                // headless target
     std::shared_ptr<TextureHost> host;   // textures check it before destroying themselves
-    std::vector<std::weak_ptr<const Texture>> large;  // pictures that may let their pixels go
     std::uint64_t readsAtTrim = 0;
 
     ~State() {
@@ -120,16 +119,9 @@ struct Display::State {
         return std::make_shared<const Texture>(native, surface->w, surface->h, host, FactsOf(surface));
     }
 
-    // Large pictures not drawn for a while let their pixels go; gone ones leave the list.
+    // Large pictures not drawn for a while let their pixels go.
     void ReleaseIdlePictures() {
-        const std::uint64_t frame = host->frame;
-        bool released = false;
-        std::erase_if(large, [&](const std::weak_ptr<const Texture>& weak) {
-            const TexturePtr texture = weak.lock();
-            if (!texture) return true;
-            if (texture->Resident() && texture->LastUse() + kIdleFrames <= frame) released |= texture->Release();
-            return false;
-        });
+        const bool released = host->ReleaseIdle(kIdleFrames);
         // Reading a picture leaves the decoder's buffers free in the middle of the heap, where
         // the allocator keeps them; hand their pages back.
         if (released || host->reads != readsAtTrim) {
@@ -193,7 +185,8 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
     state->imageStarted = true;
     if (!(options.headless ? state->StartHeadless() : state->StartWindow())) return nullptr;
     SDL_SetRenderDrawBlendMode(state->renderer, SDL_BLENDMODE_BLEND);
-    state->host = std::make_shared<TextureHost>(TextureHost{state->renderer, 0});
+    state->host = std::make_shared<TextureHost>();
+    state->host->renderer = state->renderer;
     return std::unique_ptr<Display>(new Display(std::move(state)));
 }
 
@@ -253,7 +246,7 @@ TexturePtr Display::LoadTexture(const std::filesystem::path& file, float scale) 
     const int h = std::max(1, int(std::lround(size->height * scale)));
     auto texture = std::make_shared<const Texture>(w, h, state_->host, std::make_shared<FilePicture>(file, *size, w, h));
     if (texture->Bytes() >= kLargePicture) {
-        state_->large.push_back(texture);
+        state_->host->large.push_back(texture);
     } else if (!texture->Native()) {
         return nullptr;  // small pictures are read now, so a bad one shows at once
     }

@@ -53,10 +53,9 @@ public:
     TexturePtr CreateTexture(int width, int height, std::span<const Rgba> pixels);
     // A texture from a picture file (PNG) at `scale` (at most 1) of its size, which is all the
     // memory it takes: the file is resampled as it is read. Null after an error line naming the
-    // file when it is no readable picture. Pictures of kLargePicture bytes or more are read when
-    // first drawn and let go when not drawn for a while (see Texture); smaller ones are read now.
+    // file when it is no readable picture. Large pictures (kLargePicture) are read when first
+    // drawn and let go when not drawn for a while (see Texture); smaller ones are read now.
     TexturePtr LoadTexture(const std::filesystem::path& file, float scale = 1);
-    static constexpr std::size_t kLargePicture = 256 * 1024;
 
     // A texture from an SDL surface (the surface stays the caller's); for backend code.
     TexturePtr TextureFromSurface(SDL_Surface* surface);

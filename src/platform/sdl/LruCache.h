@@ -38,7 +38,7 @@ public:
             cost_ -= found->second.cost;
             entries_.erase(found);
         }
-        if (entries_.size() >= capacity_) EvictOldest([](const Entry&) { return true; });
+        if (entries_.size() >= capacity_) EvictOldest([](const Key&, const Entry&) { return true; });
         while (cost_ + cost > budget_ && EvictOldest(Idle(frame))) {
         }
         cost_ += cost;
@@ -51,6 +51,13 @@ public:
     void FitBudget(std::uint64_t frame) {
         while (cost_ > budget_ && EvictOldest(Idle(frame))) {
         }
+    }
+
+    // Drops the entry used least recently among those for which `drop(key, value, frame of last
+    // use)` holds; false when there is none.
+    template <class Drop>
+    bool DropOldestIf(Drop drop) {
+        return EvictOldest([&](const Key& key, const Entry& e) { return drop(key, e.value, e.frame); });
     }
 
     // Drops the entries for which `drop(key, value, frame of last use)` holds.
@@ -95,7 +102,7 @@ private:
 
     // Entries used neither in `frame` nor in the one before.
     static auto Idle(std::uint64_t frame) {
-        return [frame](const Entry& e) { return e.frame + 1 < frame; };
+        return [frame](const Key&, const Entry& e) { return e.frame + 1 < frame; };
     }
 
     // Linear, but only on a miss with a full cache; the caches here hold a few hundred entries.
@@ -103,7 +110,8 @@ private:
     bool EvictOldest(Pred allowed) {
         auto oldest = entries_.end();
         for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if (allowed(it->second) && (oldest == entries_.end() || it->second.lastUse < oldest->second.lastUse)) {
+            if (allowed(it->first, it->second) &&
+                (oldest == entries_.end() || it->second.lastUse < oldest->second.lastUse)) {
                 oldest = it;
             }
         }

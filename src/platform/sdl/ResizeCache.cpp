@@ -3,6 +3,13 @@
 #include "platform/sdl/Display.h"
 
 namespace pawpath::sdl {
+namespace {
+
+// Sizes of one picture kept at once: a pulse's steps, a sprite shown at a few sizes.
+constexpr int kCopiesPerPicture = 16;
+
+}  // namespace
+
 std::size_t ResizeCache::Hash::operator()(const Key& k) const {
     std::size_t h = std::hash<std::uint64_t>{}(k.texture);
     for (int part : {k.region.x, k.region.y, k.region.w, k.region.h, k.width, k.height}) {
@@ -32,15 +39,18 @@ bool ResizeCache::SteadySize(const Key& key) {
     return false;
 }
 
-const Texture* ResizeCache::LargestCopy(const Key& key) const {
-    const Texture* largest = nullptr;
+const Texture* ResizeCache::LargestCopy(const Key& key, std::uint64_t frame) {
+    std::optional<Key> largest;
+    int width = 0;
     cache_.ForEachValue([&](const Key& k, const Copy& c) {
-        if (k.texture == key.texture && k.region == key.region && c.texture &&
-            (!largest || c.texture->Width() > largest->Width())) {
-            largest = c.texture.get();
+        if (k.texture == key.texture && k.region == key.region && c.texture && c.texture->Width() > width) {
+            largest = k;
+            width = c.texture->Width();
         }
     });
-    return largest;
+    // Found again, so that it counts as drawn in this frame.
+    const Copy* copy = largest ? cache_.Find(*largest, frame) : nullptr;
+    return copy ? copy->texture.get() : nullptr;
 }
 
 const Texture* ResizeCache::Get(const Texture& texture, const std::optional<PixelRect>& region, int width,
@@ -50,11 +60,17 @@ const Texture* ResizeCache::Get(const Texture& texture, const std::optional<Pixe
     Key key{texture.Id(), region.value_or(PixelRect{-1, -1, -1, -1}), width, height};
     if (auto* hit = cache_.Find(key, frame)) return hit->texture.get();
     const PixelRect* part = region ? &*region : nullptr;
+    if (std::size_t(width) * std::size_t(height) * 4 >= kLargePicture) {
+        // Room first: large copies not drawn this frame or the last go before another is made.
+        cache_.DropIf([&](const Key&, const Copy& c, std::uint64_t used) {
+            return used + 1 < frame && c.texture && c.texture->Bytes() >= kLargePicture;
+        });
+    }
     TexturePtr copy;
     if (texture.Resident() || !texture.HasSource()) {
         if (!SteadySize(key)) return nullptr;
         copy = display_.ResizedCopy(texture, part, width, height);
-    } else if (const Texture* standIn = LargestCopy(key)) {
+    } else if (const Texture* standIn = LargestCopy(key, frame)) {
         // A picture not in memory, already shown at another size: a size that changes (a press,
         // a tween) is drawn from that copy rather than reading the file every frame; a size that
         // stays gets a copy of its own, made from that one when it is no larger.
@@ -66,15 +82,16 @@ const Texture* ResizeCache::Get(const Texture& texture, const std::optional<Pixe
         // Its first size: read from the file at once, so it is held only at this size.
         copy = display_.ResizedCopy(texture, part, width, height);
     }
-    // A large picture that settled at a new size seldom goes back to the sizes it passed (the
-    // steps of a tween): its large copies not drawn lately go. Small ones stay, as sprites that
-    // pulse come back to the same sizes over and over.
-    const std::size_t bytes = copy ? copy->Bytes() : 0;
-    if (bytes >= Display::kLargePicture) {
-        cache_.DropIf([&](const Key& k, const Copy& c, std::uint64_t used) {
-            return k.texture == key.texture && used + 1 < frame && c.texture && c.texture->Bytes() >= Display::kLargePicture;
+    // Sprites that pulse come back to the same sizes over and over, so small copies stay; but no
+    // picture keeps more than a few sizes (a draining bar is cropped anew every few frames).
+    int copiesOfThis = 0;
+    cache_.ForEachValue([&](const Key& k, const Copy&) { copiesOfThis += k.texture == key.texture ? 1 : 0; });
+    if (copiesOfThis >= kCopiesPerPicture) {
+        cache_.DropOldestIf([&](const Key& k, const Copy&, std::uint64_t used) {
+            return k.texture == key.texture && used + 1 < frame;
         });
     }
+    const std::size_t bytes = copy ? copy->Bytes() : 0;
     return cache_.Insert(key, Copy{std::move(copy)}, bytes, frame).texture.get();
 }
 

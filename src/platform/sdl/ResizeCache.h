@@ -53,8 +53,8 @@ private:
     void DropIdle(std::uint64_t frame);
     // Whether the key was also asked for last time (its slot remembers one size).
     bool SteadySize(const Key& key);
-    // The widest copy of the same texture and region, at any size.
-    const Texture* LargestCopy(const Key& key) const;
+    // The widest copy of the same texture and region, at any size; a use in `frame`.
+    const Texture* LargestCopy(const Key& key, std::uint64_t frame);
 
     Display& display_;
     LruCache<Key, Copy, Hash, std::equal_to<>> cache_;

@@ -40,11 +40,25 @@ void Texture::Take(MadePixels made) const {
     facts_ = made.facts;
 }
 
+bool TextureHost::ReleaseIdle(std::uint64_t frames) {
+    bool released = false;
+    std::erase_if(large, [&](const std::weak_ptr<const Texture>& weak) {
+        const TexturePtr texture = weak.lock();
+        if (!texture) return true;
+        if (texture->Resident() && texture->LastUse() + frames <= frame) released |= texture->Release();
+        return false;
+    });
+    return released;
+}
+
 SDL_Texture* Texture::Native() const {
     const auto host = host_.lock();
     if (!host) return nullptr;
     lastUse_ = host->frame;
     if (!native_ && source_ && !failed_) {
+        // Room first: large pictures not drawn this frame or the last go before another comes in
+        // (a scene that follows another keeps little of it).
+        if (Bytes() >= kLargePicture) host->ReleaseIdle(2);
         MadePixels made = source_->Make(host->renderer, nullptr, width_, height_);
         ++host->reads;
         if (made.native) {
@@ -69,6 +83,7 @@ MadePixels Texture::MakeFromSource(const PixelRect* region, int width, int heigh
     const auto host = host_.lock();
     if (!host || !source_ || failed_) return {};
     lastUse_ = host->frame;
+    if (std::size_t(width) * std::size_t(height) * 4 >= kLargePicture) host->ReleaseIdle(2);
     MadePixels made = source_->Make(host->renderer, region, width, height);
     ++host->reads;
     if (!made.native) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/engine/Sprite.h"  // TextureData, the base a Sprite holds
 #include "platform/sdl/DrawTypes.h"
@@ -19,19 +20,30 @@ struct SDL_Renderer;
 
 namespace pawpath::sdl {
 
-// What a texture's owner shares with its textures: the renderer while it exists (a texture
-// released after its renderer must not be destroyed again), the count of frames shown, by which
-// pictures not drawn for a while are found, and of pictures read from their sources.
-struct TextureHost {
-    SDL_Renderer* renderer = nullptr;
-    std::uint64_t frame = 0;
-    std::uint64_t reads = 0;
-};
+class Texture;
 
 // Pictures, resized copies and texts not drawn for this many frames are let go (two seconds at
 // 60 frames a second); each cache looks its entries over every kSweepFrames frames.
 inline constexpr std::uint64_t kIdleFrames = 120;
 inline constexpr std::uint64_t kSweepFrames = 30;
+// Pictures and copies of this many bytes or more are large: read when first drawn, let go when
+// idle. The allocator hands buffers of this size back to the system when they are freed.
+inline constexpr std::size_t kLargePicture = 256 * 1024;
+
+// What a texture's owner shares with its textures: the renderer while it exists (a texture
+// released after its renderer must not be destroyed again), the count of frames shown, by which
+// pictures not drawn for a while are found, the large pictures that may let their pixels go, and
+// the count of pictures read from their sources.
+struct TextureHost {
+    SDL_Renderer* renderer = nullptr;
+    std::uint64_t frame = 0;
+    std::uint64_t reads = 0;
+    std::vector<std::weak_ptr<const Texture>> large;
+
+    // Lets go the pixels of the large pictures not drawn in the last `frames` frames (1: this
+    // one); forgets the pictures that are gone. True when some were let go.
+    bool ReleaseIdle(std::uint64_t frames);
+};
 
 // Native pixels just made, owned by whoever takes them, and what they turned out to be.
 struct MadePixels {
