@@ -4,11 +4,17 @@
 #include <cstdio>
 #include <thread>
 
+#include "ads/AdsNetworks.h"
 #include "ads/AdsvertMachine.h"
 #include "board/rules/LevelTableLoader.h"
 #include "bot/Autoplay.h"
 #include "core/CustomVibration.h"
 #include "core/NativeShare.h"
+#include "platform/adsdk/AdOverlay.h"
+#include "platform/adsdk/AdSdkRuntime.h"
+#include "platform/adsdk/SimulatedConsent.h"
+#include "platform/adsdk/SimulatedNetworkA.h"
+#include "platform/adsdk/SimulatedNetworkB.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
@@ -18,6 +24,7 @@
 #include "platform/render/WorldPass.h"
 #include "platform/sdl/Audio.h"
 #include "platform/sdl/Canvas.h"
+#include "platform/sdl/Device.h"
 #include "platform/sdl/Display.h"
 #include "platform/sdl/ResourcePath.h"
 #include "platform/sdl/Resources.h"
@@ -33,6 +40,7 @@
 #include "scenes/LevelPreviewScene.h"
 #include "scenes/Scenes.h"
 #include "screens/SceneTransition.h"
+#include "screens/StoreLink.h"
 
 namespace pawpath {
 namespace {
@@ -127,7 +135,7 @@ int App::Start() {
     std::string first;
     if (const int code = PrepareScenes(first)) return code;
     // The ad mediator exists before the first scene and outlives every scene load.
-    AdsvertMachine::CreateSelf();
+    if (const int code = StartAds()) return code;
     if (options_.autoplay) {
         // The bot touches through SDL's queue, as real input arrives; its lines go to stdout.
         bot_ = std::make_unique<Autoplay>(
@@ -167,6 +175,45 @@ int App::PrepareScenes(std::string& first) {
     }
     first = chosen.name;
     return 0;
+}
+
+int App::StartAds() {
+    if (options_.noAds) {
+        AdsvertMachine::CreateSelf();
+        return 0;
+    }
+    const std::filesystem::path file =
+        options_.adsFile.empty() ? sdl::ResourcesFolder().parent_path() / "ads.json" : std::filesystem::path(options_.adsFile);
+    AdsConfigLoad config = LoadAdsConfig(file);
+    if (!config.Ok()) {
+        Log::Error(config.error);
+        return 2;
+    }
+    adRuntime_ = std::make_unique<AdSdkRuntime>(std::move(config.config), Random::CurrentSeed(),
+                                                std::make_unique<ThreadTaskRunner>());
+    const bool headless = options_.headless;
+    adRuntime_->SetLinkOpener([headless](const std::string& storeId) {
+        return StoreLink::Open(storeId, [headless](const std::string& url) {
+            if (!headless) return sdl::OpenLink(url);
+            Log::Info("Store link not opened in a headless run: " + url);
+            return true;
+        });
+    });
+    networkA_ = std::make_unique<SimulatedNetworkA>(*adRuntime_);
+    networkB_ = std::make_unique<SimulatedNetworkB>(*adRuntime_);
+    consent_ = std::make_unique<SimulatedConsent>(
+        *adRuntime_, options_.consentRegionEea ? ConsentRegion::EEA : ConsentRegion::Other);
+    AdBanner::SetReserved(true);  // the screens keep the banner's strip clear
+    // Before the mediator, so the SDKs' answers of a frame reach the adapters before they act.
+    AdSdkPump::Create(*adRuntime_);
+    AdsvertMachine::CreateSelf(MakeAdsPlugins({networkA_.get(), networkB_.get(), consent_.get()}));
+    return 0;
+}
+
+void App::StopAds() {
+    // The worker first: nothing may answer into objects that are going.
+    if (adRuntime_) adRuntime_->Stop();
+    AdBanner::SetReserved(false);
 }
 
 void App::HandleSystemEvents(const std::vector<sdl::InputEvent>& events) {
@@ -247,10 +294,15 @@ int App::Finish() {
     if (options_.stats) std::printf("%s\n", stats_.Line().c_str());
     std::fflush(stdout);
     bot_.reset();
+    StopAds();
     world_.reset();
     ui_.reset();
     pointer_.reset();
     engine_.reset();
+    consent_.reset();
+    networkB_.reset();
+    networkA_.reset();
+    adRuntime_.reset();
     NativeShare::SetPresenter(nullptr);
     SceneTransition::SetCanvas(nullptr);
     transitionCanvas_.reset();

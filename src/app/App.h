@@ -23,8 +23,12 @@
 
 namespace pawpath {
 
+class AdSdkRuntime;
 class Autoplay;
 class Engine;
+class SimulatedConsent;
+class SimulatedNetworkA;
+class SimulatedNetworkB;
 class PointerInput;
 class TransitionCanvas;
 class UISystem;
@@ -81,6 +85,9 @@ private:
     using Clock = std::chrono::steady_clock;
 
     int PrepareScenes(std::string& first);
+    // The simulated ad SDKs and the mediator over them (or over nothing with --no-ads).
+    int StartAds();
+    void StopAds();
     void HandleSystemEvents(const std::vector<sdl::InputEvent>& events);
     float NextFrameTime();
     void WaitForFrameRate(Clock::time_point frameStart) const;
@@ -100,6 +107,10 @@ private:
     std::unique_ptr<UISystem> ui_;
     std::unique_ptr<WorldPass> world_;
     std::unique_ptr<Autoplay> bot_;  // --autoplay
+    std::unique_ptr<AdSdkRuntime> adRuntime_;
+    std::unique_ptr<SimulatedNetworkA> networkA_;
+    std::unique_ptr<SimulatedNetworkB> networkB_;
+    std::unique_ptr<SimulatedConsent> consent_;
     const std::vector<sdl::InputEvent>* frameEvents_ = nullptr;
     Clock::time_point lastFrame_{};
     double updateMs_ = 0;
