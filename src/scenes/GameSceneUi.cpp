@@ -22,9 +22,8 @@ constexpr float kTrackX = -50;    // left of centre, to leave the chat button it
 constexpr Vec2 kChatButton{92, 92};
 constexpr float kChatX = -58;     // from the right side
 constexpr Vec2 kIcon{96, 96};
-constexpr Vec2 kBubble{190, 170};
-constexpr Vec2 kBubblePicture{130, 130};
-constexpr UIBorder kBubbleBorder{42, 42, 42, 42};
+constexpr Vec2 kBubble{160, 160};
+constexpr UIBorder kPanelBorder{42, 42, 42, 42};  // UI/Popup_Panel_9's corners
 constexpr float kBubbleY = -150;  // below the turn bar's row
 constexpr float kBubbleX = 150;   // from the side it rests on
 constexpr float kSunburstTurnSeconds = 24;
@@ -117,17 +116,14 @@ EmotionManager& BuildBattleChat(GameObject& uiRoot, GameManager& battle) {
     button.onClick.Set(&chat, &EmotionManager::ChatTouched);
     chat._btnMessage = &button.GetGameObject();
 
-    // The bubbles: the picture over a speech bubble that moves with it.
-    const auto bubble = [&ui, &row](const char* name, AnchorH side, float x, const char* back) -> UISprite& {
-        UISprite& picture = ui.Picture(row, name, "Battle/boss", kBubblePicture, {});
+    // The bubbles: the chat pictures are speech bubbles themselves.
+    const auto bubble = [&ui, &row](const char* name, AnchorH side, float x) -> UISprite& {
+        UISprite& picture = ui.Picture(row, name, "Battle/boss", kBubble, {});
         picture.SetAnchor(side, AnchorV::Center, {x, kBubbleY});
-        UISprite& behind = ui.Picture(picture.GetGameObject(), "Bubble", back, kBubble, {0, -8});
-        behind.border = kBubbleBorder;
-        behind.depth = picture.depth - 1;
         return picture;
     };
-    chat._displayContent = &bubble("DisplayContent", AnchorH::Right, -kBubbleX, "Battle/Chat_Bubble");
-    chat._receivedContent = &bubble("ReceivedContent", AnchorH::Left, kBubbleX, "Battle/Chat_Bubble_Received");
+    chat._displayContent = &bubble("DisplayContent", AnchorH::Right, -kBubbleX);
+    chat._receivedContent = &bubble("ReceivedContent", AnchorH::Left, kBubbleX);
     return chat;
 }
 
@@ -141,7 +137,8 @@ EndingManger& BuildBattleEnding(GameObject& uiRoot) {
     GameObject& rays = ui.Picture(content, "Sunburst", "Effects/Sunburst", {640, 640}, {0, 330}).GetGameObject();
     Tweens::LocalRotate(rays, 360, kSunburstTurnSeconds).SetEase(Ease::Linear).SetLoops(-1);
 
-    UISprite& panel = ui.Picture(content, "Panel", "Battle/Result_Panel", {560, 700}, {0, 30});
+    UISprite& panel = ui.Picture(content, "Panel", "UI/Popup_Panel_9", {560, 700}, {0, 30});
+    panel.border = kPanelBorder;
     GameObject& clear = GameObject::Create("ParticleClear", &panel.GetGameObject());
     clear.AddComponent<Widget>();
     ui.Picture(clear, "Star", "Effects/Star_Burst", {200, 200}, {0, 380});
