@@ -8,6 +8,8 @@ PAWPATH_PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libcpp-httplib-dev
+  dpkg-dev desktop-file-utils appstream
+  clang libclang-rt-14-dev
 )
 
 pawpath_missing_packages() {
