@@ -21,7 +21,7 @@ AdsPlugins MakeAdsPlugins(const Options& options, const DataFolder& dataFolder) 
     plugins.consentGate = [](GameObject& host) -> IConsentGate* { return &host.AddComponent<NoConsentForm>(); };
     GameServicesOptions services;
     services.servicesFile = options.servicesFile.empty()
-                                ? sdl::ResourcesFolder().parent_path() / "services.json"
+                                ? sdl::AssetsFolder() / "services.json"
                                 : std::filesystem::path(options.servicesFile);
     services.remoteConfigUrl = options.remoteConfigUrl;
     if (dataFolder.Ready()) services.dataFolder = dataFolder.Root();
