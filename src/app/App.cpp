@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "ads/AdsvertMachine.h"
+#include "app/AdsWiring.h"
 #include "board/rules/LevelTableLoader.h"
 #include "bot/Autoplay.h"
 #include "bot/BattleAutoplay.h"
@@ -86,7 +87,8 @@ int App::Start() {
         Log::Error("--battles counts the bot's battles: it needs --autoplay");
         return 2;
     }
-    Services::Start(DataFolder::Resolve(options_.dataDir));
+    const DataFolder dataFolder = DataFolder::Resolve(options_.dataDir);
+    Services::Start(dataFolder);
     servicesStarted_ = true;
     if (options_.seed) {
         Random::Seed(*options_.seed);
@@ -137,7 +139,7 @@ int App::Start() {
         return 2;
     }
     // The ad mediator exists before the first scene and outlives every scene load.
-    AdsvertMachine::CreateSelf();
+    AdsvertMachine::CreateSelf(MakeAdsPlugins(options_, dataFolder));
     if (options_.autoplay) {
         // The bot touches through SDL's queue, as real input arrives; its lines go to stdout.
         Autoplay::Inject inject = [input = input_.get()](sdl::InputType type, sdl::PointF at) {
