@@ -7,9 +7,7 @@
 
 namespace pawpath {
 
-AdsPlugins MakeAdsPlugins(AdSdks sdks, AdsSettings settings) {
-    AdsPlugins plugins;
-    plugins.settings = std::move(settings);
+void AddAdNetworks(AdsPlugins& plugins, AdSdks sdks) {
     if (sdks.consent) {
         plugins.consentGate = [sdk = sdks.consent](GameObject& host) -> IConsentGate* {
             return &host.AddComponent<UMPManager>(*sdk);
@@ -33,7 +31,6 @@ AdsPlugins MakeAdsPlugins(AdSdks sdks, AdsSettings settings) {
             return &adapter;
         };
     }
-    return plugins;
 }
 
 }  // namespace pawpath

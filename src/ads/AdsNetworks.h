@@ -14,7 +14,8 @@ struct AdSdks {
     consent::Sdk* consent = nullptr;
 };
 
-// What is null in `sdks` stays off (no gate: consent pending for the run).
-AdsPlugins MakeAdsPlugins(AdSdks sdks, AdsSettings settings = AdsSettings::Defaults());
+// Puts the consent gate and the two adapters over these SDKs into `plugins` (the services stay as
+// they are). What is null in `sdks` is left as `plugins` had it.
+void AddAdNetworks(AdsPlugins& plugins, AdSdks sdks);
 
 }  // namespace pawpath

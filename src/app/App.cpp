@@ -6,8 +6,10 @@
 
 #include "ads/AdsNetworks.h"
 #include "ads/AdsvertMachine.h"
+#include "app/AdsWiring.h"
 #include "board/rules/LevelTableLoader.h"
 #include "bot/Autoplay.h"
+#include "bot/BattleAutoplay.h"
 #include "core/CustomVibration.h"
 #include "core/NativeShare.h"
 #include "platform/adsdk/AdOverlay.h"
@@ -47,6 +49,7 @@ namespace {
 
 constexpr std::string_view kTitleScene = "Title";
 constexpr std::string_view kBoardScene = "GameOffline";
+constexpr std::string_view kBattleScene = "GameScene";
 constexpr std::string_view kFallbackScene = "Demo";
 
 std::string JoinNames(const std::vector<std::string>& names) {
@@ -88,7 +91,12 @@ int App::Start() {
         Log::Error("--levels counts the bot's clears: it needs --autoplay");
         return 2;
     }
-    Services::Start(DataFolder::Resolve(options_.dataDir));
+    if (options_.battles && !options_.autoplay) {
+        Log::Error("--battles counts the bot's battles: it needs --autoplay");
+        return 2;
+    }
+    const DataFolder dataFolder = DataFolder::Resolve(options_.dataDir);
+    Services::Start(dataFolder);
     servicesStarted_ = true;
     if (options_.seed) {
         Random::Seed(*options_.seed);
@@ -134,17 +142,28 @@ int App::Start() {
 
     std::string first;
     if (const int code = PrepareScenes(first)) return code;
+    if (options_.battles && first != kBattleScene) {
+        Log::Error("--battles counts battles: it needs --scene GameScene");
+        return 2;
+    }
     // The ad mediator exists before the first scene and outlives every scene load.
-    if (const int code = StartAds()) return code;
+    if (const int code = StartAds(MakeAdsPlugins(options_, dataFolder))) return code;
     if (options_.autoplay) {
         // The bot touches through SDL's queue, as real input arrives; its lines go to stdout.
-        bot_ = std::make_unique<Autoplay>(
-            [input = input_.get()](sdl::InputType type, sdl::PointF at) { input->InjectPointer(type, at); },
-            [](const std::string& line) {
-                std::printf("%s\n", line.c_str());
-                std::fflush(stdout);
-            },
-            Random::CurrentSeed(), options_.levels.value_or(0));
+        Autoplay::Inject inject = [input = input_.get()](sdl::InputType type, sdl::PointF at) {
+            input->InjectPointer(type, at);
+        };
+        Autoplay::Report report = [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        };
+        if (first == kBattleScene) {
+            bot_ = std::make_unique<BattleAutoplay>(std::move(inject), std::move(report), Random::CurrentSeed(),
+                                                    options_.battles.value_or(0));
+        } else {
+            bot_ = std::make_unique<Autoplay>(std::move(inject), std::move(report), Random::CurrentSeed(),
+                                              options_.levels.value_or(0));
+        }
     }
     SceneManager::LoadScene(first);
     lastFrame_ = Clock::now();
@@ -177,13 +196,13 @@ int App::PrepareScenes(std::string& first) {
     return 0;
 }
 
-int App::StartAds() {
+int App::StartAds(AdsPlugins plugins) {
     if (options_.noAds) {
-        AdsvertMachine::CreateSelf();
+        AdsvertMachine::CreateSelf(std::move(plugins));
         return 0;
     }
     const std::filesystem::path file =
-        options_.adsFile.empty() ? sdl::ResourcesFolder().parent_path() / "ads.json" : std::filesystem::path(options_.adsFile);
+        options_.adsFile.empty() ? sdl::AssetsFolder() / "ads.json" : std::filesystem::path(options_.adsFile);
     AdsConfigLoad config = LoadAdsConfig(file);
     if (!config.Ok()) {
         Log::Error(config.error);
@@ -206,7 +225,8 @@ int App::StartAds() {
     AdBanner::SetReserved(true);  // the screens keep the banner's strip clear
     // Before the mediator, so the SDKs' answers of a frame reach the adapters before they act.
     AdSdkPump::Create(*adRuntime_);
-    AdsvertMachine::CreateSelf(MakeAdsPlugins({networkA_.get(), networkB_.get(), consent_.get()}));
+    AddAdNetworks(plugins, {networkA_.get(), networkB_.get(), consent_.get()});
+    AdsvertMachine::CreateSelf(std::move(plugins));
     return 0;
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsPlugins.h"
 #include "app/FrameStats.h"
 #include "app/Options.h"
 #include "platform/sdl/Input.h"
@@ -24,7 +25,7 @@
 namespace pawpath {
 
 class AdSdkRuntime;
-class Autoplay;
+class AutoplayBot;
 class Engine;
 class SimulatedConsent;
 class SimulatedNetworkA;
@@ -86,7 +87,7 @@ private:
 
     int PrepareScenes(std::string& first);
     // The simulated ad SDKs and the mediator over them (or over nothing with --no-ads).
-    int StartAds();
+    int StartAds(AdsPlugins plugins);
     void StopAds();
     void HandleSystemEvents(const std::vector<sdl::InputEvent>& events);
     float NextFrameTime();
@@ -106,7 +107,7 @@ private:
     std::unique_ptr<PointerInput> pointer_;
     std::unique_ptr<UISystem> ui_;
     std::unique_ptr<WorldPass> world_;
-    std::unique_ptr<Autoplay> bot_;  // --autoplay
+    std::unique_ptr<AutoplayBot> bot_;  // --autoplay
     std::unique_ptr<AdSdkRuntime> adRuntime_;
     std::unique_ptr<SimulatedNetworkA> networkA_;
     std::unique_ptr<SimulatedNetworkB> networkB_;

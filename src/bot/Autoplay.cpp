@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "bot/PairChoice.h"
+#include "board/rules/PairChoice.h"
 #include "platform/adsdk/AdOverlay.h"
 #include "platform/adsdk/ConsentForm.h"
 #include "platform/engine/Camera.h"

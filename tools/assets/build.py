@@ -7,7 +7,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from pawdraw import common  # noqa: E402
-from pawdraw import ads, animals, buttons, demo, docs, extras, fonts, screens, sheet, sound, tiles  # noqa: E402
+from pawdraw import ads, animals, appicon, buttons, demo, docs, extras, fonts, screens, sheet, sound, tiles  # noqa: E402
 
 STEPS = [
     ("animals", animals.build),
@@ -19,6 +19,7 @@ STEPS = [
     ("ad test creatives", ads.build),
     ("font", fonts.build),
     ("sound", sound.build),
+    ("application icon", appicon.build),
 ]
 
 
