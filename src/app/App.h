@@ -19,6 +19,7 @@
 
 #include "ads/AdsPlugins.h"
 #include "app/FrameStats.h"
+#include "app/HeapCount.h"
 #include "app/Options.h"
 #include "platform/sdl/Input.h"
 
@@ -79,6 +80,8 @@ public:
     sdl::Input& Input() { return *input_; }
     UISystem& UI() { return *ui_; }
     const FrameStats& Stats() const { return stats_; }
+    // Counts the heap allocations of every frame for --stats (null: not counted).
+    void CountHeapWith(HeapCounter counter) { heapCounter_ = counter; }
     long long FramesRun() const { return frames_; }
     bool QuitRequested() const { return quit_; }
 
@@ -95,6 +98,7 @@ private:
 
     Options options_;
     FrameStats stats_;
+    HeapCounter heapCounter_ = nullptr;
     std::unique_ptr<sdl::Display> display_;
     std::unique_ptr<sdl::AudioDevice> audio_;
     std::unique_ptr<sdl::Resources> resources_;
