@@ -1,57 +1,11 @@
 #include "platform/ui/TextEdit.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 
 namespace pawpath {
 namespace {
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-bool IsHex(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
-
-// The length of the symbol code that starts at text[at] (a '['), or 0 when none does.
-std::size_t SymbolLength(std::string_view text, std::size_t at) {
-    const auto close = text.find(']', at + 1);
-    if (close == std::string_view::npos) return 0;
-    const std::string_view inside = text.substr(at + 1, close - at - 1);
-    const std::size_t length = close - at + 1;
-    static constexpr std::array<std::string_view, 16> kTags = {
-        "-", "b", "/b", "i", "/i", "u", "/u", "s", "/s", "sub", "/sub", "sup", "/sup", "/url", "c", "/c"};
-    for (std::string_view tag : kTags)
-        if (EqualsIgnoreCase(inside, tag)) return length;
-    if ((inside.size() == 6 || inside.size() == 8) && IsHex(inside)) return length;
-    if (inside.size() >= 4 && EqualsIgnoreCase(inside.substr(0, 4), "url=")) return length;
-    return 0;
-}
-
-// One pass; true when something was removed.
-bool StripOnce(std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    bool removed = false;
-    for (std::size_t i = 0; i < text.size();) {
-        if (text[i] == '[') {
-            if (const std::size_t n = SymbolLength(text, i)) {
-                i += n;
-                removed = true;
-                continue;
-            }
-        }
-        out.push_back(text[i++]);
-    }
-    if (removed) text = std::move(out);
-    return removed;
-}
 
 std::size_t PreviousBoundary(std::string_view text, std::size_t at) {
     if (at == 0) return 0;
@@ -83,18 +37,6 @@ std::string WithoutControls(std::string_view typed) {
 }
 
 }  // namespace
-
-std::string StripSymbols(std::string_view text) {
-    std::string out(text);
-    while (StripOnce(out)) {
-    }
-    return out;
-}
-
-std::size_t CountCharacters(std::string_view text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuation(static_cast<unsigned char>(c)); }));
-}
 
 bool TypeText(TextEdit& edit, std::string_view typed) {
     const std::string clean = WithoutControls(typed);
