@@ -107,7 +107,8 @@ void ClientThread(int index, int rooms, std::uint16_t port, Shared& shared, Thre
 
     while (shared.phase.load(std::memory_order_relaxed) != Phase::Stop) {
         ENetEvent event;
-        int got = enet_host_service(host.get(), &event, 0);
+        // Sleeps up to 1 ms when nothing comes, so idle players leave the cores to the relay.
+        int got = enet_host_service(host.get(), &event, 1);
         const auto now = Clock::now();
         const Phase phase = shared.phase.load(std::memory_order_relaxed);
         const bool measuring = shared.measuring.load(std::memory_order_relaxed);
@@ -140,7 +141,10 @@ void ClientThread(int index, int rooms, std::uint16_t port, Shared& shared, Thre
                     }
                 } else if (type == net::MessageType::PeerLeft || type == net::MessageType::RoomFull ||
                            type == net::MessageType::Refused) {
-                    std::fprintf(stderr, "bench_relay: a player got %s\n", net::TypeName(type));
+                    std::fprintf(stderr, "bench_relay: a player got %s (reason %d)\n", net::TypeName(type),
+                                 type == net::MessageType::PeerLeft
+                                     ? static_cast<int>(std::get<net::PeerLeft>(d.message.payload).reason)
+                                     : 0);
                     result.failed = true;
                 } else if (net::IsPeerMessage(type)) {
                     // From the friend: its send time is in the friend's table.
@@ -183,7 +187,8 @@ void ClientThread(int index, int rooms, std::uint16_t port, Shared& shared, Thre
         if (phase == Phase::Steady) {
             for (Player& p : players) {
                 if (now < p.nextSend) continue;
-                p.nextSend += steadyGap;
+                // A thread held up by the machine does not make up for it with a burst.
+                p.nextSend = std::max(p.nextSend + steadyGap, now);
                 SendMessage(p, net::Move{++p.turn == 0 ? ++p.turn : p.turn, {1, 1}, {1, 2}}, now);
             }
         } else if (phase == Phase::Saturate) {

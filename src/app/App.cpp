@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "ads/AdsvertMachine.h"
+#include "app/AdsWiring.h"
 #include "board/rules/LevelTableLoader.h"
 #include "bot/Autoplay.h"
 #include "core/CustomVibration.h"
@@ -80,7 +81,8 @@ int App::Start() {
         Log::Error("--levels counts the bot's clears: it needs --autoplay");
         return 2;
     }
-    Services::Start(DataFolder::Resolve(options_.dataDir));
+    const DataFolder dataFolder = DataFolder::Resolve(options_.dataDir);
+    Services::Start(dataFolder);
     servicesStarted_ = true;
     if (options_.seed) {
         Random::Seed(*options_.seed);
@@ -127,7 +129,7 @@ int App::Start() {
     std::string first;
     if (const int code = PrepareScenes(first)) return code;
     // The ad mediator exists before the first scene and outlives every scene load.
-    AdsvertMachine::CreateSelf();
+    AdsvertMachine::CreateSelf(MakeAdsPlugins(options_, dataFolder));
     if (options_.autoplay) {
         // The bot touches through SDL's queue, as real input arrives; its lines go to stdout.
         bot_ = std::make_unique<Autoplay>(

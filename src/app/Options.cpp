@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "platform/cloud/ServicesFile.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -41,6 +43,8 @@ std::string Usage() {
            "  --screenshot FILE     write a PNG of the last frame at exit\n"
            "  --data-dir DIR        where the saved progress and the log live\n"
            "  --offline             the device reports no network\n"
+           "  --remote-config URL   fetch the remote settings from URL (http, https or file)\n"
+           "  --services FILE       the services file (default assets/services.json)\n"
            "  --stats               print frame time percentiles at exit\n"
            "  --preview-level N     lay out level N for a designer's look\n"
            "  --autoplay            a bot plays the board through the pointer\n"
@@ -104,6 +108,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--data-dir") {
             if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
             o.dataDir = v;
+        } else if (arg == "--remote-config") {
+            if (!value(v) || !IsRemoteConfigUrl(v)) return fail("--remote-config needs an http://, https:// or file:// URL");
+            o.remoteConfigUrl = v;
+        } else if (arg == "--services") {
+            if (!value(v) || v.empty()) return fail("--services needs a file");
+            o.servicesFile = v;
         } else if (arg == "--preview-level") {
             int n = 0;
             if (!value(v) || !ParseInteger(v, n) || n < 1) return fail("--preview-level needs a level number above 0");

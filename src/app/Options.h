@@ -20,6 +20,8 @@ struct Options {
     std::string screenshot;                // PNG of the last frame, written at exit
     std::string dataDir;                   // empty: the user's data directory
     bool offline = false;
+    std::string remoteConfigUrl;           // where the remote settings come from (http, https, file)
+    std::string servicesFile;              // empty: the game's own assets/services.json
     bool stats = false;
     bool help = false;
     std::optional<int> previewLevel;       // lay out this level with the level preview

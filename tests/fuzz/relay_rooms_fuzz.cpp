@@ -1,10 +1,12 @@
 // The relay's rules fed any stream of events from three clients: the input is a list of
 // (event, client, length, bytes) records. The rules never fail, never hold more rooms than
 // clients can fill, never send a malformed message and never talk to a client they let go.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 
-#include "FuzzSeeds.h"
 #include "relay/RelayRooms.h"
 
 using namespace pawpath;
@@ -25,30 +27,7 @@ struct CheckingOutput : RelayRooms::Output {
     }
 };
 
-std::vector<std::uint8_t> Record(std::uint8_t event, std::uint8_t client, const std::vector<std::uint8_t>& bytes) {
-    std::vector<std::uint8_t> out = {event, client, static_cast<std::uint8_t>(bytes.size())};
-    for (std::uint8_t b : bytes) out.push_back(b);
-    return out;
-}
-
 }  // namespace
-
-std::vector<std::vector<std::uint8_t>> FuzzSeeds() {
-    // A whole battle: both join, the master starts, moves, a chat, a leave.
-    std::vector<std::uint8_t> battle;
-    auto add = [&battle](std::vector<std::uint8_t> r) { battle.insert(battle.end(), r.begin(), r.end()); };
-    add(Record(0, 1, net::Encode({1, net::Hello{"cats"}})));
-    add(Record(0, 2, net::Encode({1, net::Hello{"cats"}})));
-    add(Record(0, 1, net::Encode({2, net::Start{7, 1, true, 20000}})));
-    add(Record(0, 1, net::Encode({3, net::Move{1, {0, 0}, {0, 1}}})));
-    add(Record(0, 2, net::Encode({2, net::TurnTime{2, 900, false}})));
-    add(Record(0, 2, net::Encode({3, net::Chat{1}})));
-    add(Record(1, 0, {}));  // time passes
-    add(Record(0, 3, net::Encode({1, net::Hello{"cats"}})));
-    add(Record(0, 2, net::Encode({4, net::Leave{net::LeaveReason::Quit}})));
-    add(Record(2, 1, {}));  // a disconnect
-    return {battle};
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     CheckingOutput out;
