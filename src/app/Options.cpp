@@ -49,6 +49,7 @@ std::string Usage() {
            "  --preview-level N     lay out level N for a designer's look\n"
            "  --autoplay            a bot plays the board through the pointer\n"
            "  --levels N            with --autoplay: quit after N cleared levels\n"
+           "  --battles N           with --autoplay on GameScene: quit after N battles\n"
            "  --help                this text\n";
 }
 
@@ -122,6 +123,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             int n = 0;
             if (!value(v) || !ParseInteger(v, n) || n < 1) return fail("--levels needs a whole number above 0");
             o.levels = n;
+        } else if (arg == "--battles") {
+            int n = 0;
+            if (!value(v) || !ParseInteger(v, n) || n < 1) return fail("--battles needs a whole number above 0");
+            o.battles = n;
         } else {
             return fail("unknown option '" + arg + "'");
         }

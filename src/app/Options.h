@@ -27,6 +27,7 @@ struct Options {
     std::optional<int> previewLevel;       // lay out this level with the level preview
     bool autoplay = false;                 // a bot plays through the pointer
     std::optional<int> levels;             // autoplay: quit after this many clears
+    std::optional<int> battles;            // autoplay on the battle scene: quit after this many battles
 };
 
 struct ParseResult {
