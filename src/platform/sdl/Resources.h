@@ -37,6 +37,10 @@ public:
     TexturePtr LoadTexture(std::string_view name);
     FontPtr LoadFont(std::string_view name);
     AudioClipPtr LoadClip(std::string_view name);
+    // A plain picture of width x height pixels drawn in place of the damaged picture `name`, so
+    // what shows it keeps its size (and a tile its touch area). Made once per name and size; its
+    // colour follows the name, so stand-ins for different pictures differ. Null without a display.
+    TexturePtr StandInTexture(std::string_view name, int width, int height);
 
     const std::filesystem::path& Folder() const { return folder_; }
     // Pictures load at this share of their file's size (0 < scale <= 1), e.g. half on a screen
@@ -59,6 +63,7 @@ private:
     Cache<Texture> pictures_;
     Cache<Font> fonts_;
     Cache<AudioClip> clips_;
+    Cache<Texture> standIns_;
     float pictureScale_ = 1;
 };
 
