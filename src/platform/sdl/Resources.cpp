@@ -43,7 +43,28 @@ TexturePtr Resources::LoadTexture(std::string_view name) {
 }
 
 FontPtr Resources::LoadFont(std::string_view name) {
-    return Get(fonts_, name, ResourceKind::Font, [](const std::filesystem::path& file) { return Font::Open(file); });
+    if (auto* hit = fonts_.Find(name)) return *hit;
+    FontPtr font;
+    if (auto file = ResolveResource(folder_, name, ResourceKind::Font)) font = Font::Open(*file);
+    // Without its font every label would be blank: a font of the system stands in.
+    if (!font) font = SystemFont(name);
+    return fonts_.Insert(std::string(name), std::move(font));
+}
+
+FontPtr Resources::SystemFont(std::string_view missing) {
+    if (!systemFontTried_) {
+        systemFontTried_ = true;
+        for (const char* file : kSystemFonts) {
+            std::error_code error;
+            if (std::filesystem::is_regular_file(file, error) && (systemFont_ = Font::Open(file))) break;
+        }
+    }
+    if (systemFont_) {
+        Log::Info("Font " + std::string(missing) + " stands in as " + systemFont_->File().string());
+    } else {
+        Log::Error("No system font to stand in for " + std::string(missing) + " either: texts stay blank");
+    }
+    return systemFont_;
 }
 
 AudioClipPtr Resources::LoadClip(std::string_view name) {
@@ -91,6 +112,8 @@ void Resources::Clear() {
     standIns_.Clear();
     fonts_.Clear();
     clips_.Clear();
+    systemFont_.reset();
+    systemFontTried_ = false;
 }
 
 }  // namespace pawpath::sdl
