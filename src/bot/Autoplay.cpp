@@ -64,11 +64,10 @@ void Autoplay::Tick() {
     }
     if (Done()) return;
     const double now = Time::UnscaledElapsed();
-    if (now >= nextTouchAt_) {
-        if (const std::optional<sdl::PointF> at = NextTouchOverGame()) {
-            Touch(*at, now);
-            return;
-        }
+    bool covered = false;
+    if (const std::optional<sdl::PointF> at = TouchOverEveryScene(covered); at && now >= nextTouchAt_) {
+        Touch(*at, now);
+        return;
     }
     GameManagerOffline* board = FindObjectOfType<GameManagerOffline>();
     if (!board) return;  // between scenes
@@ -80,7 +79,7 @@ void Autoplay::Tick() {
     ReportLevelEnd(*board);
     if (Done()) return;
 
-    if (now < nextTouchAt_ || AdOverlay::AnyOnScreen() || ConsentForm::Open()) return;
+    if (now < nextTouchAt_ || covered) return;
     if (const std::optional<sdl::PointF> at = NextTouch(*board)) Touch(*at, now);
 }
 
@@ -91,14 +90,19 @@ void Autoplay::Touch(sdl::PointF at, double now) {
     nextTouchAt_ = now + kTouchSeconds;
 }
 
-std::optional<sdl::PointF> Autoplay::NextTouchOverGame() {
-    // An ad on screen: its close control once it is there; a video that may be skipped is
-    // watched to its end, so a reward it carries is earned.
+std::optional<sdl::PointF> TouchOverEveryScene(bool& covered) {
+    covered = false;
     if (AdOverlay* ad = AdOverlay::Top()) {
+        covered = true;
         if (ad->Skippable() && !ad->VideoEnded()) return std::nullopt;
-        return Press(ad->CloseControl());
+        Button* close = ad->CloseControl();
+        if (!close) return std::nullopt;
+        return UICanvas::Current().ToScreen(close->CanvasBounds().Center());
     }
-    if (ConsentForm* form = ConsentForm::Open()) return Press(form->agreeButton.Get());
+    if (ConsentForm* form = ConsentForm::Open()) {
+        covered = true;
+        if (Button* agree = form->agreeButton.Get()) return UICanvas::Current().ToScreen(agree->CanvasBounds().Center());
+    }
     return std::nullopt;
 }
 

@@ -33,6 +33,11 @@ public:
     virtual bool Done() const = 0;
 };
 
+// What lies over every scene takes the bots' touches first: a full-screen ad (its close control
+// once it is there; a video that may be skipped is watched to its end, so its reward is earned)
+// and the consent form (agreed to). `covered` tells whether one of them is up, touch or not.
+std::optional<sdl::PointF> TouchOverEveryScene(bool& covered);
+
 class Autoplay : public AutoplayBot {
 public:
     static constexpr double kTouchSeconds = 1.0 / 3;  // from one touch to the next
@@ -52,8 +57,6 @@ public:
 private:
     // Where the next touch goes, if the screen asks for one now.
     std::optional<sdl::PointF> NextTouch(GameManagerOffline& board);
-    // What lies over every scene: a full-screen ad, the consent form.
-    std::optional<sdl::PointF> NextTouchOverGame();
     void Touch(sdl::PointF at, double now);
     std::optional<sdl::PointF> NextTile(GameManagerOffline& board);
     void ReportLevelEnd(const GameManagerOffline& board);

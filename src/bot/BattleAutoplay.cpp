@@ -62,6 +62,15 @@ void BattleAutoplay::Tick() {
         holding_ = false;
     }
     if (Done()) return;
+    const double now = Time::UnscaledElapsed();
+    bool covered = false;
+    if (const std::optional<sdl::PointF> at = TouchOverEveryScene(covered); at && now >= nextTouchAt_) {
+        inject_(sdl::InputType::PointerDown, *at);
+        holding_ = true;
+        heldAt_ = *at;
+        nextTouchAt_ = now + Autoplay::kTouchSeconds;
+        return;
+    }
     GameManager* battle = FindObjectOfType<GameManager>();
     if (!battle) return;  // between scenes
     if (!battle_.Is(battle) || !battle_) {
@@ -72,8 +81,7 @@ void BattleAutoplay::Tick() {
     ReportEnd(*battle);
     if (Done()) return;
 
-    const double now = Time::UnscaledElapsed();
-    if (now < nextTouchAt_) return;
+    if (now < nextTouchAt_ || covered) return;
     if (const std::optional<sdl::PointF> at = NextTouch(*battle)) {
         inject_(sdl::InputType::PointerDown, *at);
         holding_ = true;

@@ -31,8 +31,7 @@ Label& AddText(GameObject& parent, const char* name, int depth, const std::strin
     Label& label = AddWidget<Label>(parent, name, depth);
     label.SetText(text);
     label.look.points = points;
-    label.look.color = color;
-    label.look.shadow = true;
+    label.look.color = color;  // on an opaque backdrop: no shadow needed
     return label;
 }
 
@@ -69,8 +68,7 @@ AdOverlay& AdOverlay::Show(FullScreenShow show) {
     picture.SetAnchor(AnchorH::Center, AnchorV::Center, {0, 40});
     picture.onClick.Set(&overlay, &AdOverlay::Click);
     overlay.creativeButton = &picture;
-    Label& hint = AddText(root, "StoreHint", depth + 2, "Tap the picture to see " + creative.title + " in the store",
-                          26, kSoft);
+    Label& hint = AddText(root, "StoreHint", depth + 2, "Tap the picture to see it in the store", 26, kSoft);
     hint.SetAnchor(AnchorH::Center, AnchorV::Center, {0, -kCreativeSize.y / 2 - 16});
 
     Button& close = AddWidget<Button>(root, "Close", depth + 3);
@@ -122,12 +120,13 @@ void AdOverlay::Refresh() {
     if (second != shownSecond_ && countdownLabel) {
         shownSecond_ = second;
         countdownText_.clear();
+        // Short texts: a label keeps them without a heap block of their own.
         if (!ended_) {
-            countdownText_ += show_.skippable ? "Video ends in " : "Ad ends in ";
+            countdownText_ += "Ends in ";
             countdownText_ += std::to_string(second);
             countdownText_ += " s";
         } else {
-            countdownText_ += show_.skippable ? "Video complete" : "Thanks for watching";
+            countdownText_ += "Ad complete";
         }
         countdownLabel->SetText(countdownText_);
     }
