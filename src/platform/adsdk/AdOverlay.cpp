@@ -9,6 +9,7 @@
 #include "platform/services/Device.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayerBuild.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UISprite.h"
 
@@ -19,13 +20,6 @@ constexpr Vec2 kCreativeSize{600, 750};
 constexpr Vec2 kCloseSize{84, 84};
 constexpr Color kLight{1, 1, 1, 1};
 constexpr Color kSoft{1, 1, 1, 0.75f};
-
-template <class W>
-W& AddWidget(GameObject& parent, const char* name, int depth) {
-    W& w = GameObject::Create(name, &parent).AddComponent<W>();
-    w.depth = depth;
-    return w;
-}
 
 Label& AddText(GameObject& parent, const char* name, int depth, const std::string& text, int points, Color color) {
     Label& label = AddWidget<Label>(parent, name, depth);
@@ -43,17 +37,9 @@ AdOverlay& AdOverlay::Show(FullScreenShow show) {
     const AdCreative creative = show.creative;
     const bool skippable = show.skippable;
     Engine::Batch batch(Engine::Current());
-    GameObject& root = GameObject::Create("AdOverlay");
-    GameObject::DontDestroyOnLoad(root);
-    Widget& frame = root.AddComponent<Widget>();
-    frame.Stretch();
-    frame.depth = depth;
+    GameObject& root = ScreenLayer("AdOverlay", depth);
     AdOverlay& overlay = root.AddComponent<AdOverlay>(std::move(show));
-
-    UISprite& backdrop = AddWidget<UISprite>(root, "Backdrop", depth + 1);
-    backdrop.SetSprite(kBackdropPicture);
-    backdrop.Stretch();
-    backdrop.blocksPointer = true;
+    AddCover(root, "Backdrop", kBackdropPicture, depth + 1);
 
     overlay.countdownLabel = &AddText(root, "Countdown", depth + 2, "", 30, kLight);
     overlay.countdownLabel->SetAnchor(AnchorH::Left, AnchorV::Top, {40, -56});
