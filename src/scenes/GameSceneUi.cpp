@@ -93,13 +93,13 @@ void BuildBattleHud(GameObject& uiRoot, GameManager& battle) {
     battle._processManager = &TurnBar(ui, turnRow);
 }
 
-EmotionManager& BuildBattleChat(GameObject& uiRoot, GameManager& battle) {
+EmotionManager& BuildBattleChat(GameObject& uiRoot, GameManager* battle) {
     Engine::Batch wholeTree(Engine::Current());
     OverlayWidgets ui(kBattleChatDepth);
     GameObject* top = uiRoot.FindChild("TopRow");
     GameObject& row = Row(top ? *top : uiRoot, "ChatRow", AnchorV::Center, top ? kTurnRowY : -142);
     auto& chat = row.AddComponent<EmotionManager>();
-    chat._gameManager = &battle;
+    chat._gameManager = battle;
 
     // The icons first, so the button draws over them while they gather behind it.
     constexpr void (EmotionManager::*kIconHandlers[])() = {&EmotionManager::Icon1Touched, &EmotionManager::Icon2Touched,

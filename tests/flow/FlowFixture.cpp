@@ -43,7 +43,7 @@ void FlowTest::StartGame(int level, int score, int hints, bool tapOverlay) {
     o.headless = true;
     o.fixedDt = kFrame;
     o.seed = 1;
-    o.scene = std::string(SceneName::GAMESCENE_OFFLINE);
+    o.scene = scene;
     o.sceneGiven = true;
     o.dataDir = (dir.Path() / "data").string();
     // The test's own networks and analytics stand in for the services: the game's stay off.
@@ -64,12 +64,14 @@ void FlowTest::StartGame(int level, int score, int hints, bool tapOverlay) {
         messageBoxes.emplace_back(title, text);
         MessageBox::Show(title, text);
     });
+    BeforeFirstFrame();
     Frames(1);
     if (tapOverlay && Shown(Board()._tapToStart.Get())) TapButton(Board()._tapToStart.Get());
 }
 
 void FlowTest::Reload(bool tapOverlay) {
-    SceneManager::LoadScene(SceneName::GAMESCENE_OFFLINE);
+    SceneManager::LoadScene(scene);
+    BeforeFirstFrame();
     Frames(1);
     if (tapOverlay && Shown(Board()._tapToStart.Get())) TapButton(Board()._tapToStart.Get());
 }

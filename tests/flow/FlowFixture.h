@@ -44,6 +44,8 @@ protected:
     void StartGame(int level = 1, int score = 0, int hints = 0, bool tapOverlay = true);
     // Loads the board scene again (as a restart does) and runs its first frame.
     void Reload(bool tapOverlay = true);
+    // Runs after the scene is built and before its first frame.
+    virtual void BeforeFirstFrame() {}
 
     void Frames(int count);
     void Seconds(float seconds);
@@ -66,6 +68,8 @@ protected:
     int WaitingForVideo() const { return AdsvertMachine::OnRewardvideoCallback.Count(); }
     void PassInterstitialTimeRule() { clock.Advance(1000.0); }
 
+    // The scene StartGame opens and Reload loads again.
+    std::string scene = "GameOffline";
     int screenWidth = 750;  // the phone's screen in pixels, read by StartGame
     int screenHeight = 1334;
     FakeClock clock{1'700'000'000.0};
