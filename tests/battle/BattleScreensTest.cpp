@@ -21,6 +21,9 @@ TEST(BattleResultText, ShowsBothTimesWithOneDecimalAndTheRecordsLineByLine) {
               "Your time:\n83.3s\nOpponent time:\n95.0s\n\nToday:\n1W0L\nTotal:\n3W2L\n");
     EXPECT_EQ(EndingManger::ResultText(0.0f, 120.04f, 0, 12, 40, 100),
               "Your time:\n0.0s\nOpponent time:\n120.0s\n\nToday:\n0W12L\nTotal:\n40W100L\n");
+    // A half tenth rounds up.
+    EXPECT_EQ(EndingManger::ResultText(61.25f, 0.05f, 0, 0, 0, 0),
+              "Your time:\n61.3s\nOpponent time:\n0.1s\n\nToday:\n0W0L\nTotal:\n0W0L\n");
 }
 
 class BattleScreens : public BattleTest {
