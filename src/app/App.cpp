@@ -237,16 +237,18 @@ void App::WaitForFrameRate(Clock::time_point frameStart) const {
 bool App::Frame() {
     // The bot's look at the screen is a player's, not the game's: outside the frame's figures.
     if (bot_) bot_->Tick();
+    const long long heapBefore = heapCounter_ ? heapCounter_().allocations : 0;
     const Clock::time_point start = Clock::now();
     Update();
     const Clock::time_point updated = Clock::now();
     Draw();
     const Clock::time_point drawn = Clock::now();
-    stats_.Record(Milliseconds(updated - start), Milliseconds(drawn - updated));
     ++frames_;
     const bool last = quit_ || (options_.frames && frames_ >= *options_.frames) || (bot_ && bot_->Done());
     // A window's picture must be captured before it is presented.
     if (!(last && !options_.screenshot.empty())) display_->Present();
+    const long long allocations = heapCounter_ ? heapCounter_().allocations - heapBefore : -1;
+    stats_.Record(Milliseconds(updated - start), Milliseconds(drawn - updated), allocations);
     if (!last) WaitForFrameRate(start);
     return !last;
 }
