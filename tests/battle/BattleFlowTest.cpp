@@ -82,9 +82,13 @@ TEST_F(BattleTest, TouchesOutOfTurnDoNothing) {
     PlayPair();  // during the opponent's turn
     EXPECT_EQ(Battle().Match()->GetBoard(), afterYourPair);
     EXPECT_EQ(Battle().Selected().Get(), nullptr);
-    for (const auto& row : {0, 1})
-        for (int c = 0; c < 4; ++c)
-            if (AnimalTile* t = Battle().TileAt({row, c})) EXPECT_FALSE(t->IsHightLight);
+    for (const auto& row : {0, 1}) {
+        for (int c = 0; c < 4; ++c) {
+            if (AnimalTile* t = Battle().TileAt({row, c})) {
+                EXPECT_FALSE(t->IsHightLight);
+            }
+        }
+    }
 
     rival->playAtOnce = true;
     PlayToEnd();
