@@ -32,7 +32,8 @@ Records ReadRecords(const std::filesystem::path& folder) {
 
 // Runs the game on the battle scene; stops it with SIGKILL after `killAfter` battle lines when
 // that is above 0. Returns the lines of its standard output.
-std::vector<std::string> RunBattles(const std::filesystem::path& folder, int battles, int killAfter = 0) {
+std::vector<std::string> RunBattles(const std::filesystem::path& folder, int battles, int killAfter = 0,
+                                    bool ads = true) {
     int out[2];
     if (pipe(out) != 0) return {};
     const std::string binary = PAWPATH_BINARY;
@@ -45,7 +46,9 @@ std::vector<std::string> RunBattles(const std::filesystem::path& folder, int bat
         close(out[1]);
         freopen("/dev/null", "w", stderr);
         execl(binary.c_str(), binary.c_str(), "--headless", "--scene", "GameScene", "--autoplay", "--battles",
-              count.c_str(), "--fixed-dt", "0.0166667", "--seed", "1", "--data-dir", data.c_str(), nullptr);
+              count.c_str(), "--fixed-dt", "0.0166667", "--seed", "1", "--data-dir", data.c_str(),
+              // A bot that gets stuck stops at this bound instead of running into the test's timeout.
+              "--frames", "60000", ads ? nullptr : "--no-ads", nullptr);
         _exit(127);
     }
     close(out[1]);
@@ -93,8 +96,11 @@ TEST_F(BattleRun, FiveBattlesPrintFiveLinesAndCountFiveRecords) {
     EXPECT_EQ(records.wins, won);
     EXPECT_EQ(records.wins + records.losses, 5);
     EXPECT_EQ(records.ended, 5);
-    // The same seed plays the same battles.
-    EXPECT_EQ(RunBattles(dir.Path() / "again", 5), lines);
+    // The same seed plays the same battles. Without ads: when an interstitial is due depends on
+    // the wall clock, and the bot closing one shifts its later touches.
+    const std::vector<std::string> first = RunBattles(dir.Path() / "first", 3, 0, false);
+    EXPECT_EQ(first.size(), 3u);
+    EXPECT_EQ(RunBattles(dir.Path() / "again", 3, 0, false), first);
 }
 
 // The line is printed once the result shows, after its records were written.

@@ -5,6 +5,7 @@
 // interstitial rule, and touches injected through the display's input queue as a player's arrive.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -65,6 +66,10 @@ protected:
     // The ad requests the mediator was asked for: "Ads_Reward", "Ads_Ending"...
     std::vector<std::string> AdRequests() const;
     bool Shown(const GameObject* object) const { return object && object->ActiveInHierarchy(); }
+    // Draws the current frame and writes it as `folder`/`name`.png; the picture read back.
+    std::unique_ptr<sdl::test::Picture> CaptureFrame(const std::filesystem::path& folder, const std::string& name);
+    // The mean brightness of a square of a picture.
+    static double Brightness(const sdl::test::Picture& p, int x0, int y0, int size);
     int WaitingForVideo() const { return AdsvertMachine::OnRewardvideoCallback.Count(); }
     void PassInterstitialTimeRule() { clock.Advance(1000.0); }
 
