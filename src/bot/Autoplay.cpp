@@ -64,10 +64,11 @@ void Autoplay::Tick() {
     }
     if (Done()) return;
     const double now = Time::UnscaledElapsed();
-    bool covered = false;
-    if (const std::optional<sdl::PointF> at = TouchOverEveryScene(covered); at && now >= nextTouchAt_) {
-        Touch(*at, now);
-        return;
+    if (now >= nextTouchAt_) {
+        if (const std::optional<sdl::PointF> at = NextTouchOverGame()) {
+            Touch(*at, now);
+            return;
+        }
     }
     GameManagerOffline* board = FindObjectOfType<GameManagerOffline>();
     if (!board) return;  // between scenes
@@ -79,7 +80,7 @@ void Autoplay::Tick() {
     ReportLevelEnd(*board);
     if (Done()) return;
 
-    if (now < nextTouchAt_ || covered) return;
+    if (now < nextTouchAt_ || SomethingOverGame()) return;
     if (const std::optional<sdl::PointF> at = NextTouch(*board)) Touch(*at, now);
 }
 
@@ -90,19 +91,15 @@ void Autoplay::Touch(sdl::PointF at, double now) {
     nextTouchAt_ = now + kTouchSeconds;
 }
 
-std::optional<sdl::PointF> TouchOverEveryScene(bool& covered) {
-    covered = false;
+bool Autoplay::SomethingOverGame() { return AdOverlay::AnyOnScreen() || ConsentForm::Open(); }
+
+std::optional<sdl::PointF> Autoplay::NextTouchOverGame() {
+    // A video that may be skipped is watched to its end, so a reward it carries is earned.
     if (AdOverlay* ad = AdOverlay::Top()) {
-        covered = true;
         if (ad->Skippable() && !ad->VideoEnded()) return std::nullopt;
-        Button* close = ad->CloseControl();
-        if (!close) return std::nullopt;
-        return UICanvas::Current().ToScreen(close->CanvasBounds().Center());
+        return Press(ad->CloseControl());
     }
-    if (ConsentForm* form = ConsentForm::Open()) {
-        covered = true;
-        if (Button* agree = form->agreeButton.Get()) return UICanvas::Current().ToScreen(agree->CanvasBounds().Center());
-    }
+    if (ConsentForm* form = ConsentForm::Open()) return Press(form->agreeButton.Get());
     return std::nullopt;
 }
 

@@ -33,11 +33,6 @@ public:
     virtual bool Done() const = 0;
 };
 
-// What lies over every scene takes the bots' touches first: a full-screen ad (its close control
-// once it is there; a video that may be skipped is watched to its end, so its reward is earned)
-// and the consent form (agreed to). `covered` tells whether one of them is up, touch or not.
-std::optional<sdl::PointF> TouchOverEveryScene(bool& covered);
-
 class Autoplay : public AutoplayBot {
 public:
     static constexpr double kTouchSeconds = 1.0 / 3;  // from one touch to the next
@@ -53,6 +48,12 @@ public:
     bool Done() const override { return levels_ > 0 && clears_ >= levels_; }
     int Clears() const { return clears_; }
     int GameOvers() const { return overs_; }
+
+    // What lies over every scene and takes the touch first: a full-screen ad's close control once
+    // it is there (a video that may be skipped is watched to its end), the consent form's agree.
+    static std::optional<sdl::PointF> NextTouchOverGame();
+    // Whether anything of the above is on screen, so the game under it waits.
+    static bool SomethingOverGame();
 
 private:
     // Where the next touch goes, if the screen asks for one now.

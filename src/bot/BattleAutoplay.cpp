@@ -63,13 +63,11 @@ void BattleAutoplay::Tick() {
     }
     if (Done()) return;
     const double now = Time::UnscaledElapsed();
-    bool covered = false;
-    if (const std::optional<sdl::PointF> at = TouchOverEveryScene(covered); at && now >= nextTouchAt_) {
-        inject_(sdl::InputType::PointerDown, *at);
-        holding_ = true;
-        heldAt_ = *at;
-        nextTouchAt_ = now + Autoplay::kTouchSeconds;
-        return;
+    if (now >= nextTouchAt_) {
+        if (const std::optional<sdl::PointF> at = Autoplay::NextTouchOverGame()) {
+            Touch(*at, now);
+            return;
+        }
     }
     GameManager* battle = FindObjectOfType<GameManager>();
     if (!battle) return;  // between scenes
@@ -81,13 +79,15 @@ void BattleAutoplay::Tick() {
     ReportEnd(*battle);
     if (Done()) return;
 
-    if (now < nextTouchAt_ || covered) return;
-    if (const std::optional<sdl::PointF> at = NextTouch(*battle)) {
-        inject_(sdl::InputType::PointerDown, *at);
-        holding_ = true;
-        heldAt_ = *at;
-        nextTouchAt_ = now + Autoplay::kTouchSeconds;
-    }
+    if (now < nextTouchAt_ || Autoplay::SomethingOverGame()) return;
+    if (const std::optional<sdl::PointF> at = NextTouch(*battle)) Touch(*at, now);
+}
+
+void BattleAutoplay::Touch(sdl::PointF at, double now) {
+    inject_(sdl::InputType::PointerDown, at);
+    holding_ = true;
+    heldAt_ = at;
+    nextTouchAt_ = now + Autoplay::kTouchSeconds;
 }
 
 void BattleAutoplay::ReportEnd(const GameManager& battle) {
