@@ -183,7 +183,9 @@ AdBanner& AdBanner::Create(std::string network, std::function<void()> onClicked)
     tag.pivot = {0, 0.5f};
     tag.SetAlignment(sdl::TextAlign::Left);
     Label& action = AddText(root, "Install", kDepth + 3, "INSTALL", points, Color{1, 0.85f, 0.3f, 1});
-    action.SetAnchor(AnchorH::Right, AnchorV::Center, {-90, 0});
+    action.SetAnchor(AnchorH::Right, AnchorV::Center, {-32, 0});
+    action.pivot = {1, 0.5f};
+    action.SetAlignment(sdl::TextAlign::Right);
     root.SetActive(false);
     return banner;
 }
