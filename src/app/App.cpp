@@ -13,6 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/input/Pointer.h"
+#include "platform/mainloop/FrameLoop.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/SpriteLoading.h"
 #include "platform/render/WorldPass.h"
@@ -211,7 +212,7 @@ void App::Draw() {
 
 void App::WaitForFrameRate(Clock::time_point frameStart) const {
     const int rate = engine_->Timing().targetFrameRate;
-    if (options_.headless || rate <= 0) return;
+    if (options_.headless || rate <= 0 || FrameLoopPacedByHost()) return;
     std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / rate));
 }
 
@@ -274,6 +275,20 @@ int App::Run() {
     while (Frame()) {
     }
     return Finish();
+}
+
+int App::RunUntilDone(std::unique_ptr<App> app) {
+    App& running = *app;
+    if (const int code = running.Start()) return code;  // the app's destructor finishes it
+    // The app goes with the loop's done(): in the browser the loop outlives this call.
+    auto owned = std::make_shared<std::unique_ptr<App>>(std::move(app));
+    auto code = std::make_shared<int>(0);
+    RunFrameLoop([&running] { return running.Frame(); },
+                 [owned, code] {
+                     *code = (*owned)->Finish();
+                     owned->reset();
+                 });
+    return *code;
 }
 
 }  // namespace pawpath

@@ -66,8 +66,13 @@ public:
     void Draw();
     // Screenshot, stats line, the scene torn down, services stopped; the exit code.
     int Finish();
-    // Start, frames until the end, Finish.
+    // Start, frames until the end, Finish; the exit code. Blocks until the end (tests).
     int Run();
+    // The same for main, on the desktop and in the browser: the frames run from the host's frame
+    // loop (see platform/mainloop/FrameLoop.h) and the app is destroyed after Finish. On the
+    // desktop it returns the exit code at the end; in the browser it returns 0 at once (or the
+    // code of a failed start) and the page goes on running the app.
+    static int RunUntilDone(std::unique_ptr<App> app);
 
     Engine& GetEngine() { return *engine_; }
     sdl::Display& Display() { return *display_; }

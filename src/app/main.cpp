@@ -1,5 +1,6 @@
 // pawpath: the game. Parses the command line and runs the app; see App.h for what happens.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,6 @@ int main(int argc, char** argv) {
         std::printf("%s", pawpath::Usage().c_str());
         return 0;
     }
-    pawpath::App app(parsed.options);
-    return app.Run();
+    // In the browser main returns while the game goes on in the page's frame callback.
+    return pawpath::App::RunUntilDone(std::make_unique<pawpath::App>(parsed.options));
 }

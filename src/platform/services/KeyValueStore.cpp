@@ -325,10 +325,15 @@ bool KeyValueStore::Change(sqlite3_stmt* statement, std::string_view what, std::
         }
     }
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE) return true;
+    if (rc == SQLITE_DONE) {
+        if (IsPersistent()) committedWrites.fetch_add(1, std::memory_order_relaxed);
+        return true;
+    }
     LogFailure(what, key, rc);
     return false;
 }
+
+std::uint64_t KeyValueStore::CommittedWrites() { return committedWrites.load(std::memory_order_relaxed); }
 
 bool KeyValueStore::WriteInt(std::string_view key, int value) { return Change(write_.get(), "save", key, value); }
 

@@ -5,6 +5,8 @@
 //
 // The game reaches the store through KeyValueStore::Shared(); the app installs the data folder's
 // store at start, tests install one of their own (ScopedSharedStore).
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -44,6 +46,10 @@ public:
     // Folds the write-ahead log into the main file (app paused or closing). Writes do not wait
     // for it: they are durable already.
     void Flush();
+
+    // How many writes any file-backed store has committed in this run. A host whose file system
+    // needs an explicit save (the browser's) compares it once a frame to save after a batch.
+    static std::uint64_t CommittedWrites();
 
     // False for an in-memory store (including the fallback of Open).
     bool IsPersistent() const { return !file_.empty(); }
@@ -85,6 +91,7 @@ private:
     Statement delete_;
     std::filesystem::path file_;
     mutable std::mutex mutex_;
+    static inline std::atomic<std::uint64_t> committedWrites{0};
 };
 
 // Tests: installs a store as the shared one while alive (a fresh in-memory store by default),
