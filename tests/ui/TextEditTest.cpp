@@ -17,6 +17,9 @@ TEST(StripSymbols, RemovesColourCodesAndStyleTagsAndKeepsEverythingElse) {
         {"[url=https://example.org]link[/url]", "link"},
         {"[c]tinted[/c]", "tinted"},
         {"[[b]b]", ""},  // a tag assembled from the pieces around another is stripped too
+        {"[[[[b]b]b]b]x", "x"},
+        {"[url=[b]x]y", "y"},  // a code never holds a bracket: the inner one goes first
+        {"[[b]", "["},
         {"[ff00]short colour[fg0000]", "[ff00]short colour[fg0000]"},
         {"[hello] [ b] [/x] [", "[hello] [ b] [/x] ["},
         {"a]b[c", "a]b[c"},
