@@ -7,6 +7,7 @@
 #include "ads/AdsvertMachine.h"
 #include "board/rules/LevelTableLoader.h"
 #include "bot/Autoplay.h"
+#include "bot/ScreenReport.h"
 #include "core/CustomVibration.h"
 #include "core/NativeShare.h"
 #include "platform/audio/AudioBackend.h"
@@ -139,6 +140,7 @@ int App::Start() {
             },
             Random::CurrentSeed(), options_.levels.value_or(0));
     }
+    if (options_.reportState) report_ = std::make_unique<ScreenReport>();
     SceneManager::LoadScene(first);
     lastFrame_ = Clock::now();
     return 0;
@@ -226,6 +228,12 @@ bool App::Frame() {
     const Clock::time_point drawn = Clock::now();
     stats_.Record(Milliseconds(updated - start), Milliseconds(drawn - updated));
     ++frames_;
+    if (report_) {
+        if (const std::string line = report_->Next(); !line.empty()) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        }
+    }
     const bool last = quit_ || (options_.frames && frames_ >= *options_.frames) || (bot_ && bot_->Done());
     // A window's picture must be captured before it is presented.
     if (!(last && !options_.screenshot.empty())) display_->Present();
@@ -248,6 +256,7 @@ int App::Finish() {
     if (options_.stats) std::printf("%s\n", stats_.Line().c_str());
     std::fflush(stdout);
     bot_.reset();
+    report_.reset();
     world_.reset();
     ui_.reset();
     pointer_.reset();

@@ -11,7 +11,8 @@
 // target frame rate; a headless run never waits. At the end: the screenshot, the --stats line,
 // the services stopped. With --autoplay the bot (bot/Autoplay.h) looks at the screen and touches
 // through the input queue before each frame, outside the frame's figures; --levels ends the run
-// after that many clears.
+// after that many clears. With --report-state a line describing the screen (bot/ScreenReport.h)
+// is printed after each frame that changed it.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 namespace pawpath {
 
 class Autoplay;
+class ScreenReport;
 class Engine;
 class PointerInput;
 class TransitionCanvas;
@@ -105,6 +107,7 @@ private:
     std::unique_ptr<UISystem> ui_;
     std::unique_ptr<WorldPass> world_;
     std::unique_ptr<Autoplay> bot_;  // --autoplay
+    std::unique_ptr<ScreenReport> report_;  // --report-state
     const std::vector<sdl::InputEvent>* frameEvents_ = nullptr;
     Clock::time_point lastFrame_{};
     double updateMs_ = 0;

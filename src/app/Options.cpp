@@ -45,6 +45,7 @@ std::string Usage() {
            "  --preview-level N     lay out level N for a designer's look\n"
            "  --autoplay            a bot plays the board through the pointer\n"
            "  --levels N            with --autoplay: quit after N cleared levels\n"
+           "  --report-state        print the screen's scene, controls and tiles when they change\n"
            "  --help                this text\n";
 }
 
@@ -71,6 +72,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.stats = true;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
+        } else if (arg == "--report-state") {
+            o.reportState = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--scene") {

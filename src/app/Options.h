@@ -25,6 +25,7 @@ struct Options {
     std::optional<int> previewLevel;       // lay out this level with the level preview
     bool autoplay = false;                 // a bot plays through the pointer
     std::optional<int> levels;             // autoplay: quit after this many clears
+    bool reportState = false;              // a line describing the screen when it changes
 };
 
 struct ParseResult {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "bot/PairChoice.h"
+#include "bot/ScreenPoint.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
@@ -26,16 +27,6 @@ Button* ShownButton(GameObject* root, std::initializer_list<std::string_view> pa
     for (std::string_view name : path) at = at ? at->FindChild(name) : nullptr;
     Button* button = at ? at->GetComponent<Button>() : nullptr;
     return button && Shown(&button->GetGameObject()) && button->interactable ? button : nullptr;
-}
-
-sdl::PointF ScreenPoint(const Widget& widget) { return UICanvas::Current().ToScreen(widget.CanvasBounds().Center()); }
-
-std::optional<sdl::PointF> ScreenPoint(const AnimalTileOffline* tile) {
-    const Camera* camera = Camera::Main();
-    if (!tile || !camera) return std::nullopt;
-    const UICanvas canvas = UICanvas::Current();
-    const Vec2 at = camera->WorldToScreenPoint(tile->GetTransform().Position(), canvas.screenWidth, canvas.screenHeight);
-    return sdl::PointF{at.x, at.y};
 }
 
 std::optional<sdl::PointF> Press(const Button* button) {

@@ -22,7 +22,9 @@ logs="$root/$key/logs"
 jobs="$(nproc)"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 
+# build-web/deps/current names the prefix for the web preset.
 if [ -f "$prefix/.complete-$whole" ]; then
+    ln -sfn "$key/prefix" "$root/current"
     echo "$prefix"
     exit 0
 fi
@@ -141,7 +143,9 @@ build_libpng() {
 }
 
 build_freetype() {
-    cmake_lib freetype "$(srcof freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    # With zlib off, freetype builds its own copy of it whose symbols clash with zlib's: use ours.
+    cmake_lib freetype "$(srcof freetype)" -DFT_REQUIRE_ZLIB=ON -DZLIB_INCLUDE_DIR="$prefix/include" \
+        -DZLIB_LIBRARY="$prefix/lib/libz.a" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
         -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
@@ -194,4 +198,5 @@ if [ "$ok" != 1 ]; then
     exit 1
 fi
 touch "$prefix/.complete-$whole"
+ln -sfn "$key/prefix" "$root/current"
 echo "$prefix"

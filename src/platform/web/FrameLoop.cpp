@@ -15,6 +15,7 @@ namespace {
 struct Loop {
     std::function<bool()> frame;
     std::function<void()> done;
+    bool drawnOnce = false;
 };
 
 // The one running loop; the browser calls back into it with no context of ours.
@@ -23,6 +24,13 @@ std::unique_ptr<Loop> running;
 void OneFrame() {
     const bool more = running->frame();
     web::SaveDataFolderAfterWrites();
+    if (!running->drawnOnce) {
+        running->drawnOnce = true;
+        // The page takes its loading screen away and notes the time.
+        EM_ASM({
+            if (Module.onFirstFrame) Module.onFirstFrame();
+        });
+    }
     if (more) return;
     emscripten_cancel_main_loop();
     std::unique_ptr<Loop> ended = std::move(running);
