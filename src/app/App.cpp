@@ -5,8 +5,10 @@
 #include <thread>
 
 #include "ads/AdsvertMachine.h"
+#include "app/AdsWiring.h"
 #include "board/rules/LevelTableLoader.h"
 #include "bot/Autoplay.h"
+#include "bot/BattleAutoplay.h"
 #include "bot/ScreenReport.h"
 #include "core/CustomVibration.h"
 #include "core/NativeShare.h"
@@ -41,6 +43,7 @@ namespace {
 
 constexpr std::string_view kTitleScene = "Title";
 constexpr std::string_view kBoardScene = "GameOffline";
+constexpr std::string_view kBattleScene = "GameScene";
 constexpr std::string_view kFallbackScene = "Demo";
 
 std::string JoinNames(const std::vector<std::string>& names) {
@@ -82,7 +85,12 @@ int App::Start() {
         Log::Error("--levels counts the bot's clears: it needs --autoplay");
         return 2;
     }
-    Services::Start(DataFolder::Resolve(options_.dataDir));
+    if (options_.battles && !options_.autoplay) {
+        Log::Error("--battles counts the bot's battles: it needs --autoplay");
+        return 2;
+    }
+    const DataFolder dataFolder = DataFolder::Resolve(options_.dataDir);
+    Services::Start(dataFolder);
     servicesStarted_ = true;
     if (options_.seed) {
         Random::Seed(*options_.seed);
@@ -128,17 +136,28 @@ int App::Start() {
 
     std::string first;
     if (const int code = PrepareScenes(first)) return code;
+    if (options_.battles && first != kBattleScene) {
+        Log::Error("--battles counts battles: it needs --scene GameScene");
+        return 2;
+    }
     // The ad mediator exists before the first scene and outlives every scene load.
-    AdsvertMachine::CreateSelf();
+    AdsvertMachine::CreateSelf(MakeAdsPlugins(options_, dataFolder));
     if (options_.autoplay) {
         // The bot touches through SDL's queue, as real input arrives; its lines go to stdout.
-        bot_ = std::make_unique<Autoplay>(
-            [input = input_.get()](sdl::InputType type, sdl::PointF at) { input->InjectPointer(type, at); },
-            [](const std::string& line) {
-                std::printf("%s\n", line.c_str());
-                std::fflush(stdout);
-            },
-            Random::CurrentSeed(), options_.levels.value_or(0));
+        Autoplay::Inject inject = [input = input_.get()](sdl::InputType type, sdl::PointF at) {
+            input->InjectPointer(type, at);
+        };
+        Autoplay::Report report = [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        };
+        if (first == kBattleScene) {
+            bot_ = std::make_unique<BattleAutoplay>(std::move(inject), std::move(report), Random::CurrentSeed(),
+                                                    options_.battles.value_or(0));
+        } else {
+            bot_ = std::make_unique<Autoplay>(std::move(inject), std::move(report), Random::CurrentSeed(),
+                                              options_.levels.value_or(0));
+        }
     }
     if (options_.reportState) report_ = std::make_unique<ScreenReport>();
     SceneManager::LoadScene(first);
@@ -228,6 +247,7 @@ bool App::Frame() {
     const Clock::time_point drawn = Clock::now();
     stats_.Record(Milliseconds(updated - start), Milliseconds(drawn - updated));
     ++frames_;
+    AfterEachFrame::RunAll();  // services without threads of their own
     if (report_) {
         if (const std::string line = report_->Next(); !line.empty()) {
             std::printf("%s\n", line.c_str());

@@ -24,7 +24,7 @@
 
 namespace pawpath {
 
-class Autoplay;
+class AutoplayBot;
 class ScreenReport;
 class Engine;
 class PointerInput;
@@ -106,7 +106,7 @@ private:
     std::unique_ptr<PointerInput> pointer_;
     std::unique_ptr<UISystem> ui_;
     std::unique_ptr<WorldPass> world_;
-    std::unique_ptr<Autoplay> bot_;  // --autoplay
+    std::unique_ptr<AutoplayBot> bot_;  // --autoplay
     std::unique_ptr<ScreenReport> report_;  // --report-state
     const std::vector<sdl::InputEvent>* frameEvents_ = nullptr;
     Clock::time_point lastFrame_{};

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <utility>
 
-#include "bot/PairChoice.h"
 #include "bot/ScreenPoint.h"
+#include "board/rules/PairChoice.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"

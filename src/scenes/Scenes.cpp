@@ -6,6 +6,7 @@
 #include "platform/render/SpriteLoading.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GameOfflineScene.h"
+#include "scenes/GameScene.h"
 #include "scenes/TitleScene.h"
 #include "screens/SceneName.h"
 
@@ -15,6 +16,7 @@ void RegisterScenes(const GridData& levels) {
     SceneManager::Register(std::string(kDemoScene), BuildDemoScene);
     SceneManager::Register(std::string(SceneName::TITLE), [] { BuildTitleScene(); });
     RegisterGameOfflineScene(levels, LoadSprite);
+    RegisterGameScene(levels, LoadSprite);
 }
 
 }  // namespace pawpath

@@ -42,6 +42,13 @@ TEST(TextEdit, TypingAtTheCaretStripsCodesAndDropsControlCharacters) {
     for (const char* key : {"[", "b", "]"}) TypeText(edit, key);
     EXPECT_EQ(edit.text, "aXb");
     EXPECT_EQ(edit.caret, 3u);
+    // A code that the text after the caret closes goes with what was typed; the caret stays on a
+    // character boundary where the typed text ended.
+    SetEditText(edit, "]a\xC3\xA9");  // ]aé
+    edit.caret = 0;
+    EXPECT_TRUE(TypeText(edit, "[-"));
+    EXPECT_EQ(edit.text, "a\xC3\xA9");
+    EXPECT_EQ(edit.caret, 0u);
 }
 
 TEST(TextEdit, CaretMovesAndDeletesStepOverWholeCharacters) {

@@ -10,4 +10,6 @@ void RunFrameLoop(std::function<bool()> frame, std::function<void()> done) {
 
 bool FrameLoopPacedByHost() { return false; }
 
+bool HostHasThreads() { return true; }
+
 }  // namespace pawpath

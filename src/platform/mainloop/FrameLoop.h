@@ -14,4 +14,23 @@ void RunFrameLoop(std::function<bool()> frame, std::function<void()> done);
 // True when the host paces the frames (the browser): the game must not wait out a frame itself.
 bool FrameLoopPacedByHost();
 
+// False in the browser, which has no threads: a service that works on a worker thread on the
+// desktop does that work after each frame there instead (AfterEachFrame).
+bool HostHasThreads();
+
+// Runs a task on the main thread after every frame, for as long as this object lives.
+class AfterEachFrame {
+public:
+    explicit AfterEachFrame(std::function<void()> task);
+    ~AfterEachFrame();
+    AfterEachFrame(const AfterEachFrame&) = delete;
+    AfterEachFrame& operator=(const AfterEachFrame&) = delete;
+
+    // The app's frame calls it last: runs every live task once, in the order they were made.
+    static void RunAll();
+
+private:
+    int id_;
+};
+
 }  // namespace pawpath

@@ -111,8 +111,13 @@ bool TypeText(TextEdit& edit, std::string_view typed) {
         }
     }
     const bool changed = whole != edit.text;
+    // A code closed by the text after the caret takes the end of what was typed with it: the
+    // caret stays where the typed text now ends, on a character boundary.
+    std::size_t caret = static_cast<std::size_t>(
+        std::mismatch(head.begin(), head.end(), whole.begin(), whole.end()).first - head.begin());
+    while (caret > 0 && caret < whole.size() && IsContinuation(static_cast<unsigned char>(whole[caret]))) --caret;
     edit.text = std::move(whole);
-    edit.caret = std::min(head.size(), edit.text.size());
+    edit.caret = caret;
     return changed;
 }
 

@@ -49,4 +49,6 @@ void RunFrameLoop(std::function<bool()> frame, std::function<void()> done) {
 
 bool FrameLoopPacedByHost() { return true; }
 
+bool HostHasThreads() { return false; }
+
 }  // namespace pawpath
