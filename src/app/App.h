@@ -18,15 +18,21 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsPlugins.h"
 #include "app/FrameStats.h"
+#include "app/HeapCount.h"
 #include "app/Options.h"
 #include "platform/sdl/Input.h"
 
 namespace pawpath {
 
+class AdSdkRuntime;
 class AutoplayBot;
 class ScreenReport;
 class Engine;
+class SimulatedConsent;
+class SimulatedNetworkA;
+class SimulatedNetworkB;
 class PointerInput;
 class TransitionCanvas;
 class UISystem;
@@ -81,6 +87,8 @@ public:
     sdl::Input& Input() { return *input_; }
     UISystem& UI() { return *ui_; }
     const FrameStats& Stats() const { return stats_; }
+    // Counts the heap allocations of every frame for --stats (null: not counted).
+    void CountHeapWith(HeapCounter counter) { heapCounter_ = counter; }
     long long FramesRun() const { return frames_; }
     bool QuitRequested() const { return quit_; }
 
@@ -88,12 +96,16 @@ private:
     using Clock = std::chrono::steady_clock;
 
     int PrepareScenes(std::string& first);
+    // The simulated ad SDKs and the mediator over them (or over nothing with --no-ads).
+    int StartAds(AdsPlugins plugins);
+    void StopAds();
     void HandleSystemEvents(const std::vector<sdl::InputEvent>& events);
     float NextFrameTime();
     void WaitForFrameRate(Clock::time_point frameStart) const;
 
     Options options_;
     FrameStats stats_;
+    HeapCounter heapCounter_ = nullptr;
     std::unique_ptr<sdl::Display> display_;
     std::unique_ptr<sdl::AudioDevice> audio_;
     std::unique_ptr<sdl::Resources> resources_;
@@ -107,6 +119,10 @@ private:
     std::unique_ptr<UISystem> ui_;
     std::unique_ptr<WorldPass> world_;
     std::unique_ptr<AutoplayBot> bot_;  // --autoplay
+    std::unique_ptr<AdSdkRuntime> adRuntime_;
+    std::unique_ptr<SimulatedNetworkA> networkA_;
+    std::unique_ptr<SimulatedNetworkB> networkB_;
+    std::unique_ptr<SimulatedConsent> consent_;
     std::unique_ptr<ScreenReport> report_;  // --report-state
     const std::vector<sdl::InputEvent>* frameEvents_ = nullptr;
     Clock::time_point lastFrame_{};

@@ -9,6 +9,7 @@
 #endif
 
 #include "app/App.h"
+#include "app/HeapCounting.h"
 #include "app/Options.h"
 
 int main(int argc, char** argv) {
@@ -28,5 +29,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     // In the browser main returns while the game goes on in the page's frame callback.
-    return pawpath::App::RunUntilDone(std::make_unique<pawpath::App>(parsed.options));
+    auto app = std::make_unique<pawpath::App>(parsed.options);
+    app->CountHeapWith(pawpath::ProcessHeapCounter());
+    return pawpath::App::RunUntilDone(std::move(app));
 }
