@@ -22,10 +22,10 @@ void GameServices::CheckDependencies(std::function<void(DependencyStatus)> done)
     analytics.file = options_.dataFolder.empty() ? std::filesystem::path() : options_.dataFolder / config.analyticsFile;
     analytics.maxFileBytes = config.analyticsMaxFileBytes;
     analytics.flushIntervalSeconds = options_.analyticsFlushSeconds;
-    analytics.background = HostHasThreads();
+    analytics.background = options_.analyticsOnWorkerThread;
     writer_ = std::make_unique<AnalyticsWriter>(analytics);
     if (!analytics.background) {
-        // No worker thread: the batches are written from the main loop, as often.
+        // No worker thread: the batches are written after frames of the main loop, as often.
         analyticsFlush_ = std::make_unique<AfterEachFrame>(
             [writer = writer_.get(), every = analytics.flushIntervalSeconds, last = Clock::Now()]() mutable {
                 const double now = Clock::Now();

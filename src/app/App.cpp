@@ -122,6 +122,8 @@ int App::Start() {
     // Pictures are made at twice the design size; in memory they need only the screen's size.
     resources_->SetPictureScale(PictureScaleForScreen(display_->Width(), display_->Height()));
     canvas_ = std::make_unique<sdl::Canvas>(*display_);
+    // Headless, the frame stays in memory: only what changed is drawn again.
+    if (!options_.fullRedraw) canvas_->SetIncremental(true);
     input_ = std::make_unique<sdl::Input>(*display_);
     graphics_ = std::make_unique<ScopedGraphics>(display_.get(), resources_.get(), canvas_.get());
     audioBackend_ = std::make_unique<ScopedAudioBackend>(audio_.get(), resources_.get());
@@ -211,8 +213,14 @@ int App::StartAds(AdsPlugins plugins) {
         Log::Error(config.error);
         return 2;
     }
-    adRuntime_ = std::make_unique<AdSdkRuntime>(std::move(config.config), Random::CurrentSeed(),
-                                                std::make_unique<ThreadTaskRunner>());
+    // The SDKs' latency runs on a worker thread, or after frames where there are no threads.
+    std::unique_ptr<TaskRunner> runner;
+    if (HostHasThreads()) {
+        runner = std::make_unique<ThreadTaskRunner>();
+    } else {
+        runner = std::make_unique<MainLoopTaskRunner>();
+    }
+    adRuntime_ = std::make_unique<AdSdkRuntime>(std::move(config.config), Random::CurrentSeed(), std::move(runner));
     const bool headless = options_.headless;
     adRuntime_->SetLinkOpener([headless](const std::string& storeId) {
         return StoreLink::Open(storeId, [headless](const std::string& url) {
@@ -277,6 +285,7 @@ void App::Draw() {
     world_->Draw(*canvas_, display_->Width(), display_->Height());
     ui_->Draw(*canvas_, resources_.get(), display_.get());
     engine_->CallOnGUI();
+    canvas_->EndFrame();
 }
 
 void App::WaitForFrameRate(Clock::time_point frameStart) const {
