@@ -84,6 +84,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     int PrepareScenes(std::string& first);
+    std::string FriendRelay() const;
     void HandleSystemEvents(const std::vector<sdl::InputEvent>& events);
     float NextFrameTime();
     void WaitForFrameRate(Clock::time_point frameStart) const;

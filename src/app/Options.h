@@ -28,6 +28,8 @@ struct Options {
     bool autoplay = false;                 // a bot plays through the pointer
     std::optional<int> levels;             // autoplay: quit after this many clears
     std::optional<int> battles;            // autoplay on the battle scene: quit after this many battles
+    std::string room;                      // a friend battle in this room (GameScene)
+    std::string relay;                     // the relay, "HOST:PORT"; empty: the services file's
 };
 
 struct ParseResult {

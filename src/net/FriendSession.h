@@ -83,7 +83,8 @@ private:
     bool helloSent_ = false;
     std::uint32_t sent_ = 0;          // last sequence this side sent
     std::uint32_t fromRelay_ = 0;     // last sequence the relay sent this side
-    std::uint32_t fromFriend_ = 0;    // last sequence of the friend's messages
+    // The friend's Hello, number 1, went to the relay: its first message here is number 2.
+    std::uint32_t fromFriend_ = 1;    // last sequence of the friend's messages
 };
 
 }  // namespace pawpath::net

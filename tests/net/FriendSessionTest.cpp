@@ -10,7 +10,7 @@ using Kind = FriendSession::Event::Kind;
 // What the relay would send: its own numbering, and the friend's.
 struct Far {
     std::uint32_t relay = 0;
-    std::uint32_t peer = 0;
+    std::uint32_t peer = 1;  // the friend's Hello, number 1, stayed with the relay
     std::vector<std::uint8_t> Relay(Payload p) { return Encode({++relay, std::move(p)}); }
     std::vector<std::uint8_t> Friend(Payload p) { return Encode({++peer, std::move(p)}); }
 };
@@ -77,6 +77,8 @@ TEST(FriendSession, WhatIsOutOfPlaceEndsTheSessionWithItsReason) {
          "A message could not be read (message of 3 bytes is shorter than a header)."},
         {"replayed", with([](Far& f) { return Encode({1, Payload(PeerJoined{})}); }), Kind::Fault,
          "PeerJoined number 1 came after 2."},
+        {"the friend's Hello replayed", with([](Far& f) { return Encode({1, Payload(Chat{1})}); }), Kind::Fault,
+         "Chat number 1 came after 1."},
         {"move before start", with([](Far& f) { return f.Friend(Move{1, {0, 0}, {0, 1}}); }), Kind::Fault,
          "Move came out of place."},
         {"a hello", with([](Far& f) { return f.Friend(Hello{"x"}); }), Kind::Fault, "Unexpected message Hello."},
