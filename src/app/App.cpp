@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "ads/AdsNetworks.h"
 #include "ads/AdsvertMachine.h"
 #include "app/AdsWiring.h"
 #include "board/rules/LevelTableLoader.h"
@@ -11,6 +12,11 @@
 #include "bot/BattleAutoplay.h"
 #include "core/CustomVibration.h"
 #include "core/NativeShare.h"
+#include "platform/adsdk/AdOverlay.h"
+#include "platform/adsdk/AdSdkRuntime.h"
+#include "platform/adsdk/SimulatedConsent.h"
+#include "platform/adsdk/SimulatedNetworkA.h"
+#include "platform/adsdk/SimulatedNetworkB.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
@@ -20,6 +26,7 @@
 #include "platform/render/WorldPass.h"
 #include "platform/sdl/Audio.h"
 #include "platform/sdl/Canvas.h"
+#include "platform/sdl/Device.h"
 #include "platform/sdl/Display.h"
 #include "platform/sdl/ResourcePath.h"
 #include "platform/sdl/Resources.h"
@@ -37,6 +44,7 @@
 #include "scenes/LevelPreviewScene.h"
 #include "scenes/Scenes.h"
 #include "screens/SceneTransition.h"
+#include "screens/StoreLink.h"
 
 namespace pawpath {
 namespace {
@@ -120,6 +128,8 @@ int App::Start() {
     // Pictures are made at twice the design size; in memory they need only the screen's size.
     resources_->SetPictureScale(PictureScaleForScreen(display_->Width(), display_->Height()));
     canvas_ = std::make_unique<sdl::Canvas>(*display_);
+    // Headless, the frame stays in memory: only what changed is drawn again.
+    if (!options_.fullRedraw) canvas_->SetIncremental(true);
     input_ = std::make_unique<sdl::Input>(*display_);
     graphics_ = std::make_unique<ScopedGraphics>(display_.get(), resources_.get(), canvas_.get());
     audioBackend_ = std::make_unique<ScopedAudioBackend>(audio_.get(), resources_.get());
@@ -147,7 +157,7 @@ int App::Start() {
         return 2;
     }
     // The ad mediator exists before the first scene and outlives every scene load.
-    AdsvertMachine::CreateSelf(MakeAdsPlugins(options_, dataFolder));
+    if (const int code = StartAds(MakeAdsPlugins(options_, dataFolder))) return code;
     if (options_.autoplay) {
         // The bot touches through SDL's queue, as real input arrives; its lines go to stdout.
         Autoplay::Inject inject = [input = input_.get()](sdl::InputType type, sdl::PointF at) {
@@ -205,6 +215,46 @@ std::string App::FriendRelay() const {
     return "127.0.0.1:7777";
 }
 
+int App::StartAds(AdsPlugins plugins) {
+    if (options_.noAds) {
+        AdsvertMachine::CreateSelf(std::move(plugins));
+        return 0;
+    }
+    const std::filesystem::path file =
+        options_.adsFile.empty() ? sdl::AssetsFolder() / "ads.json" : std::filesystem::path(options_.adsFile);
+    AdsConfigLoad config = LoadAdsConfig(file);
+    if (!config.Ok()) {
+        Log::Error(config.error);
+        return 2;
+    }
+    adRuntime_ = std::make_unique<AdSdkRuntime>(std::move(config.config), Random::CurrentSeed(),
+                                                std::make_unique<ThreadTaskRunner>());
+    const bool headless = options_.headless;
+    adRuntime_->SetLinkOpener([headless](const std::string& storeId) {
+        return StoreLink::Open(storeId, [headless](const std::string& url) {
+            if (!headless) return sdl::OpenLink(url);
+            Log::Info("Store link not opened in a headless run: " + url);
+            return true;
+        });
+    });
+    networkA_ = std::make_unique<SimulatedNetworkA>(*adRuntime_);
+    networkB_ = std::make_unique<SimulatedNetworkB>(*adRuntime_);
+    consent_ = std::make_unique<SimulatedConsent>(
+        *adRuntime_, options_.consentRegionEea ? ConsentRegion::EEA : ConsentRegion::Other);
+    AdBanner::SetReserved(true);  // the screens keep the banner's strip clear
+    // Before the mediator, so the SDKs' answers of a frame reach the adapters before they act.
+    AdSdkPump::Create(*adRuntime_);
+    AddAdNetworks(plugins, {networkA_.get(), networkB_.get(), consent_.get()});
+    AdsvertMachine::CreateSelf(std::move(plugins));
+    return 0;
+}
+
+void App::StopAds() {
+    // The worker first: nothing may answer into objects that are going.
+    if (adRuntime_) adRuntime_->Stop();
+    AdBanner::SetReserved(false);
+}
+
 void App::HandleSystemEvents(const std::vector<sdl::InputEvent>& events) {
     for (const sdl::InputEvent& e : events) {
         switch (e.type) {
@@ -243,6 +293,7 @@ void App::Draw() {
     world_->Draw(*canvas_, display_->Width(), display_->Height());
     ui_->Draw(*canvas_, resources_.get(), display_.get());
     engine_->CallOnGUI();
+    canvas_->EndFrame();
 }
 
 void App::WaitForFrameRate(Clock::time_point frameStart) const {
@@ -289,10 +340,15 @@ int App::Finish() {
     if (options_.stats) std::printf("%s\n", stats_.Line().c_str());
     std::fflush(stdout);
     bot_.reset();
+    StopAds();
     world_.reset();
     ui_.reset();
     pointer_.reset();
     engine_.reset();
+    consent_.reset();
+    networkB_.reset();
+    networkA_.reset();
+    adRuntime_.reset();
     NativeShare::SetPresenter(nullptr);
     SceneTransition::SetCanvas(nullptr);
     transitionCanvas_.reset();

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsPlugins.h"
 #include "app/FrameStats.h"
 #include "app/HeapCount.h"
 #include "app/Options.h"
@@ -24,8 +25,12 @@
 
 namespace pawpath {
 
+class AdSdkRuntime;
 class AutoplayBot;
 class Engine;
+class SimulatedConsent;
+class SimulatedNetworkA;
+class SimulatedNetworkB;
 class PointerInput;
 class TransitionCanvas;
 class UISystem;
@@ -73,6 +78,7 @@ public:
     Engine& GetEngine() { return *engine_; }
     sdl::Display& Display() { return *display_; }
     sdl::Input& Input() { return *input_; }
+    sdl::Canvas& Canvas() { return *canvas_; }
     UISystem& UI() { return *ui_; }
     const FrameStats& Stats() const { return stats_; }
     // Counts the heap allocations of every frame for --stats (null: not counted).
@@ -85,6 +91,9 @@ private:
 
     int PrepareScenes(std::string& first);
     std::string FriendRelay() const;
+    // The simulated ad SDKs and the mediator over them (or over nothing with --no-ads).
+    int StartAds(AdsPlugins plugins);
+    void StopAds();
     void HandleSystemEvents(const std::vector<sdl::InputEvent>& events);
     float NextFrameTime();
     void WaitForFrameRate(Clock::time_point frameStart) const;
@@ -105,6 +114,10 @@ private:
     std::unique_ptr<UISystem> ui_;
     std::unique_ptr<WorldPass> world_;
     std::unique_ptr<AutoplayBot> bot_;  // --autoplay
+    std::unique_ptr<AdSdkRuntime> adRuntime_;
+    std::unique_ptr<SimulatedNetworkA> networkA_;
+    std::unique_ptr<SimulatedNetworkB> networkB_;
+    std::unique_ptr<SimulatedConsent> consent_;
     const std::vector<sdl::InputEvent>* frameEvents_ = nullptr;
     Clock::time_point lastFrame_{};
     double updateMs_ = 0;

@@ -48,13 +48,19 @@ std::string Usage() {
            "  --offline             the device reports no network\n"
            "  --remote-config URL   fetch the remote settings from URL (http, https or file)\n"
            "  --services FILE       the services file (default assets/services.json)\n"
-           "  --stats               print frame time percentiles at exit\n"
+           "  --stats               print frame time percentiles and heap allocations per frame\n"
+           "                        at exit\n"
+           "  --full-redraw         headless, draw the whole screen every frame (not only what\n"
+           "                        changed)\n"
            "  --preview-level N     lay out level N for a designer's look\n"
            "  --autoplay            a bot plays the board through the pointer\n"
            "  --levels N            with --autoplay: quit after N cleared levels\n"
            "  --battles N           with --autoplay on GameScene: quit after N battles\n"
            "  --room NAME           on GameScene: a friend battle in room NAME, through the relay\n"
            "  --relay HOST:PORT     the friend battle's relay (default: the services file's)\n"
+           "  --ads FILE            how the simulated ad networks behave (default assets/ads.json)\n"
+           "  --consent-region R    eea or other (default): where the consent step places the user\n"
+           "  --no-ads              no consent step and no ads for the run\n"
            "  --help                this text\n";
 }
 
@@ -79,8 +85,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.offline = true;
         } else if (arg == "--stats") {
             o.stats = true;
+        } else if (arg == "--full-redraw") {
+            o.fullRedraw = true;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
+        } else if (arg == "--no-ads") {
+            o.noAds = true;
+        } else if (arg == "--ads") {
+            if (!value(v) || v.empty()) return fail("--ads needs a file name");
+            o.adsFile = v;
+        } else if (arg == "--consent-region") {
+            if (!value(v) || (v != "eea" && v != "other")) return fail("--consent-region needs eea or other");
+            o.consentRegionEea = v == "eea";
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--scene") {

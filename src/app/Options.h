@@ -23,10 +23,14 @@ struct Options {
     std::string remoteConfigUrl;           // where the remote settings come from (http, https, file)
     std::string servicesFile;              // empty: the game's own assets/services.json
     bool stats = false;
+    bool fullRedraw = false;  // headless: no drawing of only what changed
     bool help = false;
     std::optional<int> previewLevel;       // lay out this level with the level preview
     bool autoplay = false;                 // a bot plays through the pointer
     std::optional<int> levels;             // autoplay: quit after this many clears
+    std::string adsFile;                   // how the simulated ad networks behave; empty: assets/ads.json
+    bool consentRegionEea = false;         // the consent SDK places the user in the EEA
+    bool noAds = false;                    // no consent step and no ad network for the run
     std::optional<int> battles;            // autoplay on the battle scene: quit after this many battles
     std::string room;                      // a friend battle in this room (GameScene)
     std::string relay;                     // the relay, "HOST:PORT"; empty: the services file's

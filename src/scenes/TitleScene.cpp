@@ -1,9 +1,11 @@
 #include "scenes/TitleScene.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 
+#include "platform/adsdk/AdOverlay.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/SpriteLoading.h"
@@ -157,11 +159,13 @@ void BuildPlayerName(GameObject& screen, TitleManager& title) {
 }
 
 void BuildCrossPromotion(GameObject& screen) {
-    AddLabel(screen, "MoreGames", "More games", 24, {0, 232}, AnchorV::Bottom);
+    // Above a banner's strip when the run shows one.
+    const float y = std::max(125.0f, AdBanner::ReservedHeight() + 81);
+    AddLabel(screen, "MoreGames", "More games", 24, {0, y + 107}, AnchorV::Bottom);
     auto& strip = Child(screen, "CrossPromotion").AddComponent<CenterOnChild>();
     strip.size = {460, 150};
     strip.spacing = 150;
-    strip.SetAnchor(AnchorH::Center, AnchorV::Bottom, {0, 125});
+    strip.SetAnchor(AnchorH::Center, AnchorV::Bottom, {0, y});
     for (const Promotion& game : kPromotions) {
         GameObject& entry = Child(strip.GetGameObject(), game.name);
         auto& card = entry.AddComponent<Button>();
