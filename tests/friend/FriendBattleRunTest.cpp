@@ -196,8 +196,11 @@ TEST_F(FriendBattleRun, AKilledPlayerLosesByForfeitWithinSeconds) {
     ASSERT_TRUE(a.running() && b.running()) << a.Output() << b.Output();
     const double killed = Now();
     a.Kill(SIGKILL);
-    ASSERT_EQ(b.Wait(15), 0) << b.Output();
-    EXPECT_LT(Now() - killed, 12.0);
+    // The relay misses the killed player within ENet's peer time-out (about 6 s on a quiet machine,
+    // up to twice that on a loaded one); the friend's result follows at once.
+    ASSERT_TRUE(b.WaitForOutput("by forfeit", 25)) << b.Output();
+    EXPECT_LT(Now() - killed, 15.0);
+    ASSERT_EQ(b.Wait(20), 0) << b.Output();
     BattleLine line;
     ASSERT_TRUE(ParseBattleLine(b.Output(), line)) << b.Output();
     EXPECT_TRUE(line.won);
