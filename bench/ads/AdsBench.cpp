@@ -89,8 +89,8 @@ void BM_AdOnScreen(benchmark::State& state) {
     const bool fullScreen = state.range(0) == 1;
     if (fullScreen && !AdOverlay::AnyOnScreen()) {
         AdsvertMachine* ads = AdsvertMachine::Instance();
-        ads->TimeCallAdsEnding = 0;
         for (int i = 0; i < 300 && !AdOverlay::AnyOnScreen(); ++i) {
+            ads->TimeCallAdsEnding = 0;  // the remote settings' arrival resets it
             ads->ShowEndingAds();
             app.Frame();
         }
