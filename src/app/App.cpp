@@ -33,6 +33,8 @@
 #include "platform/services/DataFolder.h"
 #include "platform/services/Device.h"
 #include "platform/services/KeyValueStore.h"
+#include "core/CommonDefine.h"
+#include "platform/cloud/ServicesFile.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/services/Reachability.h"
@@ -95,6 +97,10 @@ int App::Start() {
         Log::Error("--battles counts the bot's battles: it needs --autoplay");
         return 2;
     }
+    if ((!options_.room.empty() || !options_.relay.empty()) && options_.scene != kBattleScene) {
+        Log::Error("--room and --relay choose a friend battle: they need --scene GameScene");
+        return 2;
+    }
     const DataFolder dataFolder = DataFolder::Resolve(options_.dataDir);
     Services::Start(dataFolder);
     servicesStarted_ = true;
@@ -104,6 +110,8 @@ int App::Start() {
         Random::SeedFromEntropy();
     }
     Log::Info("Random seed " + std::to_string(Random::CurrentSeed()));
+    // Started straight on the battle scene, the command line says whether it is a friend battle.
+    if (options_.sceneGiven && options_.scene == kBattleScene) CommonDefine::SetFriendRoomName(options_.room);
     Device::SetScreenSize(options_.screenWidth, options_.screenHeight);
     Reachability::SetOffline(options_.offline);
 
@@ -180,7 +188,7 @@ int App::PrepareScenes(std::string& first) {
         Log::Error(levels.error);
         return 2;
     }
-    RegisterScenes(levels.table);
+    RegisterScenes(levels.table, FriendRelay());
     if (options_.previewLevel) {
         RegisterLevelPreviewScene(std::move(levels.table), LoadSprite, *options_.previewLevel);
         first = std::string(kLevelPreviewScene);
@@ -196,6 +204,15 @@ int App::PrepareScenes(std::string& first) {
     }
     first = chosen.name;
     return 0;
+}
+
+std::string App::FriendRelay() const {
+    if (!options_.relay.empty()) return options_.relay;
+    const auto file = options_.servicesFile.empty() ? sdl::AssetsFolder() / "services.json"
+                                                    : std::filesystem::path(options_.servicesFile);
+    const ServicesCheck services = CheckServicesFile(file);
+    if (services.Available() && !services.config.battleRelay.empty()) return services.config.battleRelay;
+    return "127.0.0.1:7777";
 }
 
 int App::StartAds(AdsPlugins plugins) {
@@ -304,6 +321,10 @@ bool App::Frame() {
     const long long allocations = heapCounter_ ? heapCounter_().allocations - heapBefore : -1;
     stats_.Record(Milliseconds(updated - start), Milliseconds(drawn - updated), allocations);
     if (!last) WaitForFrameRate(start);
+    // The friend lives in real time: a friend battle's frames keep to the wall clock even when
+    // each frame advances the game by a fixed step.
+    if (!last && !options_.room.empty() && options_.fixedDt)
+        std::this_thread::sleep_until(start + std::chrono::duration<double>(*options_.fixedDt));
     return !last;
 }
 

@@ -90,6 +90,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     int PrepareScenes(std::string& first);
+    std::string FriendRelay() const;
     // The simulated ad SDKs and the mediator over them (or over nothing with --no-ads).
     int StartAds(AdsPlugins plugins);
     void StopAds();

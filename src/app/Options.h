@@ -32,6 +32,8 @@ struct Options {
     bool consentRegionEea = false;         // the consent SDK places the user in the EEA
     bool noAds = false;                    // no consent step and no ad network for the run
     std::optional<int> battles;            // autoplay on the battle scene: quit after this many battles
+    std::string room;                      // a friend battle in this room (GameScene)
+    std::string relay;                     // the relay, "HOST:PORT"; empty: the services file's
 };
 
 struct ParseResult {
