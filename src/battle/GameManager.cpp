@@ -54,6 +54,7 @@ void GameManager::Start() {
     if (opponent_ && !opponent_->SetupReady()) {
         waitingForOpponent_ = true;
         if (_waitingPanel) _waitingPanel->SetActive(true);
+        if (_lblOpponentName) _lblOpponentName->SetText(opponent_->Name());
         if (_lblWaiting) _lblWaiting->SetText(opponent_->WaitingText());
         if (_endingManager) _endingManager->ShowContent(false);
         return;
