@@ -81,6 +81,7 @@ void GameManager::BeginBattle() {
         ShouldPraticeWithBot = true;
         opponent_ = std::make_unique<PracticeBot>(setup.seed ^ 0x9E3779B97F4A7C15ull);
     }
+    IsMasterClient = opponent_->MasterClient();
     setup = opponent_->AgreeSetup(setup);
     match_.emplace(setup);
     opponent_->OnBattleStart(*match_);
