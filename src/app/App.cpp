@@ -10,6 +10,7 @@
 #include "board/rules/LevelTableLoader.h"
 #include "bot/Autoplay.h"
 #include "bot/BattleAutoplay.h"
+#include "bot/ScreenReport.h"
 #include "core/CustomVibration.h"
 #include "core/NativeShare.h"
 #include "platform/adsdk/AdOverlay.h"
@@ -21,6 +22,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/input/Pointer.h"
+#include "platform/mainloop/FrameLoop.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/SpriteLoading.h"
 #include "platform/render/WorldPass.h"
@@ -175,6 +177,7 @@ int App::Start() {
                                               options_.levels.value_or(0));
         }
     }
+    if (options_.reportState) report_ = std::make_unique<ScreenReport>();
     SceneManager::LoadScene(first);
     lastFrame_ = Clock::now();
     return 0;
@@ -227,8 +230,14 @@ int App::StartAds(AdsPlugins plugins) {
         Log::Error(config.error);
         return 2;
     }
-    adRuntime_ = std::make_unique<AdSdkRuntime>(std::move(config.config), Random::CurrentSeed(),
-                                                std::make_unique<ThreadTaskRunner>());
+    // The SDKs' latency runs on a worker thread, or after frames where there are no threads.
+    std::unique_ptr<TaskRunner> runner;
+    if (HostHasThreads()) {
+        runner = std::make_unique<ThreadTaskRunner>();
+    } else {
+        runner = std::make_unique<MainLoopTaskRunner>();
+    }
+    adRuntime_ = std::make_unique<AdSdkRuntime>(std::move(config.config), Random::CurrentSeed(), std::move(runner));
     const bool headless = options_.headless;
     adRuntime_->SetLinkOpener([headless](const std::string& storeId) {
         return StoreLink::Open(storeId, [headless](const std::string& url) {
@@ -298,7 +307,7 @@ void App::Draw() {
 
 void App::WaitForFrameRate(Clock::time_point frameStart) const {
     const int rate = engine_->Timing().targetFrameRate;
-    if (options_.headless || rate <= 0) return;
+    if (options_.headless || rate <= 0 || FrameLoopPacedByHost()) return;
     std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / rate));
 }
 
@@ -312,6 +321,13 @@ bool App::Frame() {
     Draw();
     const Clock::time_point drawn = Clock::now();
     ++frames_;
+    AfterEachFrame::RunAll();  // services without threads of their own
+    if (report_) {
+        if (const std::string line = report_->Next(); !line.empty()) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        }
+    }
     // A headless preview without --frames is a still picture: one frame, then the screenshot.
     const bool stillPreview = options_.headless && options_.previewLevel && !options_.frames;
     const bool last = quit_ || (options_.frames && frames_ >= *options_.frames) || (bot_ && bot_->Done()) ||
@@ -344,6 +360,7 @@ int App::Finish() {
     std::fflush(stdout);
     bot_.reset();
     StopAds();
+    report_.reset();
     world_.reset();
     ui_.reset();
     pointer_.reset();
@@ -375,6 +392,20 @@ int App::Run() {
     while (Frame()) {
     }
     return Finish();
+}
+
+int App::RunUntilDone(std::unique_ptr<App> app) {
+    App& running = *app;
+    if (const int code = running.Start()) return code;  // the app's destructor finishes it
+    // The app goes with the loop's done(): in the browser the loop outlives this call.
+    auto owned = std::make_shared<std::unique_ptr<App>>(std::move(app));
+    auto code = std::make_shared<int>(0);
+    RunFrameLoop([&running] { return running.Frame(); },
+                 [owned, code] {
+                     *code = (*owned)->Finish();
+                     owned->reset();
+                 });
+    return *code;
 }
 
 }  // namespace pawpath

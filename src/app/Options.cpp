@@ -61,6 +61,7 @@ std::string Usage() {
            "  --ads FILE            how the simulated ad networks behave (default assets/ads.json)\n"
            "  --consent-region R    eea or other (default): where the consent step places the user\n"
            "  --no-ads              no consent step and no ads for the run\n"
+           "  --report-state        print the screen's scene, controls and tiles when they change\n"
            "  --help                this text\n";
 }
 
@@ -89,6 +90,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.fullRedraw = true;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
+        } else if (arg == "--report-state") {
+            o.reportState = true;
         } else if (arg == "--no-ads") {
             o.noAds = true;
         } else if (arg == "--ads") {
