@@ -234,6 +234,23 @@ void Display::Present() {
 
 std::uint64_t Display::Frame() const { return state_->host->frame; }
 
+TexturePtr Display::CaptureTexture() {
+    SurfacePtr read;
+    SDL_Surface* frame = nullptr;
+    if (state_->offscreen) {
+        SDL_RenderFlush(state_->renderer);
+        frame = state_->offscreen.get();
+    } else {
+        read = state_->ReadWindow();
+        frame = read.get();
+    }
+    if (!frame) {
+        Log::Error(std::string("Screen capture could not be read: ") + SDL_GetError());
+        return nullptr;
+    }
+    return TextureFromSurface(frame);
+}
+
 bool Display::SaveCapture(const std::string& path) {
     SurfacePtr read;
     SDL_Surface* frame = nullptr;
