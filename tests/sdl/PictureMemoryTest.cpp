@@ -218,5 +218,23 @@ TEST_F(SdlPictureMemory, EverySizeDrawnTwiceGetsItsCopy) {
     EXPECT_EQ(cache.Size(), 120u);
 }
 
+// A sprite that hops goes through the same sizes up and down: a size met again some frames
+// later is still a moving one and gets no copy (each would be made, drawn once and dropped).
+TEST_F(SdlPictureMemory, ASizeMetAgainLaterInATweenGetsNoCopy) {
+    TexturePtr texture = display_->CreateTexture(8, 8, std::vector<Rgba>(64, kRed));
+    ResizeCache cache(*display_, 64);
+    for (int hop = 0; hop < 3; ++hop) {
+        for (int size : {40, 42, 44, 46, 44, 42}) {
+            EXPECT_EQ(cache.Get(*texture, std::nullopt, size, size), nullptr) << "hop " << hop << " size " << size;
+            display_->Present();
+        }
+    }
+    EXPECT_EQ(cache.Size(), 0u);
+    // Held for a second frame, the size is steady.
+    EXPECT_EQ(cache.Get(*texture, std::nullopt, 40, 40), nullptr);
+    display_->Present();
+    EXPECT_NE(cache.Get(*texture, std::nullopt, 40, 40), nullptr);
+}
+
 }  // namespace
 }  // namespace pawpath::sdl

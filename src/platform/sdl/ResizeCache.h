@@ -51,7 +51,7 @@ private:
     };
 
     void DropIdle(std::uint64_t frame);
-    // Whether the key was asked for before (and not yet forgotten): a size drawn again.
+    // Whether the key was asked for in this frame or the last: a size drawn again.
     bool SteadySize(const Key& key);
     // The widest copy of the same texture and region, at any size; a use in `frame`.
     TexturePtr LargestCopy(const Key& key, std::uint64_t frame);
