@@ -193,7 +193,10 @@ void GameManager::EndBattle() {
         resultShown_ = true;
         SoundManager::Instance()->PauseMusic();
         effects->PlaySound(won ? AudiosName::SE_CLEAR : AudiosName::SE_LOSE);
-        if (_endingManager) _endingManager->UpdateResult(won, _totalYourTime, _totalOpponentTime);
+        if (_endingManager) {
+            _endingManager->TakeThumnail();  // the cleared board, before the result covers it
+            _endingManager->UpdateResult(won, _totalYourTime, _totalOpponentTime);
+        }
     });
 }
 

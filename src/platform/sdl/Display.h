@@ -48,6 +48,9 @@ public:
     // drawing; windowed, after drawing and before Present (a window's back buffer is undefined
     // once presented). False, after an error line naming the file, when it fails.
     bool SaveCapture(const std::string& path);
+    // The frame drawn last as a texture of Width() x Height() (a thumbnail of the screen); null,
+    // after an error line, when it cannot be read. The same timing as SaveCapture.
+    TexturePtr CaptureTexture();
 
     // A texture from straight RGBA pixels (width * height of them), e.g. a generated picture.
     TexturePtr CreateTexture(int width, int height, std::span<const Rgba> pixels);
@@ -58,7 +61,8 @@ public:
     TexturePtr LoadTexture(const std::filesystem::path& file, float scale = 1);
 
     // A texture from an SDL surface (the surface stays the caller's); for backend code.
-    TexturePtr TextureFromSurface(SDL_Surface* surface);
+    // `readable`: headless, its pixels can be blended straight into the frame (BlendDirect).
+    TexturePtr TextureFromSurface(SDL_Surface* surface, bool readable = false);
 
     // The region of `texture` (all of it when null) resampled once to width x height; for
     // renderers that scale slowly on every draw. Made from the picture's file when its pixels
@@ -71,6 +75,13 @@ public:
     // drawn, when it cannot be done that way (a window, pixels that cannot be read): the caller
     // then draws through the renderer.
     bool BlendDirect(const Texture& texture, const PixelRect* region, int x, int y, Rgba tint);
+    // The same for a region scaled to `area`, turned `degrees` clockwise about its centre and
+    // mirrored by `flip` (see BlendTransformed).
+    bool BlendTransformed(const Texture& texture, const PixelRect* region, const RectF& area, float degrees, int flip,
+                          Rgba tint);
+    // Whether those two can read the texture's pixels (headless, a picture read from a file):
+    // makes its pixels if it has none.
+    bool CanBlendDirect(const Texture& texture) const;
 
     // The pixels of a headless frame, ARGB8888, row after row `pitchPixels` apart; null pixels
     // for a window, whose frame is not ours to read.
