@@ -98,6 +98,10 @@ public:
     SDL_Renderer* Native() const;
 
 private:
+    // A region of a texture whose pixels can be read, resampled to width x height; null when
+    // they cannot be.
+    TexturePtr ResampledCopy(const Texture& texture, const PixelRect* region, int width, int height);
+
     struct State;
     explicit Display(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;
