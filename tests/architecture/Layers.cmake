@@ -35,7 +35,7 @@ set(layers
   "platform/input:    platform/engine platform/sdl"
   "platform/audio:    platform/engine platform/sdl"
   "platform/sdl:      platform/web platform/services"
-  "platform/web:      platform/cloud platform/mainloop platform/web/compat"
+  "platform/web:      platform/cloud platform/mainloop platform/net platform/web/compat"
   "platform/web/compat:"
   "platform/cloud:    platform/services"
   "platform/engine:   platform/services"
