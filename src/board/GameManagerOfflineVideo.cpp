@@ -8,6 +8,7 @@
 #include "core/CommonDefine.h"
 #include "core/NativeShare.h"
 #include "platform/services/Log.h"
+#include "platform/services/Random.h"
 #include "platform/services/Reachability.h"
 
 namespace pawpath {

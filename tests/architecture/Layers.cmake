@@ -20,7 +20,7 @@ set(layers
   "battle:         board battle/rules net platform/net"
   "battle/rules:   board/rules platform/services"
   "board:          board/rules ads"
-  "board/rules:    platform/services"
+  "board/rules:"
   "ads:            core platform/adsdk platform/cloud platform/mainloop"
   "core:           platform/audio platform/ui"
   "net:            platform/text"
