@@ -44,7 +44,7 @@ TEST_P(IncrementalLook, EveryFrameMatchesAWholeRedraw) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, IncrementalLook,
-                         ::testing::Values(std::pair{360, 640}, std::pair{390, 844}, std::pair{600, 800}));
+                         ::testing::Values(std::pair{360, 640}, std::pair{390, 844}, std::pair{480, 640}));
 
 }  // namespace
 }  // namespace pawpath
