@@ -39,7 +39,6 @@ namespace {
 
 constexpr std::string_view kTitleScene = "Title";
 constexpr std::string_view kBoardScene = "GameOffline";
-constexpr std::string_view kFallbackScene = "Demo";
 
 std::string JoinNames(const std::vector<std::string>& names) {
     std::string out;
@@ -65,7 +64,7 @@ FirstScene ChooseFirstScene(const Options& options, const std::vector<std::strin
     // The bot plays the board: it starts there, at the saved level, and skips the title.
     if (options.autoplay && Registered(registered, kBoardScene)) return {std::string(kBoardScene), ""};
     if (Registered(registered, kTitleScene)) return {std::string(kTitleScene), ""};
-    return {std::string(kFallbackScene), ""};
+    return {"", "no " + std::string(kTitleScene) + " scene (scenes: " + JoinNames(registered) + ")"};
 }
 
 App::App(Options options) : options_(std::move(options)) {}
@@ -76,6 +75,8 @@ App::~App() {
 
 int App::Start() {
     started_ = true;
+    // The terminal shows errors and what was asked for; the log file keeps every line.
+    Log::SetVerbose(options_.verbose);
     if (options_.levels && !options_.autoplay) {
         Log::Error("--levels counts the bot's clears: it needs --autoplay");
         return 2;
@@ -129,13 +130,10 @@ int App::Start() {
     // The ad mediator exists before the first scene and outlives every scene load.
     AdsvertMachine::CreateSelf();
     if (options_.autoplay) {
-        // The bot touches through SDL's queue, as real input arrives; its lines go to stdout.
+        // The bot touches through SDL's queue, as real input arrives; its lines are reports.
         bot_ = std::make_unique<Autoplay>(
             [input = input_.get()](sdl::InputType type, sdl::PointF at) { input->InjectPointer(type, at); },
-            [](const std::string& line) {
-                std::printf("%s\n", line.c_str());
-                std::fflush(stdout);
-            },
+            [](const std::string& line) { Log::Report(line); },
             Random::CurrentSeed(), options_.levels.value_or(0));
     }
     SceneManager::LoadScene(first);
@@ -161,9 +159,6 @@ int App::PrepareScenes(std::string& first) {
     if (!chosen.error.empty()) {
         Log::Error(chosen.error);
         return 2;
-    }
-    if (!options_.sceneGiven && !options_.autoplay && chosen.name != options_.scene) {
-        Log::Info("Scene " + options_.scene + " is not there yet; starting on " + chosen.name);
     }
     first = chosen.name;
     return 0;
@@ -244,8 +239,7 @@ int App::Finish() {
             code = 1;
         }
     }
-    if (options_.stats) std::printf("%s\n", stats_.Line().c_str());
-    std::fflush(stdout);
+    if (options_.stats) Log::Report(stats_.Line());
     bot_.reset();
     world_.reset();
     ui_.reset();

@@ -45,6 +45,7 @@ std::string Usage() {
            "  --preview-level N     lay out level N for a designer's look\n"
            "  --autoplay            a bot plays the board through the pointer\n"
            "  --levels N            with --autoplay: quit after N cleared levels\n"
+           "  --verbose             every log line on the terminal (the log file keeps them all)\n"
            "  --help                this text\n";
 }
 
@@ -69,6 +70,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.offline = true;
         } else if (arg == "--stats") {
             o.stats = true;
+        } else if (arg == "--verbose") {
+            o.verbose = true;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
         } else if (arg == "--help" || arg == "-h") {

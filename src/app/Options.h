@@ -21,6 +21,7 @@ struct Options {
     std::string dataDir;                   // empty: the user's data directory
     bool offline = false;
     bool stats = false;
+    bool verbose = false;                  // every log line on the terminal too
     bool help = false;
     std::optional<int> previewLevel;       // lay out this level with the level preview
     bool autoplay = false;                 // a bot plays through the pointer

@@ -4,7 +4,6 @@
 
 #include "platform/engine/SceneManager.h"
 #include "platform/render/SpriteLoading.h"
-#include "scenes/DemoScene.h"
 #include "scenes/GameOfflineScene.h"
 #include "scenes/TitleScene.h"
 #include "screens/SceneName.h"
@@ -12,7 +11,6 @@
 namespace pawpath {
 
 void RegisterScenes(const GridData& levels) {
-    SceneManager::Register(std::string(kDemoScene), BuildDemoScene);
     SceneManager::Register(std::string(SceneName::TITLE), [] { BuildTitleScene(); });
     RegisterGameOfflineScene(levels, LoadSprite);
 }

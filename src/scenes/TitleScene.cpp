@@ -132,7 +132,7 @@ void BuildStarts(GameObject& screen, TitleManager& title) {
 
     Button& fromBegin = AddButton(screen, "BtnPlayFromBegin", "Buttons/Btn_PlayFromBegin", kWideButton,
                                   AnchorH::Center, AnchorV::Center, {157, -100});
-    fromBegin.onClick.Set(&title, &TitleManager::PlayFromBegin);
+    fromBegin.onClick.Set(&title, &TitleManager::PlayFromBeginTouched);
 
     Button& battle = AddButton(screen, "BtnNormalBattle", "Buttons/Btn_Battle", kWideButton, AnchorH::Center,
                                AnchorV::Center, {-157, -207});
@@ -208,6 +208,22 @@ void BuildFriendBattlePanel(GameObject& screen, TitleManager& title) {
     title._friendBattlePanel = &popup;
 }
 
+void BuildFromBeginPopup(GameObject& screen, TitleManager& title) {
+    GameObject& popup = AddPopup(screen, "PopupFromBegin", "Start again from level 1?");
+    GameObject& panel = *popup.FindChild("Panel");
+    Label& text = AddLabel(panel, "Text", "", 28, {0, 20}, AnchorV::Center, kPopupDepth);
+    text.look.wrapWidth = 460;
+    title._lblFromBeginText = &text;
+    Button& yes = AddButton(panel, "BtnFromBeginYes", "Buttons/Btn_OK", {200, 65}, AnchorH::Center, AnchorV::Center,
+                            {-110, -115}, kPopupDepth);
+    yes.onClick.Set(&title, &TitleManager::ConfirmPlayFromBegin);
+    Button& no = AddButton(panel, "BtnFromBeginNo", "Buttons/Btn_Cancel", {200, 65}, AnchorH::Center,
+                           AnchorV::Center, {110, -115}, kPopupDepth);
+    no.onClick.Set(&title, &TitleManager::CancelPlayFromBegin);
+    popup.SetActive(false);
+    title._popupFromBegin = &popup;
+}
+
 void BuildInternetPopup(GameObject& screen, TitleManager& title) {
     GameObject& popup = AddPopup(screen, "PopupInternet", "No connection");
     GameObject& panel = *popup.FindChild("Panel");
@@ -235,6 +251,7 @@ TitleManager& BuildTitleScene() {
     BuildPlayerName(screen, title);
     BuildCrossPromotion(screen);
     BuildFriendBattlePanel(screen, title);
+    BuildFromBeginPopup(screen, title);
     BuildInternetPopup(screen, title);
     return title;
 }
