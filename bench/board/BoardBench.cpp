@@ -42,8 +42,8 @@ const LineData& LargestRow() {
 const Board& FullBoard() {
     static const Board board = [] {
         Random::Seed(1);
-        Board b = DealBoard(LargestRow().Row, LargestRow().Col);
-        CheckStuckThenShuffle(b);
+        Board b = DealBoard(LargestRow().Row, LargestRow().Col, Random::Shared());
+        CheckStuckThenShuffle(b, Random::Shared());
         return b;
     }();
     return board;
@@ -145,14 +145,14 @@ void BM_LayoutLargestLevel(benchmark::State& state) {
     const LineData& row = LargestRow();
     Random::Seed(3);
     for (auto _ : state) {
-        const int colour = DrawLevelColor();
+        const int colour = DrawLevelColor(Random::Shared());
         const BoardGeometry geometry = BoardGeometry::ForTile(1.0f, 1.12f, 1.0f, row.TileScale, row.Row, row.Col);
         float sum = 0.0f;
         for (int r = 0; r < row.Row; ++r) {
             for (int c = 0; c < row.Col; ++c) sum += geometry.CellX(c) + geometry.CellY(r);
         }
-        Board board = DealBoard(row.Row, row.Col);
-        const StuckCheck check = CheckStuckThenShuffle(board);
+        Board board = DealBoard(row.Row, row.Col, Random::Shared());
+        const StuckCheck check = CheckStuckThenShuffle(board, Random::Shared());
         benchmark::DoNotOptimize(colour);
         benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(check);

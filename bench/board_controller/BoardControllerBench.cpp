@@ -83,9 +83,9 @@ private:
 // A full board of the largest size on which no pair connects: every same-animal pair is tried.
 Board StuckFullBoard() {
     Random::Seed(11);
-    Board board = DealBoard(LargestRow().Row, LargestRow().Col);
+    Board board = DealBoard(LargestRow().Row, LargestRow().Col, Random::Shared());
     const std::vector<CellPos> tiles = board.RemainingTiles();
-    while (!isGameGetStuck(board)) ShufflePass(board, tiles);
+    while (!isGameGetStuck(board)) ShufflePass(board, tiles, Random::Shared());
     return board;
 }
 

@@ -50,7 +50,7 @@ GameManagerOffline::TileGrid GameManagerOffline::LayOutTiles(const LineData& row
     geometry_ = BoardGeometry::ForTile(tile.x, tile.y, tile.z, s, row.Row, row.Col);
     _tileSize = {geometry_.pitchX, geometry_.pitchY, geometry_.depth};
 
-    const int color = DrawLevelColor();
+    const int color = DrawLevelColor(Random::Shared());
     const float z = prefab.GetTransform().Position().z;
     TileGrid grid(static_cast<std::size_t>(row.Row));
     for (int r = 0; r < row.Row; ++r) {
@@ -72,7 +72,7 @@ GameManagerOffline::TileGrid GameManagerOffline::LayOutTiles(const LineData& row
             line.emplace_back(cell);
         }
     }
-    dealt = DealBoard(row.Row, row.Col);
+    dealt = DealBoard(row.Row, row.Col, Random::Shared());
     ShowAnimals(grid, dealt);
     return grid;
 }

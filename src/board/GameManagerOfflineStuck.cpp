@@ -14,7 +14,8 @@ void GameManagerOffline::CheckStuckThenShuffle(bool shouldCheckClear) {
     FailedTests failed;
     // Bounded: a board whose tiles do not form complete pairs, or that no number of passes
     // makes playable, gets an error line from the rules and is left as it is.
-    const StuckCheck check = pawpath::CheckStuckThenShuffle(board_, FailedTestsToCollect(failed));
+    const StuckCheck check = pawpath::CheckStuckThenShuffle(board_, Random::Shared(),
+                                                            FailedTestsToCollect(failed));
     for (int pass = 0; pass < check.shufflePasses; ++pass) {
         effects->PlaySound(AudiosName::SE_SHUFFLE);
         effects->Vibrate(EVibrationType::VibrateLight_Pop);

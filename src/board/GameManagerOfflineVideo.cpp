@@ -28,7 +28,7 @@ void GameManagerOffline::DoShuffle(bool value) {
     const std::vector<CellPos> remaining = board_.RemainingTiles();
     effects->PlaySound(AudiosName::SE_SHUFFLE);
     effects->Vibrate(EVibrationType::VibrateLight_Pop);
-    ShufflePass(board_, remaining);
+    ShufflePass(board_, remaining, Random::Shared());
     SyncAnimals();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/rules/Deal.h"
+#include "board/rules/Shuffle.h"
 #include "platform/services/Random.h"
 
 namespace pawpath {
@@ -24,7 +25,7 @@ TEST(BoardDeal, DealsPairsInRowMajorOrderAndRefillsWithoutAnimalZero) {
         bool firstFillGaveZero = false;
         for (std::uint64_t seed = 1; seed <= 600; ++seed) {
             Random::Seed(seed);
-            const AnimalDeal deal = DealAnimals(c.rows, c.cols);
+            const AnimalDeal deal = DealAnimals(c.rows, c.cols, Random::Shared());
             ASSERT_EQ(static_cast<int>(deal.animals.size()), n);
             ASSERT_EQ(static_cast<int>(deal.pairs.size()), n / 2);
             std::vector<bool> dealt(static_cast<std::size_t>(n), false);
@@ -53,17 +54,37 @@ TEST(BoardDeal, DealsPairsInRowMajorOrderAndRefillsWithoutAnimalZero) {
 
 TEST(BoardDeal, ASeedReproducesTheBoardAndItsColour) {
     Random::Seed(42);
-    const int colour = DrawLevelColor();
-    const Board board = DealBoard(8, 6);
+    const int colour = DrawLevelColor(Random::Shared());
+    const Board board = DealBoard(8, 6, Random::Shared());
     Random::Seed(42);
-    EXPECT_EQ(DrawLevelColor(), colour);
-    EXPECT_EQ(DealBoard(8, 6), board);
+    EXPECT_EQ(DrawLevelColor(Random::Shared()), colour);
+    EXPECT_EQ(DealBoard(8, 6, Random::Shared()), board);
     EXPECT_EQ(board.TileCount(), 48);
+}
+
+// A battle deals from a stream of its own: the same seed gives the same board and shuffle as
+// the shared stream seeded alike, and the shared stream is not drawn from.
+TEST(BoardDeal, AnOwnStreamDealsLikeTheSharedOneAndLeavesItAlone) {
+    Random::Seed(9);
+    const Board shared = DealBoard(6, 8, Random::Shared());
+    const std::vector<CellPos> tiles = shared.RemainingTiles();
+    Board sharedShuffled = shared;
+    ShufflePass(sharedShuffled, tiles, Random::Shared());
+
+    Random::Seed(77);
+    const std::uint32_t nextShared = RandomStream(77).Next();
+    RandomStream own(9);
+    const Board dealt = DealBoard(6, 8, own);
+    Board ownShuffled = dealt;
+    ShufflePass(ownShuffled, tiles, own);
+    EXPECT_EQ(dealt, shared);
+    EXPECT_EQ(ownShuffled, sharedShuffled);
+    EXPECT_EQ(Random::Next(), nextShared);
 }
 
 TEST(BoardDeal, LevelColourIsOneToFive) {
     std::set<int> seen;
-    for (int i = 0; i < 500; ++i) seen.insert(DrawLevelColor());
+    for (int i = 0; i < 500; ++i) seen.insert(DrawLevelColor(Random::Shared()));
     EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4, 5}));
 }
 

@@ -117,7 +117,7 @@ TEST(BoardGravity, OverlappingMatchesKeepCompletePairsOnEveryMode) {
     Random::Seed(99);
     for (int level = 1; level <= 9; ++level) {
         for (int game = 0; game < 20; ++game) {
-            Board board = DealBoard(Random::Range(2, 7) * 2, Random::Range(1, 7));
+            Board board = DealBoard(Random::Range(2, 7) * 2, Random::Range(1, 7), Random::Shared());
             std::deque<TilePair> waiting;
             while (board.TileCount() > 0 || !waiting.empty()) {
                 const bool match = waiting.size() < 3 && Random::Range(0, 2) == 0;
@@ -129,7 +129,7 @@ TEST(BoardGravity, OverlappingMatchesKeepCompletePairsOnEveryMode) {
                 }
                 if (waiting.empty()) {
                     // Nothing connects and nothing waits: the check after a slide would shuffle.
-                    ASSERT_EQ(CheckStuckThenShuffle(board).outcome, StuckOutcome::Playable);
+                    ASSERT_EQ(CheckStuckThenShuffle(board, Random::Shared()).outcome, StuckOutcome::Playable);
                     continue;
                 }
                 const TilePair gaps = waiting.front();

@@ -30,7 +30,7 @@ TEST(BoardShuffle, PassMixesAnimalsOverTheSameCells) {
     const auto tiles = board.RemainingTiles();
     bool changed = false;
     for (int pass = 0; pass < 20; ++pass) {
-        ShufflePass(board, tiles);
+        ShufflePass(board, tiles, Random::Shared());
         EXPECT_EQ(board.RemainingTiles(), tiles);
         EXPECT_EQ(SortedAnimals(board), SortedAnimals(before));
         for (const CellPos& tile : tiles) EXPECT_FALSE(board.At(tile).IsDirtyCheck);
@@ -45,7 +45,7 @@ TEST(BoardShuffle, StuckBoardIsReshuffledUntilAPairConnects) {
         Board board = MakeBoard({"1 2", "2 1"});  // only diagonal pairs, both corners taken
         ASSERT_TRUE(isGameGetStuck(board));
         FailedTests failed;
-        const StuckCheck check = CheckStuckThenShuffle(board, &failed);
+        const StuckCheck check = CheckStuckThenShuffle(board, Random::Shared(), &failed);
         EXPECT_EQ(check.outcome, StuckOutcome::Playable);
         EXPECT_GE(check.shufflePasses, 1);
         EXPECT_FALSE(isGameGetStuck(board)) << Text(board);
@@ -56,7 +56,7 @@ TEST(BoardShuffle, StuckBoardIsReshuffledUntilAPairConnects) {
 
 TEST(BoardShuffle, PlayableBoardIsLeftAlone) {
     Board board = MakeBoard({"1 1", "2 2"});
-    const StuckCheck check = CheckStuckThenShuffle(board);
+    const StuckCheck check = CheckStuckThenShuffle(board, Random::Shared());
     EXPECT_EQ(check.outcome, StuckOutcome::Playable);
     EXPECT_EQ(check.shufflePasses, 0);
     EXPECT_EQ(Text(board), "1 1\n2 2\n");
@@ -65,8 +65,8 @@ TEST(BoardShuffle, PlayableBoardIsLeftAlone) {
 TEST(BoardShuffle, FreshDealsAreMadePlayable) {
     Random::Seed(5);
     for (int round = 0; round < 200; ++round) {
-        Board board = DealBoard(Random::Range(1, 7) * 2, Random::Range(2, 9));
-        EXPECT_EQ(CheckStuckThenShuffle(board).outcome, StuckOutcome::Playable);
+        Board board = DealBoard(Random::Range(1, 7) * 2, Random::Range(2, 9), Random::Shared());
+        EXPECT_EQ(CheckStuckThenShuffle(board, Random::Shared()).outcome, StuckOutcome::Playable);
         EXPECT_FALSE(isGameGetStuck(board)) << Text(board);
     }
 }
@@ -74,7 +74,7 @@ TEST(BoardShuffle, FreshDealsAreMadePlayable) {
 TEST(BoardShuffle, AtMostOneTileLeftEndsTheLevel) {
     for (const auto& rows : {std::vector<std::string_view>{". .", ". ."}, {". 4", ". ."}}) {
         Board board = MakeBoard(rows);
-        EXPECT_EQ(CheckStuckThenShuffle(board).outcome, StuckOutcome::Cleared);
+        EXPECT_EQ(CheckStuckThenShuffle(board, Random::Shared()).outcome, StuckOutcome::Cleared);
     }
 }
 
@@ -82,14 +82,14 @@ TEST(BoardShuffle, AtMostOneTileLeftEndsTheLevel) {
 TEST(BoardShuffle, RepetitionStopsOnBrokenPairsAndAtItsBound) {
     Log::Capture log;
     Board broken = MakeBoard({"1 .", ". 2"});
-    const StuckCheck brokenCheck = CheckStuckThenShuffle(broken);
+    const StuckCheck brokenCheck = CheckStuckThenShuffle(broken, Random::Shared());
     EXPECT_EQ(brokenCheck.outcome, StuckOutcome::BrokenPairs);
     EXPECT_EQ(brokenCheck.shufflePasses, 0);
     EXPECT_TRUE(log.ContainsError("Board check stopped: the 2 remaining tiles do not form complete pairs"));
     EXPECT_EQ(Text(broken), "1 .\n. 2\n");
 
     Board stuck = MakeBoard({"1 2", "2 1"});
-    const StuckCheck bounded = CheckStuckThenShuffle(stuck, nullptr, 0);
+    const StuckCheck bounded = CheckStuckThenShuffle(stuck, Random::Shared(), nullptr, 0);
     EXPECT_EQ(bounded.outcome, StuckOutcome::GaveUp);
     EXPECT_TRUE(log.ContainsError("Board check stopped: still no connectable pair after 0 shuffle passes"));
 }

@@ -1,9 +1,11 @@
 #pragma once
-// Dealing a fresh board. Every draw goes through the shared generator, in the order the layout
-// makes them (the level's tile colour first, then the animals), so a seed reproduces a board.
+// Dealing a fresh board. Every draw goes through the generator the caller gives, in the order the
+// layout makes them (the level's tile colour first, then the animals), so a seed reproduces a
+// board: the single-player board passes the game's shared stream, a battle its own seeded one.
 #include <vector>
 
 #include "board/rules/Board.h"
+#include "platform/services/Random.h"
 
 namespace pawpath {
 
@@ -11,7 +13,7 @@ namespace pawpath {
 inline constexpr int Max_TileColor = 5;
 
 // The one colour of a level's tiles, 1 to Max_TileColor.
-int DrawLevelColor();
+int DrawLevelColor(RandomStream& rng);
 
 struct AnimalDeal {
     std::vector<int> animals;     // per cell, row-major
@@ -23,9 +25,9 @@ struct AnimalDeal {
 // from animal 1 up, so "Bat" only comes from the first fill. Boards of fewer than 4 cells (which
 // the level table refuses) draw each pair's id from all animals; an odd cell count leaves the
 // last cell with an animal of its own and no entry in `pairs`.
-AnimalDeal DealAnimals(int rows, int cols);
+AnimalDeal DealAnimals(int rows, int cols, RandomStream& rng);
 
 // A full board of rows x cols tiles with freshly dealt animals.
-Board DealBoard(int rows, int cols);
+Board DealBoard(int rows, int cols, RandomStream& rng);
 
 }  // namespace pawpath

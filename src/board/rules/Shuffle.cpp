@@ -4,11 +4,10 @@
 #include <string>
 
 #include "platform/services/Log.h"
-#include "platform/services/Random.h"
 
 namespace pawpath {
 
-void ShufflePass(Board& board, std::span<const CellPos> tiles) {
+void ShufflePass(Board& board, std::span<const CellPos> tiles, RandomStream& rng) {
     const int length = static_cast<int>(tiles.size());
     int untouched = length;
     for (const CellPos& tile : tiles) {
@@ -17,7 +16,7 @@ void ShufflePass(Board& board, std::span<const CellPos> tiles) {
         // Ends: after k exchanges at most 2k + 1 tiles are marked while untouched >= 2.
         CellPos partner;
         do {
-            partner = tiles[static_cast<std::size_t>(Random::Range(0, length))];
+            partner = tiles[static_cast<std::size_t>(rng.Range(0, length))];
         } while (board.At(partner).IsDirtyCheck);
         board.At(partner).IsDirtyCheck = true;
         std::swap(board.At(tile).AnimalIndex, board.At(partner).AnimalIndex);
@@ -39,7 +38,7 @@ bool FormsCompletePairs(const Board& board) {
     return true;
 }
 
-StuckCheck CheckStuckThenShuffle(Board& board, FailedTests* failed, int maxPasses) {
+StuckCheck CheckStuckThenShuffle(Board& board, RandomStream& rng, FailedTests* failed, int maxPasses) {
     const std::vector<CellPos> tiles = board.RemainingTiles();
     if (tiles.size() <= 1) return {StuckOutcome::Cleared, 0};
     if (!FormsCompletePairs(board)) {
@@ -55,7 +54,7 @@ StuckCheck CheckStuckThenShuffle(Board& board, FailedTests* failed, int maxPasse
             check.outcome = StuckOutcome::GaveUp;
             return check;
         }
-        ShufflePass(board, tiles);
+        ShufflePass(board, tiles, rng);
         ++check.shufflePasses;
     }
     return check;

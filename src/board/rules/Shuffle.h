@@ -5,13 +5,14 @@
 
 #include "board/rules/Board.h"
 #include "board/rules/PairSearch.h"
+#include "platform/services/Random.h"
 
 namespace pawpath {
 
 // One pass: the first half of the list each exchange their animal with a tile drawn from the
 // list that this pass has not touched yet. Which cells are occupied, and how many tiles each
 // animal has, never changes.
-void ShufflePass(Board& board, std::span<const CellPos> tiles);
+void ShufflePass(Board& board, std::span<const CellPos> tiles, RandomStream& rng);
 
 // A board whose tiles form complete pairs and hold at least two tiles always has a pair that
 // some pass connects, so this many passes only run out on a broken board.
@@ -29,10 +30,10 @@ struct StuckCheck {
     int shufflePasses = 0;  // each pass is one shuffle sound and one vibration in the game
 };
 
-// Reshuffles while no pair can be connected. Does not loop forever: a board whose tiles do not
+// Reshuffles, drawing from `rng`, while no pair can be connected. Does not loop forever: a board whose tiles do not
 // form complete pairs, or one still stuck after maxPasses passes, gets an error line in the log
 // and is left as it is. `failed` collects the tested tiles of every failed test.
-StuckCheck CheckStuckThenShuffle(Board& board, FailedTests* failed = nullptr,
+StuckCheck CheckStuckThenShuffle(Board& board, RandomStream& rng, FailedTests* failed = nullptr,
                                  int maxPasses = kMaxShufflePasses);
 
 // Every animal stands on an even number of the remaining tiles.
