@@ -44,6 +44,7 @@ Label& Plate(OverlayWidgets& ui, GameObject& row, const char* name, const char* 
     figure.SetAlignment(sdl::TextAlign::Right);
     figure.size = {half, size.y};
     figure.pivot = {1, 0.5f};
+    figure.fitWidth = half - 8;  // a long figure shrinks instead of running into its caption
     text.size = {half, size.y};
     text.pivot = {0, 0.5f};
     return figure;

@@ -102,6 +102,7 @@ void BuildTopRow(GameObject& screen, TitleManager& title) {
                                  {120, kTopRowY});
     plate.GetGameObject().AddComponent<RaiseUpYForiPhoneX>()._supportType = SupportType::RaiseDownForTopAnchor;
     Label& level = AddLabel(plate.GetGameObject(), "LabelLevel", "Lv 1", 34, {0, 0});
+    level.fitWidth = plate.size.x - 24;
     title._LabelLevel = &level;
 
     AddSettingSwitches(screen, {.anchorH = AnchorH::Right,

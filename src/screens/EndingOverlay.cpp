@@ -22,6 +22,7 @@ GameObject& BuildClearContent(GameObject& root, OverlayWidgets& ui, EndingManage
     ui.Picture(panel, "Star", "Effects/Star_Burst", {230, 230}, {0, 120});
     Label& level = ui.Title(panel, "LabelCurrentLevel", "", 84, {0, 108});
     level.look.outlineColor = OverlayColor::Outline;
+    level.fitWidth = 100;  // on the star's body, however many digits
     ui.Text(panel, "BonusInfo", "Bonus hints for the next level", 24, OverlayColor::Ink, {0, -20});
 
     Button& x3 = ui.Press(panel, "Btnx3", "Buttons/Btn_Continue_x3", OverlaySize::WideButton, {0, -110});
@@ -42,6 +43,7 @@ GameObject& BuildGameOverContent(GameObject& root, OverlayWidgets& ui, EndingMan
     ui.Title(panel, "Title", "GAME OVER", 44, {0, 262});
     ui.Picture(panel, "Cloud", "Effects/Rain_Cloud", {200, 162}, {0, 130});
     Label& scoreAndLevel = ui.Text(panel, "GameOverLabel", "", 46, OverlayColor::Ink, {0, -20});
+    scoreAndLevel.fitWidth = OverlaySize::Panel.x - 100;
 
     Button& retry = ui.Press(panel, "Retry", "Buttons/Btn_Retry_Wide", OverlaySize::WideButton, {0, -180});
     retry.onClick.Set(&ending, &EndingManagerOffline::RetryTouched);
