@@ -91,6 +91,8 @@ public:
     Vec3 _tileSize;                    // cell pitch in world units; z the scaled tile depth
     Ref<AnimalTileOffline> _tilePrefaps;
     Ref<SpriteRenderer> _linePrefaps;
+    Ref<SpriteRenderer> _lineJointTemplate;  // a disc at each turn and end, for round joins
+    Ref<SpriteRenderer> _sparkleTemplate;    // the burst where a matched pair goes
     std::vector<std::shared_ptr<const Sprite>> _ListTileSprite;
     Ref<AnimalTileOffline> _lastTileSelected;
     int _TestLevel = 0;
@@ -118,6 +120,12 @@ public:
     bool checkConnect(AnimalTileOffline& tile1, AnimalTileOffline& tile2, bool shouldClear);
     // One path segment between two world points, shown for kClearDelay seconds.
     void CreateLine(Vec3 from, Vec3 to);
+    // The disc that rounds the path where two segments meet, shown as long as the segments.
+    void CreateLineJoint(Vec3 at);
+    // A small burst of stars at a matched tile, played as it goes.
+    void PlayMatchSparkle(Vec3 at);
+    static constexpr float kSparkleSeconds = 0.45f;
+    static constexpr int kSparkleStars = 6;
     // Empty, or a connectable pair: the partner found, then the tile the search started from.
     std::vector<AnimalTileOffline*> PossiblePair();
 

@@ -50,12 +50,14 @@ AnimalTileOffline& BuildTileTemplate(GameObject& board, const SpriteSource& load
     return view;
 }
 
-SpriteRenderer& BuildLineTemplate(GameObject& board, const SpriteSource& loadSprite) {
-    GameObject& line = GameObject::Create("Line", &board);
-    line.GetTransform().SetPosition(kTemplateParking);
-    auto& renderer = line.AddComponent<SpriteRenderer>();
-    renderer.sprite = loadSprite("Tiles/Line");
-    renderer.sortingOrder = kLineSortingOrder;
+// A hidden picture the board copies for its effects.
+SpriteRenderer& BuildEffectTemplate(GameObject& board, const char* name, const char* picture, int order,
+                                    const SpriteSource& loadSprite) {
+    GameObject& object = GameObject::Create(name, &board);
+    object.GetTransform().SetPosition(kTemplateParking);
+    auto& renderer = object.AddComponent<SpriteRenderer>();
+    renderer.sprite = loadSprite(picture);
+    renderer.sortingOrder = order;
     return renderer;
 }
 
@@ -76,7 +78,11 @@ GameManagerOffline& BuildGameOfflineBoard(const GridData& levels, const SpriteSo
         }
     }
     controller._tilePrefaps = &BuildTileTemplate(board, loadSprite);
-    controller._linePrefaps = &BuildLineTemplate(board, loadSprite);
+    controller._linePrefaps = &BuildEffectTemplate(board, "Line", "Tiles/Line", kLineSortingOrder, loadSprite);
+    controller._lineJointTemplate =
+        &BuildEffectTemplate(board, "LineJoint", "Tiles/Line_Dot", kLineSortingOrder, loadSprite);
+    controller._sparkleTemplate =
+        &BuildEffectTemplate(board, "Sparkle", "Effects/Particle_Star", kSparkleSortingOrder, loadSprite);
     return controller;
 }
 

@@ -107,8 +107,8 @@ void BuildTopRow(GameObject& screen, TitleManager& title) {
 
     AddSettingSwitches(screen, {.anchorH = AnchorH::Right,
                                 .anchorV = AnchorV::Top,
-                                .sound = {-62, kTopRowY},
-                                .vibrate = {-166, kTopRowY},
+                                .sound = {-166, kTopRowY},  // sound left of vibration, as on pause
+                                .vibrate = {-62, kTopRowY},
                                 .size = kRoundButton,
                                 .lowerOnTallScreens = true});
 }
@@ -147,20 +147,25 @@ void BuildStarts(GameObject& screen, TitleManager& title) {
 }
 
 void BuildPlayerName(GameObject& screen, TitleManager& title) {
-    AddLabel(screen, "NameCaption", "Your name", 24, {-60, -283});
+    // The caption sits on its own line above the field's border, left-aligned with it.
+    Label& caption = AddLabel(screen, "NameCaption", "Your name", 24, {-60, -276});
+    caption.size = {340 - 2 * InputField::kPadding, 28};
+    caption.SetAlignment(sdl::TextAlign::Left);
     InputField& name = AddInput(screen, "InputName", "Your name", TypedName::kPlayerNameMaxLength, {340, 60},
-                                {-60, -322});
+                                {-60, -330});
     name.onSubmit.Set(title, [&title](const std::string&) { title.OnEnterPlayerName(); });
     title._inputName = &name;
     Button& ok = AddButton(screen, "BtnNameOK", "Buttons/Btn_OK", {160, 52}, AnchorH::Center, AnchorV::Center,
-                           {200, -322});
+                           {200, -330});
     ok.onClick.Set(&title, &TitleManager::OnEnterPlayerName);
 }
 
 void BuildCrossPromotion(GameObject& screen) {
     AddLabel(screen, "MoreGames", "More games", 24, {0, 232}, AnchorV::Bottom);
     auto& strip = Child(screen, "CrossPromotion").AddComponent<CenterOnChild>();
-    strip.size = {460, 150};
+    // One game at a time: whichever the pager centres stands in the middle, with no half-empty
+    // window at either end of the list.
+    strip.size = {150, 150};
     strip.spacing = 150;
     strip.SetAnchor(AnchorH::Center, AnchorV::Bottom, {0, 125});
     for (const Promotion& game : kPromotions) {
@@ -187,7 +192,8 @@ GameObject& AddPopup(GameObject& screen, const char* name, const char* heading) 
     UISprite& panel = AddPicture(popup.GetGameObject(), "Panel", "UI/Popup_Panel_Small", {560, 380}, AnchorH::Center,
                                  AnchorV::Center, {}, kPopupDepth);
     panel.blocksPointer = true;
-    AddLabel(panel.GetGameObject(), "Heading", heading, 40, {0, 120}, AnchorV::Center, kPopupDepth);
+    Label& title = AddLabel(panel.GetGameObject(), "Heading", heading, 36, {0, 120}, AnchorV::Center, kPopupDepth);
+    title.fitWidth = 500;
     return popup.GetGameObject();
 }
 

@@ -23,7 +23,7 @@ namespace pawpath {
 class InputField : public Widget {
 public:
     static constexpr float kCaretBlinkSeconds = 0.5f;
-    static constexpr float kPadding = 12;  // design pixels between the rectangle and the text
+    static constexpr float kPadding = 20;  // design pixels between the rectangle and the text: clear of a rim
 
     InputField();
 
