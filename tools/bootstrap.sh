@@ -7,6 +7,9 @@ PAWPATH_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libcurl4-openssl-dev libcpp-httplib-dev
+  dpkg-dev desktop-file-utils appstream
+  clang libclang-rt-14-dev
 )
 
 pawpath_missing_packages() {

@@ -1,6 +1,9 @@
 // Speed of the board's rules on the largest board of the level table, full of tiles: the
 // connection test, the stuck test and the layout of a fresh board; and, beside the connection
-// test, a plain breadth-first search for the same rule to compare with.
+// test, a plain breadth-first search for the same rule to compare with, both with fresh buffers
+// on every call and with buffers kept (the fair baseline). Then the largest board the loader
+// accepts, 50 x 50: the stuck test at its worst (nothing connects), the hint beside the plain
+// search it replaced, and the deal.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -128,6 +131,19 @@ void BM_BreadthFirst_HalfCleared(benchmark::State& state) {
     RunPairs(state, HalfClearedBoard(), ConnectsWithinThreeSegments);
 }
 
+void BM_BreadthFirstReusingBuffers_Full(benchmark::State& state) {
+    BreadthFirstSearch search;
+    RunPairs(state, FullBoard(), [&search](const Board& b, CellPos t1, CellPos t2) {
+        return search.FewestSegments(b, t1, t2) != 0;
+    });
+}
+void BM_BreadthFirstReusingBuffers_HalfCleared(benchmark::State& state) {
+    BreadthFirstSearch search;
+    RunPairs(state, HalfClearedBoard(), [&search](const Board& b, CellPos t1, CellPos t2) {
+        return search.FewestSegments(b, t1, t2) != 0;
+    });
+}
+
 void BM_isGameGetStuck_FullDealt(benchmark::State& state) {
     const Board& board = FullBoard();
     for (auto _ : state) benchmark::DoNotOptimize(isGameGetStuck(board));
@@ -160,15 +176,98 @@ void BM_LayoutLargestLevel(benchmark::State& state) {
     state.counters["cells"] = row.Row * row.Col;
 }
 
+constexpr int kLargestSide = 50;
+
+// 50 x 50 with nothing connectable: a block of 36 x 37 tiles, no two neighbours alike and every
+// edge of the block of distinct animals, so every pair of every group is asked.
+const Board& StuckLargestBoard() {
+    static const Board board = [] {
+        Board b(kLargestSide, kLargestSide);
+        for (int r = 0; r < kLargestSide; ++r) {
+            for (int c = 0; c < kLargestSide; ++c) {
+                const int br = r - 7, bc = c - 6;
+                if (br >= 0 && br < 36 && bc >= 0 && bc < 37) {
+                    b.SetTile({r, c}, (2 * br + bc) % kAnimalCount);
+                } else {
+                    b.SetBlank({r, c});
+                }
+            }
+        }
+        return b;
+    }();
+    return board;
+}
+
+// A dealt 50 x 50 board with a quarter of its tiles taken off at random.
+const Board& DealtLargestBoard() {
+    static const Board board = [] {
+        RandomStream rng(4);
+        Board b = DealBoard(kLargestSide, kLargestSide, rng);
+        for (const CellPos& p : b.RemainingTiles()) {
+            if (rng.Range(0, 4) == 0) b.SetBlank(p);
+        }
+        return b;
+    }();
+    return board;
+}
+
+void BM_isGameGetStuck_Largest_Stuck(benchmark::State& state) {
+    const Board& board = StuckLargestBoard();
+    for (auto _ : state) benchmark::DoNotOptimize(isGameGetStuck(board));
+}
+void BM_isGameGetStuck_Largest_Stuck_EveryPair(benchmark::State& state) {
+    const Board& board = StuckLargestBoard();
+    const auto tiles = board.RemainingTiles();
+    for (auto _ : state) benchmark::DoNotOptimize(PossiblePairTestingEveryPair(board, tiles));
+}
+// With a tile selected the failed tests are collected too.
+void BM_isGameGetStuck_Largest_Stuck_CollectingFailedTests(benchmark::State& state) {
+    const Board& board = StuckLargestBoard();
+    for (auto _ : state) {
+        FailedTests failed;
+        benchmark::DoNotOptimize(isGameGetStuck(board, &failed));
+    }
+}
+void BM_PossiblePair_Largest_Dealt(benchmark::State& state) {
+    const Board& board = DealtLargestBoard();
+    for (auto _ : state) benchmark::DoNotOptimize(PossiblePair(board));
+}
+void BM_PossiblePair_Largest_Dealt_EveryPair(benchmark::State& state) {
+    const Board& board = DealtLargestBoard();
+    const auto tiles = board.RemainingTiles();
+    for (auto _ : state) benchmark::DoNotOptimize(PossiblePairTestingEveryPair(board, tiles));
+}
+void BM_DealAnimals_Largest(benchmark::State& state) {
+    RandomStream rng(6);
+    for (auto _ : state) benchmark::DoNotOptimize(DealAnimals(kLargestSide, kLargestSide, rng));
+}
+// Deal and stuck check with its shuffles, as the layout runs them.
+void BM_DealAndCheck_Largest(benchmark::State& state) {
+    RandomStream rng(8);
+    for (auto _ : state) {
+        Board board = DealBoard(kLargestSide, kLargestSide, rng);
+        benchmark::DoNotOptimize(CheckStuckThenShuffle(board, rng));
+    }
+}
+
 constexpr int kRepetitions = 9;
 
 BENCHMARK(BM_CheckConnectTest_Full)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BreadthFirst_Full)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CheckConnectTest_HalfCleared)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BreadthFirst_HalfCleared)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BreadthFirstReusingBuffers_Full)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BreadthFirstReusingBuffers_HalfCleared)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_isGameGetStuck_FullDealt)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_isGameGetStuck_FullStuck)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LayoutLargestLevel)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_isGameGetStuck_Largest_Stuck)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_isGameGetStuck_Largest_Stuck_EveryPair)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_isGameGetStuck_Largest_Stuck_CollectingFailedTests)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PossiblePair_Largest_Dealt)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PossiblePair_Largest_Dealt_EveryPair)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DealAnimals_Largest)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DealAndCheck_Largest)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace pawpath

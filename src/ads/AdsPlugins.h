@@ -9,6 +9,7 @@
 #include "ads/AdsSettings.h"
 #include "ads/IAdNetwork.h"
 #include "ads/IAnalytics.h"
+#include "platform/cloud/RemoteConfig.h"
 
 namespace pawpath {
 
@@ -36,9 +37,12 @@ public:
     // answer to the main loop itself.
     virtual void CheckDependencies(std::function<void(DependencyStatus)> done) = 0;
     virtual IAnalytics& Analytics() = 0;
-    // The one remote fetch of the run. The answer must reach `mediator` on the main loop (through
-    // mediator.MainLoop()), where it sets the remote values.
-    virtual void FetchDataAsync(AdMediator& mediator) = 0;
+    // The remote-settings service, once the check has answered "available"; nullptr before, or
+    // when there is none. The mediator's FetchDataAsync drives it.
+    virtual RemoteConfig* Remote() = 0;
+    // The run is ending: a fetch in flight is cancelled (its continuation is still called) and
+    // the buffered analytics events are written.
+    virtual void Shutdown() {}
 };
 
 struct AdsPlugins {

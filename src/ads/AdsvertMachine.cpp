@@ -23,7 +23,16 @@ void AdsvertMachine::Awake() {
     PowerOn();
 }
 
-void AdsvertMachine::Update() { MainLoop().Drain(); }
+void AdsvertMachine::Update() {
+    MainLoop().Drain();
+    fetchDone_.Drain();
+}
+
+void AdsvertMachine::OnSingletonDestroy() {
+    if (!plugins_.services) return;
+    plugins_.services->Shutdown();
+    fetchDone_.Drain();
+}
 
 void AdsvertMachine::PowerOn() {
     Log::Info("Initialing AdsvertMachine ");
@@ -67,7 +76,7 @@ void AdsvertMachine::InitializeFirebase() {
     isFirebaseInitialized = true;
     IAnalytics& analytics = plugins_.services->Analytics();
     SetAnalytics(&analytics);
-    plugins_.services->FetchDataAsync(*this);
+    FetchDataAsync();
     analytics.SetAnalyticsCollectionEnabled(true);
 }
 

@@ -23,10 +23,18 @@ public:
     // Makes the "AdsvertMachine" object carrying the mediator; a second call keeps the first.
     static AdsvertMachine& CreateSelf(AdsPlugins plugins = {});
 
+    // The one remote fetch of the run (started once the services are up): FetchComplete runs on
+    // the main loop when it has ended in any way, resets the six remote values to their defaults
+    // and applies what was fetched.
+    void FetchDataAsync();
+    void FetchComplete(FetchOutcome outcome);
+
 protected:
     void Awake() override;
     // Runs what the services and adapters handed to the main loop.
     void Update() override;
+    // The run is ending: the services stop, and a fetch cut short still gets its continuation.
+    void OnSingletonDestroy() override;
 
 private:
     void PowerOn();
@@ -39,6 +47,8 @@ private:
     void initKestrel();
 
     AdsPlugins plugins_;
+    // The fetch's continuation has a queue of its own, so that the quit can run it alone.
+    MainLoopQueue fetchDone_;
 };
 
 }  // namespace pawpath

@@ -5,8 +5,10 @@
 #include <thread>
 
 #include "ads/AdsvertMachine.h"
+#include "app/AdsWiring.h"
 #include "board/rules/LevelTableLoader.h"
 #include "bot/Autoplay.h"
+#include "bot/BattleAutoplay.h"
 #include "core/CustomVibration.h"
 #include "core/NativeShare.h"
 #include "platform/audio/AudioBackend.h"
@@ -39,6 +41,7 @@ namespace {
 
 constexpr std::string_view kTitleScene = "Title";
 constexpr std::string_view kBoardScene = "GameOffline";
+constexpr std::string_view kBattleScene = "GameScene";
 
 std::string JoinNames(const std::vector<std::string>& names) {
     std::string out;
@@ -81,7 +84,12 @@ int App::Start() {
         Log::Error("--levels counts the bot's clears: it needs --autoplay");
         return 2;
     }
-    Services::Start(DataFolder::Resolve(options_.dataDir));
+    if (options_.battles && !options_.autoplay) {
+        Log::Error("--battles counts the bot's battles: it needs --autoplay");
+        return 2;
+    }
+    const DataFolder dataFolder = DataFolder::Resolve(options_.dataDir);
+    Services::Start(dataFolder);
     servicesStarted_ = true;
     if (options_.seed) {
         Random::Seed(*options_.seed);
@@ -127,14 +135,25 @@ int App::Start() {
 
     std::string first;
     if (const int code = PrepareScenes(first)) return code;
+    if (options_.battles && first != kBattleScene) {
+        Log::Error("--battles counts battles: it needs --scene GameScene");
+        return 2;
+    }
     // The ad mediator exists before the first scene and outlives every scene load.
-    AdsvertMachine::CreateSelf();
+    AdsvertMachine::CreateSelf(MakeAdsPlugins(options_, dataFolder));
     if (options_.autoplay) {
         // The bot touches through SDL's queue, as real input arrives; its lines are reports.
-        bot_ = std::make_unique<Autoplay>(
-            [input = input_.get()](sdl::InputType type, sdl::PointF at) { input->InjectPointer(type, at); },
-            [](const std::string& line) { Log::Report(line); },
-            Random::CurrentSeed(), options_.levels.value_or(0));
+        Autoplay::Inject inject = [input = input_.get()](sdl::InputType type, sdl::PointF at) {
+            input->InjectPointer(type, at);
+        };
+        Autoplay::Report report = [](const std::string& line) { Log::Report(line); };
+        if (first == kBattleScene) {
+            bot_ = std::make_unique<BattleAutoplay>(std::move(inject), std::move(report), Random::CurrentSeed(),
+                                                    options_.battles.value_or(0));
+        } else {
+            bot_ = std::make_unique<Autoplay>(std::move(inject), std::move(report), Random::CurrentSeed(),
+                                              options_.levels.value_or(0));
+        }
     }
     SceneManager::LoadScene(first);
     lastFrame_ = Clock::now();
@@ -213,16 +232,18 @@ void App::WaitForFrameRate(Clock::time_point frameStart) const {
 bool App::Frame() {
     // The bot's look at the screen is a player's, not the game's: outside the frame's figures.
     if (bot_) bot_->Tick();
+    const long long heapBefore = heapCounter_ ? heapCounter_().allocations : 0;
     const Clock::time_point start = Clock::now();
     Update();
     const Clock::time_point updated = Clock::now();
     Draw();
     const Clock::time_point drawn = Clock::now();
-    stats_.Record(Milliseconds(updated - start), Milliseconds(drawn - updated));
     ++frames_;
     const bool last = quit_ || (options_.frames && frames_ >= *options_.frames) || (bot_ && bot_->Done());
     // A window's picture must be captured before it is presented.
     if (!(last && !options_.screenshot.empty())) display_->Present();
+    const long long allocations = heapCounter_ ? heapCounter_().allocations - heapBefore : -1;
+    stats_.Record(Milliseconds(updated - start), Milliseconds(drawn - updated), allocations);
     if (!last) WaitForFrameRate(start);
     return !last;
 }

@@ -18,12 +18,13 @@
 #include <vector>
 
 #include "app/FrameStats.h"
+#include "app/HeapCount.h"
 #include "app/Options.h"
 #include "platform/sdl/Input.h"
 
 namespace pawpath {
 
-class Autoplay;
+class AutoplayBot;
 class Engine;
 class PointerInput;
 class TransitionCanvas;
@@ -74,6 +75,8 @@ public:
     sdl::Input& Input() { return *input_; }
     UISystem& UI() { return *ui_; }
     const FrameStats& Stats() const { return stats_; }
+    // Counts the heap allocations of every frame for --stats (null: not counted).
+    void CountHeapWith(HeapCounter counter) { heapCounter_ = counter; }
     long long FramesRun() const { return frames_; }
     bool QuitRequested() const { return quit_; }
 
@@ -87,6 +90,7 @@ private:
 
     Options options_;
     FrameStats stats_;
+    HeapCounter heapCounter_ = nullptr;
     std::unique_ptr<sdl::Display> display_;
     std::unique_ptr<sdl::AudioDevice> audio_;
     std::unique_ptr<sdl::Resources> resources_;
@@ -99,7 +103,7 @@ private:
     std::unique_ptr<PointerInput> pointer_;
     std::unique_ptr<UISystem> ui_;
     std::unique_ptr<WorldPass> world_;
-    std::unique_ptr<Autoplay> bot_;  // --autoplay
+    std::unique_ptr<AutoplayBot> bot_;  // --autoplay
     const std::vector<sdl::InputEvent>* frameEvents_ = nullptr;
     Clock::time_point lastFrame_{};
     double updateMs_ = 0;

@@ -6,11 +6,18 @@
 
 namespace pawpath {
 
-FrameStats::FrameStats(std::size_t capacity) : update_(std::max<std::size_t>(1, capacity)), draw_(update_.size()) {}
+FrameStats::FrameStats(std::size_t capacity)
+    : update_(std::max<std::size_t>(1, capacity)), draw_(update_.size()), allocations_(update_.size()) {}
 
-void FrameStats::Record(double updateMs, double drawMs) {
+void FrameStats::Record(double updateMs, double drawMs, long long allocations) {
     update_[next_] = updateMs;
     draw_[next_] = drawMs;
+    if (allocations >= 0) {
+        counted_ = true;
+        allocations_[next_] = double(allocations);
+        allocationsMax_ = std::max(allocationsMax_, double(allocations));
+        if (allocations > 0) ++allocatingFrames_;
+    }
     next_ = (next_ + 1) % update_.size();
     ++frames_;
     updateMax_ = std::max(updateMax_, updateMs);
@@ -28,6 +35,7 @@ FrameStats::Summary FrameStats::Summarise(const std::vector<double>& samples, do
 
 FrameStats::Summary FrameStats::Update() const { return Summarise(update_, updateMax_); }
 FrameStats::Summary FrameStats::Draw() const { return Summarise(draw_, drawMax_); }
+FrameStats::Summary FrameStats::Allocations() const { return Summarise(allocations_, allocationsMax_); }
 
 std::string FrameStats::Line() const {
     const Summary u = Update(), d = Draw();
@@ -36,7 +44,14 @@ std::string FrameStats::Line() const {
                   "stats: frames %lld, update p50 %.3f ms p99 %.3f ms max %.3f ms, draw p50 %.3f ms p99 %.3f ms max "
                   "%.3f ms",
                   frames_, u.p50, u.p99, u.max, d.p50, d.p99, d.max);
-    return line;
+    std::string out = line;
+    if (counted_) {
+        const Summary a = Allocations();
+        std::snprintf(line, sizeof line, ", heap allocations per frame p50 %.0f p99 %.0f max %.0f, %lld frames allocated",
+                      a.p50, a.p99, a.max, allocatingFrames_);
+        out += line;
+    }
+    return out;
 }
 
 }  // namespace pawpath

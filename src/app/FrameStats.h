@@ -1,7 +1,8 @@
 #pragma once
 // CPU time per frame, split into update (events and the engine's step) and draw (world, UI and
-// immediate-mode drawing), for --stats. Samples go into a buffer made at start, holding the
-// most recent kCapacity frames, so recording never allocates.
+// immediate-mode drawing), and the heap allocations of each frame where they are counted, for
+// --stats. Samples go into a buffer made at start, holding the most recent kCapacity frames, so
+// recording never allocates.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -14,7 +15,8 @@ public:
 
     explicit FrameStats(std::size_t capacity = kCapacity);
 
-    void Record(double updateMs, double drawMs);
+    // `allocations` < 0: not counted in this build.
+    void Record(double updateMs, double drawMs, long long allocations = -1);
     long long Frames() const { return frames_; }
 
     struct Summary {
@@ -25,8 +27,12 @@ public:
     // Nearest-rank percentiles over the kept frames; the maximum over every frame.
     Summary Update() const;
     Summary Draw() const;
+    Summary Allocations() const;
+    // Frames that allocated at all, over every frame; -1 when allocations were not counted.
+    long long FramesThatAllocated() const { return counted_ ? allocatingFrames_ : -1; }
 
-    // "stats: frames 600, update p50 0.031 ms p99 0.090 ms max 0.210 ms, draw p50 ..."
+    // "stats: frames 600, update p50 0.031 ms p99 0.090 ms max 0.210 ms, draw p50 ..., heap allocations
+    // per frame p50 0 p99 0 max 812, 3 frames allocated"
     std::string Line() const;
 
 private:
@@ -34,10 +40,14 @@ private:
 
     std::vector<double> update_;
     std::vector<double> draw_;
+    std::vector<double> allocations_;
     std::size_t next_ = 0;
     long long frames_ = 0;
     double updateMax_ = 0;
     double drawMax_ = 0;
+    double allocationsMax_ = 0;
+    long long allocatingFrames_ = 0;
+    bool counted_ = false;
 };
 
 }  // namespace pawpath

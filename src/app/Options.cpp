@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "platform/cloud/ServicesFile.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -41,10 +43,13 @@ std::string Usage() {
            "  --screenshot FILE     write a PNG of the last frame at exit\n"
            "  --data-dir DIR        where the saved progress and the log live\n"
            "  --offline             the device reports no network\n"
+           "  --remote-config URL   fetch the remote settings from URL (http, https or file)\n"
+           "  --services FILE       the services file (default assets/services.json)\n"
            "  --stats               print frame time percentiles at exit\n"
            "  --preview-level N     lay out level N for a designer's look\n"
            "  --autoplay            a bot plays the board through the pointer\n"
            "  --levels N            with --autoplay: quit after N cleared levels\n"
+           "  --battles N           with --autoplay on GameScene: quit after N battles\n"
            "  --verbose             every log line on the terminal (the log file keeps them all)\n"
            "  --help                this text\n";
 }
@@ -107,6 +112,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--data-dir") {
             if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
             o.dataDir = v;
+        } else if (arg == "--remote-config") {
+            if (!value(v) || !IsRemoteConfigUrl(v)) return fail("--remote-config needs an http://, https:// or file:// URL");
+            o.remoteConfigUrl = v;
+        } else if (arg == "--services") {
+            if (!value(v) || v.empty()) return fail("--services needs a file");
+            o.servicesFile = v;
         } else if (arg == "--preview-level") {
             int n = 0;
             if (!value(v) || !ParseInteger(v, n) || n < 1) return fail("--preview-level needs a level number above 0");
@@ -115,6 +126,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             int n = 0;
             if (!value(v) || !ParseInteger(v, n) || n < 1) return fail("--levels needs a whole number above 0");
             o.levels = n;
+        } else if (arg == "--battles") {
+            int n = 0;
+            if (!value(v) || !ParseInteger(v, n) || n < 1) return fail("--battles needs a whole number above 0");
+            o.battles = n;
         } else {
             return fail("unknown option '" + arg + "'");
         }

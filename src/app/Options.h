@@ -20,12 +20,15 @@ struct Options {
     std::string screenshot;                // PNG of the last frame, written at exit
     std::string dataDir;                   // empty: the user's data directory
     bool offline = false;
+    std::string remoteConfigUrl;           // where the remote settings come from (http, https, file)
+    std::string servicesFile;              // empty: the game's own assets/services.json
     bool stats = false;
     bool verbose = false;                  // every log line on the terminal too
     bool help = false;
     std::optional<int> previewLevel;       // lay out this level with the level preview
     bool autoplay = false;                 // a bot plays through the pointer
     std::optional<int> levels;             // autoplay: quit after this many clears
+    std::optional<int> battles;            // autoplay on the battle scene: quit after this many battles
 };
 
 struct ParseResult {

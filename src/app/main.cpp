@@ -8,6 +8,7 @@
 #endif
 
 #include "app/App.h"
+#include "app/HeapCounting.h"
 #include "app/Options.h"
 
 int main(int argc, char** argv) {
@@ -27,5 +28,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     pawpath::App app(parsed.options);
+    app.CountHeapWith(pawpath::ProcessHeapCounter());
     return app.Run();
 }

@@ -120,8 +120,6 @@ public:
     bool checkConnect(AnimalTileOffline& tile1, AnimalTileOffline& tile2, bool shouldClear);
     // One path segment between two world points, shown for kClearDelay seconds.
     void CreateLine(Vec3 from, Vec3 to);
-    // The disc that rounds the path where two segments meet, shown as long as the segments.
-    void CreateLineJoint(Vec3 at);
     // A small burst of stars at a matched tile, played as it goes.
     void PlayMatchSparkle(Vec3 at);
     static constexpr float kSparkleSeconds = 0.45f;

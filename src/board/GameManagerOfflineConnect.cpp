@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "board/GameManagerOffline.h"
+#include "board/PathLines.h"
 #include "core/AudiosName.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Easing.h"
@@ -63,16 +64,10 @@ bool GameManagerOffline::checkConnect(AnimalTileOffline& tile1, AnimalTileOfflin
 }
 
 void GameManagerOffline::DrawPath(const ConnectResult& result) {
-    const auto& p = result.path.points;
-    if (result.kind == ConnectKind::Line) {
-        CreateLine(PathPoint(p[0]), PathPoint(p[3]));
-        return;
-    }
-    for (std::size_t i = 0; i + 1 < p.size(); ++i) CreateLine(PathPoint(p[i]), PathPoint(p[i + 1]));
-    // Segments end square at their points; a disc on each turn makes the join round. An L's
-    // second turning point is tile2's own cell, under the tile.
-    for (std::size_t i = 1; i + 1 < p.size(); ++i)
-        if (p[i] != p[0] && p[i] != p[3]) CreateLineJoint(PathPoint(p[i]));
+    if (!_linePrefaps) return;
+    const auto point = [this](CellPos p) { return PathPoint(p); };
+    DrawPathLines(*_linePrefaps, result, point, kClearDelay);
+    if (_lineJointTemplate) DrawPathJoints(*_lineJointTemplate, result, point, kClearDelay);
 }
 
 namespace {
@@ -93,12 +88,6 @@ T* CopyFor(const T& prefab, float seconds) {
 }
 
 }  // namespace
-
-void GameManagerOffline::CreateLineJoint(Vec3 at) {
-    if (!_lineJointTemplate) return;
-    if (SpriteRenderer* joint = CopyFor(*_lineJointTemplate, kClearDelay))
-        joint->GetTransform().SetPosition({at.x, at.y, 0.0f});
-}
 
 void GameManagerOffline::PlayMatchSparkle(Vec3 at) {
     if (!_sparkleTemplate) return;
@@ -135,33 +124,7 @@ void GameManagerOffline::PlayMatchSparkle(Vec3 at) {
 }
 
 void GameManagerOffline::CreateLine(Vec3 from, Vec3 to) {
-    if (!_linePrefaps) return;
-    const SpriteRenderer& prefab = *_linePrefaps;
-    SpriteRenderer* line = GameObject::Instantiate(prefab, prefab.GetGameObject().Parent());
-    if (!line) return;
-    GameObject& object = line->GetGameObject();
-    object.SetActive(true);
-    Transform& t = object.GetTransform();
-    float length;
-    if (Approximately(from.x, to.x)) {
-        t.SetPosition({from.x, from.y + (to.y - from.y) * 0.5f, 0.0f});
-        length = std::fabs(from.y - to.y);
-    } else {
-        t.SetLocalRotationZ(90.0f);
-        t.SetPosition({from.x + (to.x - from.x) * 0.5f, from.y, 0.0f});
-        length = std::fabs(from.x - to.x);
-    }
-    // The template may itself be scaled: stretch relative to its drawn height.
-    const float drawnHeight = prefab.GetBounds().size.y;
-    const float baseScale = prefab.GetTransform().LocalScale().y;
-    Vec3 scale = t.LocalScale();
-    scale.y = drawnHeight > 0 ? baseScale * length / drawnHeight : 0.0f;
-    t.SetLocalScale(scale);
-    Ref<GameObject> self(&object);
-    Tweens::Sequence()
-        .AppendInterval(kClearDelay)
-        .AppendCallback([self] { GameObject::Destroy(self.Get()); })
-        .SetTarget(object);
+    if (_linePrefaps) CreatePathLine(*_linePrefaps, from, to, kClearDelay);
 }
 
 std::vector<AnimalTileOffline*> GameManagerOffline::PossiblePair() {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "bot/PairChoice.h"
+#include "board/rules/PairChoice.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"

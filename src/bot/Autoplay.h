@@ -24,7 +24,15 @@
 
 namespace pawpath {
 
-class Autoplay {
+// What the app runs before each frame with --autoplay.
+class AutoplayBot {
+public:
+    virtual ~AutoplayBot() = default;
+    virtual void Tick() = 0;
+    virtual bool Done() const = 0;
+};
+
+class Autoplay : public AutoplayBot {
 public:
     static constexpr double kTouchSeconds = 1.0 / 3;  // from one touch to the next
 
@@ -35,8 +43,8 @@ public:
     // levels: done after this many clears; 0 plays on.
     Autoplay(Inject inject, Report report, std::uint64_t seed, int levels = 0);
 
-    void Tick();
-    bool Done() const { return levels_ > 0 && clears_ >= levels_; }
+    void Tick() override;
+    bool Done() const override { return levels_ > 0 && clears_ >= levels_; }
     int Clears() const { return clears_; }
     int GameOvers() const { return overs_; }
 

@@ -30,8 +30,11 @@ struct InputError {
     std::string what;
 };
 
+// Every blank the tokenizer splits on, so a line it finds no token in is a skipped line.
+constexpr const char* kBlanks = " \t\n\v\f\r";
+
 bool IsSkipped(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r");
+    const auto first = text.find_first_not_of(kBlanks);
     return first == std::string::npos || text[first] == '#';
 }
 

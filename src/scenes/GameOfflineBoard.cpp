@@ -23,7 +23,9 @@ constexpr float kColliderWidthShare = 0.9f;
 constexpr float kColliderHeightShare = 0.92f;
 constexpr Color kBackground{0.99f, 0.93f, 0.80f};
 
-void BuildCamera() {
+}  // namespace
+
+void BuildBoardCamera() {
     GameObject& object = GameObject::Create("Main Camera");
     object.GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
     auto& camera = object.AddComponent<Camera>();
@@ -31,8 +33,9 @@ void BuildCamera() {
     camera.backgroundColor = kBackground;
 }
 
-AnimalTileOffline& BuildTileTemplate(GameObject& board, const SpriteSource& loadSprite) {
-    GameObject& tile = GameObject::Create("AnimalTileOffline", &board);
+GameObject& BuildTileObject(GameObject& board, const char* name, const SpriteSource& loadSprite,
+                            Ref<GameObject>& border) {
+    GameObject& tile = GameObject::Create(name, &board);
     tile.GetTransform().SetPosition(kTemplateParking);
     auto& face = tile.AddComponent<SpriteRenderer>();
     face.sprite = loadSprite("Tiles/Tile_Blue_01");
@@ -41,14 +44,26 @@ AnimalTileOffline& BuildTileTemplate(GameObject& board, const SpriteSource& load
         const Vec2 size = face.sprite->SizeInUnits();
         collider.size = {size.x * kColliderWidthShare, size.y * kColliderHeightShare};
     }
-    GameObject& border = GameObject::Create("Border", &tile);
-    auto& frame = border.AddComponent<SpriteRenderer>();
+    GameObject& frameObject = GameObject::Create("Border", &tile);
+    auto& frame = frameObject.AddComponent<SpriteRenderer>();
     frame.sprite = loadSprite("Tiles/Tile_Border");
     frame.sortingOrder = kBorderSortingOrder;
-    auto& view = tile.AddComponent<AnimalTileOffline>();
-    view._spriteBorder = &border;
-    return view;
+    border = &frameObject;
+    return tile;
 }
+
+std::vector<std::shared_ptr<const Sprite>> LoadTileFaces(const SpriteSource& loadSprite) {
+    std::vector<std::shared_ptr<const Sprite>> faces;
+    for (std::string_view colour : kFaceColours) {
+        for (std::string_view state : {"01", "02"}) {
+            const std::string name = "Tiles/Tile_" + std::string(colour) + "_" + std::string(state);
+            if (auto sprite = loadSprite(name)) faces.push_back(std::move(sprite));
+        }
+    }
+    return faces;
+}
+
+namespace {
 
 // A hidden picture the board copies for its effects.
 SpriteRenderer& BuildEffectTemplate(GameObject& board, const char* name, const char* picture, int order,
@@ -61,24 +76,31 @@ SpriteRenderer& BuildEffectTemplate(GameObject& board, const char* name, const c
     return renderer;
 }
 
+AnimalTileOffline& BuildTileTemplate(GameObject& board, const SpriteSource& loadSprite) {
+    Ref<GameObject> border;
+    GameObject& tile = BuildTileObject(board, "AnimalTileOffline", loadSprite, border);
+    auto& view = tile.AddComponent<AnimalTileOffline>();
+    view._spriteBorder = border;
+    return view;
+}
+
 }  // namespace
+
+SpriteRenderer& BuildLineTemplate(GameObject& board, const SpriteSource& loadSprite) {
+    return BuildEffectTemplate(board, "Line", "Tiles/Line", kLineSortingOrder, loadSprite);
+}
 
 GameManagerOffline& BuildGameOfflineBoard(const GridData& levels, const SpriteSource& loadSprite) {
     PrefabRegistry& prefabs = Engine::Current().Prefabs();
     if (!prefabs.Has("Animals/" + std::string(ListAnimalName.front()))) RegisterAnimalPrefabs(loadSprite);
 
-    BuildCamera();
+    BuildBoardCamera();
     GameObject& board = GameObject::Create("GameManagerOffline");
     auto& controller = board.AddComponent<GameManagerOffline>();
     controller.Dt = levels;
-    for (std::string_view colour : kFaceColours) {
-        for (std::string_view state : {"01", "02"}) {
-            const std::string name = "Tiles/Tile_" + std::string(colour) + "_" + std::string(state);
-            if (auto sprite = loadSprite(name)) controller._ListTileSprite.push_back(std::move(sprite));
-        }
-    }
+    controller._ListTileSprite = LoadTileFaces(loadSprite);
     controller._tilePrefaps = &BuildTileTemplate(board, loadSprite);
-    controller._linePrefaps = &BuildEffectTemplate(board, "Line", "Tiles/Line", kLineSortingOrder, loadSprite);
+    controller._linePrefaps = &BuildLineTemplate(board, loadSprite);
     controller._lineJointTemplate =
         &BuildEffectTemplate(board, "LineJoint", "Tiles/Line_Dot", kLineSortingOrder, loadSprite);
     controller._sparkleTemplate =

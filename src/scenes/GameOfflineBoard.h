@@ -5,6 +5,11 @@
 #include "board/AnimalPrefabs.h"
 #include "board/GameManagerOffline.h"
 #include "board/rules/LevelTable.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SpriteRenderer.h"
+
+#include <memory>
+#include <vector>
 
 namespace pawpath {
 
@@ -16,6 +21,17 @@ inline constexpr int kBorderSortingOrder = 100;
 // never over a tile's face; the sparkles of a match go over everything on the board.
 inline constexpr int kLineSortingOrder = -1;
 inline constexpr int kSparkleSortingOrder = 130;
+
+// The pieces the battle board shares. The main camera over the design canvas:
+void BuildBoardCamera();
+// A tile object under `board`: the face (Tiles/Tile_Blue_01 until a colour is set), the touch
+// collider and a "Border" child for the highlight, returned in `border`. Parked out of view.
+GameObject& BuildTileObject(GameObject& board, const char* name, const SpriteSource& loadSprite,
+                            Ref<GameObject>& border);
+// The twelve tile faces, Tiles/Tile_{colour}_01 and _02.
+std::vector<std::shared_ptr<const Sprite>> LoadTileFaces(const SpriteSource& loadSprite);
+// The path line template under `board`, parked out of view.
+SpriteRenderer& BuildLineTemplate(GameObject& board, const SpriteSource& loadSprite);
 
 // Builds the objects in the current scene and returns the controller. Pictures come from
 // `loadSprite` ("Tiles/Tile_Blue_01"...); the game passes LoadSprite.

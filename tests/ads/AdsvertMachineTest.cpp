@@ -32,17 +32,26 @@ struct FakeAdapter : Component {
     AdsSettings startedWith;
 };
 
+// Remembers the fetches asked of it and never answers.
+struct SilentFetcher : IHttpFetcher {
+    explicit SilentFetcher(std::vector<std::string>& urls) : urls(&urls) {}
+    void Get(const HttpRequest& request, std::function<void(HttpResult)>) override { urls->push_back(request.url); }
+    void CancelAll() override {}
+    std::vector<std::string>* urls;
+};
+
 struct FakeServices : IAdServices {
     explicit FakeServices(DependencyStatus status) : status(std::move(status)) {}
     void CheckDependencies(std::function<void(DependencyStatus)> done) override {
         std::thread([&] { done(status); }).join();  // answers on its own thread
     }
     IAnalytics& Analytics() override { return analytics; }
-    void FetchDataAsync(AdMediator& mediator) override { fetchedFor.push_back(&mediator); }
+    RemoteConfig* Remote() override { return &remote; }
 
     DependencyStatus status;
     RecordingAnalytics analytics;
-    std::vector<AdMediator*> fetchedFor;
+    std::vector<std::string> fetched;
+    RemoteConfig remote{{"http://127.0.0.1:9/remote_config.json"}, std::make_unique<SilentFetcher>(fetched)};
 };
 
 // A screen of a scene that waits for the ads; it counts its calls by the scene it was made in.
@@ -162,7 +171,8 @@ TEST_F(AdsvertMachineTest, TheEndOfTheConsentStepStartsTheAdaptersAndTheServices
     ads.LogEvent("Title_Play");
     Frame();
     EXPECT_TRUE(ads.isFirebaseInitialized);
-    EXPECT_THAT(services->fetchedFor, ElementsAre(&ads));
+    EXPECT_THAT(services->fetched, ElementsAre("http://127.0.0.1:9/remote_config.json"));
+    EXPECT_TRUE(log.Contains("Fetching data..."));
     EXPECT_TRUE(services->analytics.collecting);
     ads.LogEvent("Title_Play");
     EXPECT_THAT(services->analytics.events, ElementsAre("Title_Play"));
@@ -177,7 +187,8 @@ TEST_F(AdsvertMachineTest, AFailedDependencyCheckKeepsAnalyticsOffButAdsWork) {
     Frame();
     EXPECT_TRUE(log.ContainsError("Could not resolve all Firebase dependencies: Missing"));
     EXPECT_FALSE(ads.isFirebaseInitialized);
-    EXPECT_THAT(services->fetchedFor, IsEmpty());
+    EXPECT_THAT(services->fetched, IsEmpty());
+    EXPECT_FALSE(log.Contains("Fetching data..."));
     ads.LogEvent("Title_Play");
     EXPECT_THAT(services->analytics.events, IsEmpty());
     admob->network.reward = AdState::Fill;

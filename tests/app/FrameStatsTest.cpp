@@ -32,5 +32,18 @@ TEST(FrameStats, KeepsTheMostRecentFramesAndTheMaximumOfAll) {
               "0.000 ms");
 }
 
+// Where the heap is counted, the line tells the allocations per frame and how many frames made any.
+TEST(FrameStats, CountedAllocationsJoinTheLine) {
+    FrameStats stats;
+    for (long long allocations : {0, 0, 5, 0, 120, 0}) stats.Record(1, 1, allocations);
+    EXPECT_EQ(stats.FramesThatAllocated(), 2);
+    EXPECT_DOUBLE_EQ(stats.Allocations().p50, 0);
+    EXPECT_DOUBLE_EQ(stats.Allocations().max, 120);
+    EXPECT_NE(stats.Line().find(", heap allocations per frame p50 0 p99 120 max 120, 2 frames allocated"),
+              std::string::npos)
+        << stats.Line();
+    EXPECT_EQ(FrameStats().FramesThatAllocated(), -1);
+}
+
 }  // namespace
 }  // namespace pawpath

@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "board/rules/LevelTable.h"
 #include "board/rules/LevelTableLoader.h"
@@ -82,9 +86,43 @@ TEST(BoardLevelTable, MalformedJsonIsToldWithItsPlace) {
     EXPECT_EQ(load.error.find('\n'), std::string::npos);
 }
 
-TEST(BoardLevelTable, MissingFileIsAnError) {
-    const LevelTableLoad load = LoadLevelTable("/nonexistent/levels.json");
-    EXPECT_EQ(load.error, "/nonexistent/levels.json: cannot be read");
+// A number no double holds, anywhere in the file, is a fault of the file like any other.
+TEST(BoardLevelTable, NumbersTooLargeForADoubleAreRefused) {
+    const std::string digits(5000, '9');
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"Data": [{"Level": 1, "Row": 1e400, "Col": 4, "TileScale": 1.5, "TimeCountdown": 50}]})", "'1e400'"},
+        {R"({"Data": [{"Level": 1, "Row": 2, "Col": 4, "TileScale": -1e400, "TimeCountdown": 50}]})", "'-1e400'"},
+        {R"({"Unread": )" + digits + R"(, "Data": []})", "'99999"},
+    };
+    for (const auto& [json, shown] : cases) {
+        const LevelTableLoad load = ParseLevelTable(json, "t.json");
+        EXPECT_EQ(load.error.rfind("t.json: not valid JSON: number overflow parsing " + shown, 0), 0u) << load.error;
+        EXPECT_LT(load.error.size(), 300u) << "a 5000-digit number is not copied whole into the line";
+        EXPECT_TRUE(load.table.Data.empty());
+    }
+}
+
+// Only a regular file of sane size is read: a FIFO would block the start, a device never ends.
+TEST(BoardLevelTable, ReadsOnlyARegularFileOfSaneSize) {
+    EXPECT_EQ(LoadLevelTable("/nonexistent/levels.json").error,
+              "/nonexistent/levels.json: cannot be read: No such file or directory");
+    EXPECT_EQ(LoadLevelTable("/dev/zero").error, "/dev/zero: is not a regular file");
+
+    const auto folder = std::filesystem::temp_directory_path() / ("pawpath-levels-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "levels.json");
+    EXPECT_EQ(LoadLevelTable(folder / "levels.json").error, (folder / "levels.json").string() + ": is a folder, not a file");
+
+    const auto fifo = folder / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(LoadLevelTable(fifo).error, fifo.string() + ": is not a regular file");
+
+    const auto large = folder / "large.json";
+    {
+        std::ofstream out(large, std::ios::binary);
+        out << R"({"Data": [)" << std::string(kMaxLevelTableBytes, ' ') << "]}";
+    }
+    EXPECT_EQ(LoadLevelTable(large).error, large.string() + ": larger than the limit of 8 MB");
+    std::filesystem::remove_all(folder);
 }
 
 TEST(BoardLevelTable, KeepsRowsInFileOrder) {

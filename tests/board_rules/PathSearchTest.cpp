@@ -133,6 +133,7 @@ void ExpectWalkablePath(const Board& board, CellPos tile1, CellPos tile2, const 
 // at most three segments accepts, and every path they report can be walked.
 TEST(BoardPathSearch, AgreesWithBreadthFirstSearchOnRandomBoards) {
     Random::Seed(7);
+    BreadthFirstSearch reused;  // its buffers carried over every board size
     int connected = 0, refused = 0;
     for (int round = 0; round < 400; ++round) {
         const int rows = Random::Range(1, 8), cols = Random::Range(1, 8);
@@ -150,7 +151,9 @@ TEST(BoardPathSearch, AgreesWithBreadthFirstSearchOnRandomBoards) {
                 const std::string where = "round " + std::to_string(round) + " " + Show(a) + " -> " +
                                           Show(b) + "\n" + test::Text(board);
                 const ConnectResult result = checkConnect(board, a, b);  // every animal is 0
-                ASSERT_EQ(result.Connected(), ConnectsWithinThreeSegments(board, a, b)) << where;
+                const int fewest = FewestSegments(board, a, b);
+                ASSERT_EQ(result.Connected(), fewest != 0) << where;
+                ASSERT_EQ(reused.FewestSegments(board, a, b), fewest) << where;
                 if (result.Connected()) ExpectWalkablePath(board, a, b, result.path, where);
                 ++(result.Connected() ? connected : refused);
             }

@@ -41,6 +41,8 @@ TEST(BoardProbe, AnswersFromTheRulesAndRefusesMalformedInput) {
         {"bad_command.txt", true, 2, nullptr, "error: line 7: connect takes \"r1 c1 r2 c2\"\n"},
         {"emptied_cell.txt", false, 2, nullptr, "error: line 5: connect: cell 0,0 is empty\n"},
         {"short_board.txt", false, 2, nullptr, "error: line 3: the input ends after 1 of 3 board rows\n"},
+        // Lines of vertical tabs and form feeds are blank lines like any other.
+        {"odd_blanks.txt", true, 0, nullptr, ""},
     };
     const std::string dir = PAWPATH_PROBE_CASES;
     const std::string out = ScratchFile(".out");

@@ -5,7 +5,7 @@
 #include "FlowFixture.h"
 #include "board/rules/BoardText.h"
 #include "bot/Autoplay.h"
-#include "bot/PairChoice.h"
+#include "board/rules/PairChoice.h"
 #include "platform/engine/Engine.h"
 #include "screens/PauseManager.h"
 

@@ -46,6 +46,8 @@ void FlowTest::StartGame(int level, int score, int hints, bool tapOverlay) {
     o.scene = std::string(SceneName::GAMESCENE_OFFLINE);
     o.sceneGiven = true;
     o.dataDir = (dir.Path() / "data").string();
+    // The test's own networks and analytics stand in for the services: the game's stay off.
+    o.servicesFile = (dir.Path() / "no-services.json").string();
     o.screenWidth = screenWidth;
     o.screenHeight = screenHeight;
     app = std::make_unique<App>(o);

@@ -162,6 +162,23 @@ TEST_F(WorldPassTest, ASeeThroughBackdropShowsTheCameraColourNotTheLastFrame) {
     EXPECT_TRUE(sdl::test::Near(DrawAndRead(10, 10), {255, 0, 0, 255}));
 }
 
+// A backdrop fitted to the screen lands a float's error short of it (1079.54 of 1080 pixels):
+// that still covers, a pixel short does not.
+TEST_F(WorldPassTest, ABackdropUnderHalfAPixelShortStillCoversTheScreen) {
+    Open(100, 100);
+    MakeCamera(50, {1, 0, 0});
+    SpriteRenderer& backdrop = Put(Square({0, 255, 0, 255}, 100, 100, 1), {}, -10);
+    const struct {
+        float scale;
+        bool cleared;
+    } cases[] = {{1.0f, false}, {0.9954f, false}, {1.0f - 0.8f / 100, false}, {0.98f, true}};
+    for (const auto& c : cases) {
+        backdrop.GetTransform().SetLocalScale({c.scale, 2 - c.scale, 1});
+        DrawAndRead(50, 50);
+        EXPECT_EQ(pass.ClearedLastFrame(), c.cleared) << "scale " << c.scale;
+    }
+}
+
 TEST_F(WorldPassTest, WithoutACameraOnlyTheClearColourIsDrawn) {
     Open(100, 100);
     Put(Square({255, 0, 0, 255}, 20, 20, 1), {}, 0);

@@ -203,5 +203,20 @@ TEST_F(SdlPictureMemory, CopiesKeepToTheirBudgetExceptWhatIsOnScreen) {
     EXPECT_EQ(cache.Bytes(), copyBytes);
 }
 
+// A screen draws many pieces at steady sizes every frame (a board's tiles, a panel's nine
+// slices): each gets its copy by its second frame, however their keys fall in the cache.
+TEST_F(SdlPictureMemory, EverySizeDrawnTwiceGetsItsCopy) {
+    std::vector<TexturePtr> textures;
+    for (int i = 0; i < 60; ++i) textures.push_back(display_->CreateTexture(4, 4, std::vector<Rgba>(16, kRed)));
+    ResizeCache cache(*display_, 256);
+    for (int frame = 0; frame < 2; ++frame) {
+        for (const TexturePtr& t : textures) {
+            for (int size : {10, 12}) cache.Get(*t, std::nullopt, size, size);
+        }
+        display_->Present();
+    }
+    EXPECT_EQ(cache.Size(), 120u);
+}
+
 }  // namespace
 }  // namespace pawpath::sdl

@@ -84,6 +84,42 @@ TEST(DataFolder, UncreatableFolderIsNotReadyWithOneErrorLine) {
     EXPECT_EQ(log.Lines()[1].level, LogLevel::Error);
 }
 
+// Paths the file system refuses to look at: each gives the error line and the in-memory store,
+// whichever way the folder was named.
+TEST(DataFolder, PathsTheSystemCannotLookAtAreNotReadyWithOneErrorLine) {
+    testing::TempFolder temp;
+    std::filesystem::create_symlink(temp / "b", temp / "a");
+    std::filesystem::create_symlink(temp / "a", temp / "b");
+    const std::filesystem::path tooLong = temp / std::string(300, 'n');
+    struct Case {
+        const char* name;
+        std::filesystem::path explicitDir;
+        std::optional<std::string> xdg, home;
+        std::filesystem::path named;  // what the error line names
+    };
+    const Case cases[] = {
+        {"--data-dir too long", tooLong, std::nullopt, std::nullopt, tooLong},
+        {"--data-dir loop", temp / "a" / "data", std::nullopt, std::nullopt, temp / "a" / "data"},
+        {"XDG_DATA_HOME loop", {}, (temp / "a").string(), std::nullopt, temp / "a" / "pawpath"},
+        {"HOME too long", {}, std::nullopt, tooLong.string(), tooLong / ".local/share/pawpath"},
+    };
+    Log::SetEchoToStderr(false);
+    for (const Case& c : cases) {
+        EnvVar xdg("XDG_DATA_HOME", c.xdg);
+        EnvVar home("HOME", c.home);
+        Log::Capture log;
+        const DataFolder folder = DataFolder::Resolve(c.explicitDir);
+        EXPECT_FALSE(folder.Ready()) << c.name;
+        ASSERT_EQ(log.Lines().size(), 1u) << c.name;
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Error) << c.name;
+        EXPECT_NE(log.Lines()[0].text.find(c.named.string()), std::string::npos) << log.Lines()[0].text;
+        Services::Start(folder);
+        EXPECT_FALSE(KeyValueStore::Shared().IsPersistent()) << c.name;
+        Services::Stop();
+    }
+    Log::SetEchoToStderr(true);
+}
+
 TEST(DataFolder, ServicesKeepTheStoreAndTheLogThere) {
     testing::TempFolder temp;
     const DataFolder folder = DataFolder::Resolve(temp / "data");

@@ -17,6 +17,9 @@ TEST(StripSymbols, RemovesColourCodesAndStyleTagsAndKeepsEverythingElse) {
         {"[url=https://example.org]link[/url]", "link"},
         {"[c]tinted[/c]", "tinted"},
         {"[[b]b]", ""},  // a tag assembled from the pieces around another is stripped too
+        {"[[[[b]b]b]b]x", "x"},
+        {"[url=[b]x]y", "y"},  // a code never holds a bracket: the inner one goes first
+        {"[[b]", "["},
         {"[ff00]short colour[fg0000]", "[ff00]short colour[fg0000]"},
         {"[hello] [ b] [/x] [", "[hello] [ b] [/x] ["},
         {"a]b[c", "a]b[c"},
@@ -39,6 +42,13 @@ TEST(TextEdit, TypingAtTheCaretStripsCodesAndDropsControlCharacters) {
     for (const char* key : {"[", "b", "]"}) TypeText(edit, key);
     EXPECT_EQ(edit.text, "aXb");
     EXPECT_EQ(edit.caret, 3u);
+    // A code that the text after the caret closes goes with what was typed; the caret stays on a
+    // character boundary where the typed text ended.
+    SetEditText(edit, "]a\xC3\xA9");  // ]aé
+    edit.caret = 0;
+    EXPECT_TRUE(TypeText(edit, "[-"));
+    EXPECT_EQ(edit.text, "a\xC3\xA9");
+    EXPECT_EQ(edit.caret, 0u);
 }
 
 // After select-all, each key does what a player expects of a selected text.

@@ -7,7 +7,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from pawdraw import common  # noqa: E402
-from pawdraw import animals, buttons, demo, docs, extras, fonts, screens, sheet, sound, tiles  # noqa: E402
+from pawdraw import animals, appicon, buttons, demo, docs, extras, fonts, screens, sheet, sound, tiles  # noqa: E402
 
 STEPS = [
     ("animals", animals.build),
@@ -18,6 +18,7 @@ STEPS = [
     ("cross-promotion, battle and effects", extras.build),
     ("font", fonts.build),
     ("sound", sound.build),
+    ("application icon", appicon.build),
 ]
 
 

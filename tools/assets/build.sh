@@ -30,7 +30,11 @@ fi
 [ -d node_modules/@iconify-json/fluent-emoji-flat ] || npm ci --no-audit --no-fund --loglevel=error
 
 resources=../../assets/Resources
-snapshot() { (cd "$resources" && find . -type f -print0 | sort -z | xargs -0 sha256sum) 2>/dev/null || true; }
+icons=../../packaging/icons
+snapshot() {
+  (cd "$resources" && find . -type f -print0 | sort -z | xargs -0 sha256sum) 2>/dev/null || true
+  (cd "$icons" && find . -type f -print0 | sort -z | xargs -0 sha256sum) 2>/dev/null || true
+}
 
 before=""
 if [ "${1:-}" = "--check" ]; then before=$(snapshot); fi

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <limits>
 #include <optional>
-#include <sstream>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -78,11 +78,15 @@ LevelTableLoad ParseLevelTable(std::string_view text, std::string_view fileName)
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        // Keep "parse error at line L, column C: ..." and drop the library's tag.
+    } catch (const json::exception& e) {
+        // Any fault of the parser, a number too large for a double included. Keep "parse error at
+        // line L, column C: ..." or "number overflow parsing '1e400'" and drop the library's tag.
         std::string what = e.what();
         const auto tag = what.find("] ");
         if (tag != std::string::npos) what.erase(0, tag + 2);
+        // The parser quotes what it read: a 5000-digit number is shown by its start.
+        constexpr std::size_t kLongest = 160;
+        if (what.size() > kLongest) what = what.substr(0, kLongest) + "...";
         return Fail(fileName, "not valid JSON: " + what);
     }
     const auto data = doc.is_object() ? doc.find("Data") : doc.end();
@@ -110,12 +114,27 @@ LevelTableLoad ParseLevelTable(std::string_view text, std::string_view fileName)
 }
 
 LevelTableLoad LoadLevelTable(const std::filesystem::path& file) {
+    const std::string name = file.string();
+    // Only a regular file: a FIFO would block the start for ever and a device never ends.
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (error) return Fail(name, "cannot be read: " + error.message());
+    if (std::filesystem::is_directory(status)) return Fail(name, "is a folder, not a file");
+    if (!std::filesystem::is_regular_file(status)) return Fail(name, "is not a regular file");
     std::ifstream in(file, std::ios::binary);
-    if (!in) return Fail(file.string(), "cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return Fail(file.string(), "cannot be read");
-    return ParseLevelTable(text.str(), file.string());
+    if (!in) return Fail(name, "cannot be read");
+    // Read in pieces and stop past the limit, so a file that grows while it is read is caught too.
+    std::string text;
+    char piece[64 * 1024];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        text.append(piece, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxLevelTableBytes) {
+            return Fail(name, "larger than the limit of " + std::to_string(kMaxLevelTableBytes / (1024 * 1024)) +
+                                  " MB");
+        }
+    }
+    if (in.bad()) return Fail(name, "cannot be read");
+    return ParseLevelTable(text, name);
 }
 
 }  // namespace pawpath

@@ -3,6 +3,7 @@
 // the numeric fields Level, Row, Col, TileScale and TimeCountdown. Every row is checked before
 // the game may play it; the first fault found is told in one line naming the file, the row and
 // what is wrong, and then no row is returned.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@ namespace pawpath {
 
 // Boards larger than this on either side are refused as a typo rather than laid out.
 inline constexpr int kMaxBoardSide = 50;
+// A level table is a few kilobytes; anything this large is not one, and is not read further.
+inline constexpr std::size_t kMaxLevelTableBytes = 8 * 1024 * 1024;
 
 struct LevelTableLoad {
     GridData table;     // empty unless the whole file is sound

@@ -30,4 +30,9 @@ bool isGameGetStuck(const Board& board, std::span<const CellPos> listRemain,
                     FailedTests* failed = nullptr);
 bool isGameGetStuck(const Board& board, FailedTests* failed = nullptr);
 
+// The search as first written, checkConnect on every pair in turn until one succeeds: the
+// reference the faster search above must agree with, answer and failed tests alike.
+std::optional<TilePair> PossiblePairTestingEveryPair(const Board& board, std::span<const CellPos> tiles,
+                                                     FailedTests* failed = nullptr);
+
 }  // namespace pawpath

@@ -21,11 +21,14 @@ bool OffScreen(const sdl::TextureDraw& draw, int width, int height) {
 }
 
 // An opaque, untinted, upright picture over the whole screen leaves nothing of the clear to see.
+// A backdrop fitted to the screen lands a float's error short of an edge (1079.54 wide on 1080):
+// under half a pixel it still covers, as the canvas lands it on whole pixels.
 bool CoversScreen(const sdl::Texture& texture, const sdl::TextureDraw& draw, int width, int height) {
+    constexpr float kSlack = 0.49f;
     const float halfW = std::abs(draw.size.w) / 2, halfH = std::abs(draw.size.h) / 2;
     return texture.Opaque() && draw.tint == sdl::Rgba{255, 255, 255, 255} && draw.degrees == 0 &&
-           draw.centre.x - halfW <= 0 && draw.centre.x + halfW >= float(width) && draw.centre.y - halfH <= 0 &&
-           draw.centre.y + halfH >= float(height);
+           draw.centre.x - halfW <= kSlack && draw.centre.x + halfW >= float(width) - kSlack &&
+           draw.centre.y - halfH <= kSlack && draw.centre.y + halfH >= float(height) - kSlack;
 }
 
 }  // namespace
@@ -86,6 +89,7 @@ void WorldPass::Draw(sdl::Canvas& canvas, int width, int height) {
     const auto backdrop = first ? Place(*first, *camera, width, height) : std::nullopt;
     const bool covered =
         backdrop && CoversScreen(static_cast<const sdl::Texture&>(*first->sprite->texture), *backdrop, width, height);
+    cleared_ = !covered;
     if (!covered) canvas.Clear(camera ? ToRgba(camera->backgroundColor) : sdl::Rgba{0, 0, 0, 255});
     if (!camera) return;
     for (const Entry& entry : entries_) {

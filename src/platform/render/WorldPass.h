@@ -23,6 +23,8 @@ public:
     void Draw(sdl::Canvas& canvas, int width, int height);
     // Renderers drawn by the last Draw (off-screen ones are skipped).
     int DrawnLastFrame() const { return drawn_; }
+    // Whether the last Draw cleared the screen (no opaque backdrop covered it).
+    bool ClearedLastFrame() const { return cleared_; }
 
     // Where and how a renderer lands on a screen of width × height pixels through `camera`;
     // empty when it has no sprite with a texture of the SDL backend.
@@ -39,6 +41,7 @@ private:
 
     std::vector<Entry> entries_;
     int drawn_ = 0;
+    bool cleared_ = false;
 };
 
 }  // namespace pawpath

@@ -288,7 +288,10 @@ AudioDevice::AudioDevice(const AudioOptions& options) : mixer_(std::make_shared<
     m.audioStarted = true;
     // OGG decoding is optional: WAV clips still play without it.
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(options.frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // The dummy driver's thread sleeps one buffer's time between mixes, and closing the device
+    // waits for it: a short buffer lets a headless run end at once. Nobody hears it underrun.
+    const int bufferFrames = options.headless ? 128 : 1024;
+    if (Mix_OpenAudio(options.frequency, MIX_DEFAULT_FORMAT, 2, bufferFrames) != 0) {
         Log::Error(std::string("Sound is off, the mixer could not open: ") + Mix_GetError());
         Mix_Quit();
         return;

@@ -30,12 +30,17 @@ void ResizeCache::DropIdle(std::uint64_t frame) {
 }
 
 bool ResizeCache::SteadySize(const Key& key) {
-    Key& seen = seenOnce_[Hash{}(key) % seenOnce_.size()];
-    if (seen == key) {
-        seen = {};
-        return true;
+    Seen* set = &seenOnce_[(Hash{}(key) % kSets) * kWays];
+    Seen* oldest = set;
+    for (Seen* s = set; s != set + kWays; ++s) {
+        if (s->key == key) {
+            *s = {};
+            return true;
+        }
+        if (s->frame < oldest->frame) oldest = s;
     }
-    seen = key;
+    // Frame 0 marks a free way; frames count from 1 here so a size seen is never taken for one.
+    *oldest = {key, display_.Frame() + 1};
     return false;
 }
 

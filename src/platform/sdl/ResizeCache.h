@@ -51,14 +51,22 @@ private:
     };
 
     void DropIdle(std::uint64_t frame);
-    // Whether the key was also asked for last time (its slot remembers one size).
+    // Whether the key was asked for before (and not yet forgotten): a size drawn again.
     bool SteadySize(const Key& key);
     // The widest copy of the same texture and region, at any size; a use in `frame`.
     const Texture* LargestCopy(const Key& key, std::uint64_t frame);
 
     Display& display_;
     LruCache<Key, Copy, Hash, std::equal_to<>> cache_;
-    std::array<Key, 64> seenOnce_{};  // sizes asked for once, by hash slot
+    // Sizes asked for once, in sets of kWays by hash; a set forgets its least recently asked
+    // size first, so a few sizes drawn every frame never push each other out.
+    static constexpr std::size_t kSets = 64;
+    static constexpr std::size_t kWays = 8;
+    struct Seen {
+        Key key;
+        std::uint64_t frame = 0;
+    };
+    std::array<Seen, kSets * kWays> seenOnce_{};
     std::uint64_t lastSweep_ = 0;
 };
 

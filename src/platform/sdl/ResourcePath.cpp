@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <span>
 #include <string>
+
+#include <SDL.h>
 
 #include "platform/services/Log.h"
 
@@ -40,11 +43,25 @@ bool IsWithin(const fs::path& file, const fs::path& folder) {
 
 }  // namespace
 
-fs::path ResourcesFolder() {
-    const char* env = std::getenv("PAWPATH_ASSETS");
-    const fs::path assets = env && *env ? fs::path(env) : fs::path(PAWPATH_ASSETS_DIR);
-    return assets / "Resources";
+fs::path InstalledAssetsFolder() {
+    // Looked up once: where the running binary is does not change.
+    static const fs::path installed = [] {
+        std::unique_ptr<char, decltype(&SDL_free)> base(SDL_GetBasePath(), SDL_free);
+        if (!base) return fs::path();
+        std::error_code ec;
+        const fs::path data = (fs::path(base.get()) / ".." / PAWPATH_INSTALL_DATA_DIR).lexically_normal();
+        return fs::is_regular_file(data / "levels.json", ec) ? data : fs::path();
+    }();
+    return installed;
 }
+
+fs::path AssetsFolder() {
+    if (const char* env = std::getenv("PAWPATH_ASSETS"); env && *env) return fs::path(env);
+    if (fs::path installed = InstalledAssetsFolder(); !installed.empty()) return installed;
+    return fs::path(PAWPATH_ASSETS_DIR);
+}
+
+fs::path ResourcesFolder() { return AssetsFolder() / "Resources"; }
 
 std::optional<fs::path> ResolveResource(const fs::path& folder, std::string_view name, ResourceKind kind) {
     if (name.empty() || name.find('\0') != std::string_view::npos || !LexicallyInside(fs::path(name))) {

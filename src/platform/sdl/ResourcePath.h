@@ -9,7 +9,11 @@ namespace pawpath::sdl {
 
 enum class ResourceKind { Picture, Sound, Font };
 
-// $PAWPATH_ASSETS/Resources when the variable is set, else the build's assets/Resources.
+// The game's data folder (level table, settings files, Resources/): $PAWPATH_ASSETS when the
+// variable is set; else, for an installed game, share/pawpath beside the binary's bin/ folder
+// when it holds the level table; else the source tree's assets/ the build was made from.
+std::filesystem::path AssetsFolder();
+// AssetsFolder()/Resources.
 std::filesystem::path ResourcesFolder();
 
 // The file for `name`, trying the extensions of its kind (.png; .ogg, .wav; .ttf, .otf) unless the

@@ -29,10 +29,15 @@ DataFolder DataFolder::Resolve(const std::filesystem::path& explicitDir) {
         Log::Error("No data folder: neither --data-dir, XDG_DATA_HOME nor HOME is set");
         return DataFolder({}, false);
     }
+    // Only the forms that report through an error code: a name too long, a loop of links or a
+    // parent that cannot be searched is a reason to say, not an exception.
     std::error_code error;
     std::filesystem::create_directories(root, error);
-    if (!std::filesystem::is_directory(root)) {
-        const std::string reason = error ? error.message() : "not a folder";
+    std::error_code lookError;
+    if (!std::filesystem::is_directory(root, lookError)) {
+        const std::string reason = error       ? error.message()
+                                   : lookError ? lookError.message()
+                                               : "not a folder";
         Log::Error("Cannot create the data folder " + root.string() + ": " + reason);
         return DataFolder(std::move(root), false);
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The folder that holds everything the game writes: the saved settings, the log and the analytics
-// outbox. It is --data-dir when given, else $XDG_DATA_HOME/pawpath, else ~/.local/share/pawpath.
+// events. It is --data-dir when given, else $XDG_DATA_HOME/pawpath, else ~/.local/share/pawpath.
 // Nothing is ever written next to the binary.
 #include <filesystem>
 #include <string_view>
@@ -11,7 +11,7 @@ class DataFolder {
 public:
     static constexpr std::string_view kStoreFileName = "pawpath.db";
     static constexpr std::string_view kLogFileName = "pawpath.log";
-    static constexpr std::string_view kOutboxFileName = "analytics-outbox.jsonl";
+    static constexpr std::string_view kAnalyticsFileName = "analytics.jsonl";  // unless the services file names another
 
     // Picks the folder (explicitDir wins when not empty) and creates it with its parents.
     // When it cannot be found or created, one error line is logged and Ready() is false.
@@ -26,7 +26,7 @@ public:
 
     std::filesystem::path StoreFile() const { return root_ / kStoreFileName; }
     std::filesystem::path LogFile() const { return root_ / kLogFileName; }
-    std::filesystem::path OutboxFile() const { return root_ / kOutboxFileName; }
+    std::filesystem::path AnalyticsFile() const { return root_ / kAnalyticsFileName; }
 
 private:
     DataFolder(std::filesystem::path root, bool ready) : root_(std::move(root)), ready_(ready) {}

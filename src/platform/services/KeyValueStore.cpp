@@ -80,9 +80,9 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_
 std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& reason) {
     const std::string base = ".corrupt-" + UtcStamp();
     std::filesystem::path target = WithSuffix(file, base);
-    for (int n = 2; std::filesystem::exists(target); ++n) target = WithSuffix(file, base + "-" + std::to_string(n));
-
     std::error_code error;
+    for (int n = 2; std::filesystem::exists(target, error); ++n) target = WithSuffix(file, base + "-" + std::to_string(n));
+
     std::filesystem::rename(file, target, error);
     if (error) {
         reason = error.message();
@@ -90,7 +90,7 @@ std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& 
     }
     for (std::string_view journal : {"-wal", "-journal"}) {
         const auto from = WithSuffix(file, journal);
-        if (!std::filesystem::exists(from)) continue;
+        if (!std::filesystem::exists(from, error)) continue;
         std::filesystem::rename(from, WithSuffix(target, journal), error);
         // A stale journal left beside the new file could be replayed into it.
         if (error && !std::filesystem::remove(from, error)) {

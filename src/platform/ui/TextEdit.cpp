@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <vector>
 
 namespace pawpath {
 namespace {
@@ -19,38 +20,16 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
            });
 }
 
-// The length of the symbol code that starts at text[at] (a '['), or 0 when none does.
-std::size_t SymbolLength(std::string_view text, std::size_t at) {
-    const auto close = text.find(']', at + 1);
-    if (close == std::string_view::npos) return 0;
-    const std::string_view inside = text.substr(at + 1, close - at - 1);
-    const std::size_t length = close - at + 1;
+// Whether "[" + inside + "]" is a symbol code. Codes never hold a bracket, so two codes never
+// overlap and removing them in any order leaves the same text.
+bool IsSymbolCode(std::string_view inside) {
+    if (inside.find_first_of("[]") != std::string_view::npos) return false;
     static constexpr std::array<std::string_view, 16> kTags = {
         "-", "b", "/b", "i", "/i", "u", "/u", "s", "/s", "sub", "/sub", "sup", "/sup", "/url", "c", "/c"};
     for (std::string_view tag : kTags)
-        if (EqualsIgnoreCase(inside, tag)) return length;
-    if ((inside.size() == 6 || inside.size() == 8) && IsHex(inside)) return length;
-    if (inside.size() >= 4 && EqualsIgnoreCase(inside.substr(0, 4), "url=")) return length;
-    return 0;
-}
-
-// One pass; true when something was removed.
-bool StripOnce(std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    bool removed = false;
-    for (std::size_t i = 0; i < text.size();) {
-        if (text[i] == '[') {
-            if (const std::size_t n = SymbolLength(text, i)) {
-                i += n;
-                removed = true;
-                continue;
-            }
-        }
-        out.push_back(text[i++]);
-    }
-    if (removed) text = std::move(out);
-    return removed;
+        if (EqualsIgnoreCase(inside, tag)) return true;
+    if ((inside.size() == 6 || inside.size() == 8) && IsHex(inside)) return true;
+    return inside.size() >= 4 && EqualsIgnoreCase(inside.substr(0, 4), "url=");
 }
 
 std::size_t PreviousBoundary(std::string_view text, std::size_t at) {
@@ -85,8 +64,24 @@ std::string WithoutControls(std::string_view typed) {
 }  // namespace
 
 std::string StripSymbols(std::string_view text) {
-    std::string out(text);
-    while (StripOnce(out)) {
+    // One pass, in time linear in the text: the output is a stack, and each "]" pushed closes a
+    // code only with the last bracket before it. A code removed there may let the text before it
+    // and the text still to come form another one; that one ends at a later "]" and is found
+    // when that "]" comes, so a code cannot be assembled from the pieces around another.
+    std::string out;
+    out.reserve(text.size());
+    std::vector<std::size_t> brackets;  // offsets in `out` of every bracket it holds
+    for (char c : text) {
+        if (c == ']' && !brackets.empty() && out[brackets.back()] == '[') {
+            const std::size_t open = brackets.back();
+            if (IsSymbolCode(std::string_view(out).substr(open + 1))) {
+                out.resize(open);
+                brackets.pop_back();
+                continue;
+            }
+        }
+        if (c == '[' || c == ']') brackets.push_back(out.size());
+        out.push_back(c);
     }
     return out;
 }
@@ -144,8 +139,13 @@ bool TypeText(TextEdit& edit, std::string_view typed) {
         }
     }
     const bool changed = whole != old;
+    // A code closed by the text after the caret takes the end of what was typed with it: the
+    // caret stays where the typed text now ends, on a character boundary.
+    std::size_t caret = static_cast<std::size_t>(
+        std::mismatch(head.begin(), head.end(), whole.begin(), whole.end()).first - head.begin());
+    while (caret > 0 && caret < whole.size() && IsContinuation(static_cast<unsigned char>(whole[caret]))) --caret;
     edit.text = std::move(whole);
-    edit.caret = std::min(head.size(), edit.text.size());
+    edit.caret = caret;
     return changed;
 }
 

@@ -153,7 +153,8 @@ def credits():
     lines.append("\n### Other pictures that include emoji from the same set\n")
     lines.append("Emoji used: " + ", ".join(f"`{n}`" for n in sorted(emoji.DECORATIVE)) + ". They appear in "
                  "the logo (cat face), the tap-to-start overlay and demo pages (pointing hand), the "
-                 "cross-promotion cards and the battle chat bubbles.")
+                 "cross-promotion cards, the battle chat bubbles and the application icon (dog face, "
+                 "under packaging/icons).")
     lines.append(FONT_CREDIT)
     with open(os.path.join(c.REPO_DIR, "assets", "CREDITS.md"), "w", encoding="utf-8") as f:
         f.write("\n".join(lines))

@@ -1,6 +1,6 @@
 #pragma once
-// How the autoplay bot picks its next pair: as a player who looks at the whole board, any two
-// equal animals that a path can join, one of them at random.
+// How a bot (the autoplay, the battle's practice opponent) picks its next pair: as a player who
+// looks at the whole board, any two equal animals that a path can join, one of them at random.
 #include <optional>
 #include <random>
 #include <vector>

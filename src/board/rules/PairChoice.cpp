@@ -1,4 +1,4 @@
-#include "bot/PairChoice.h"
+#include "board/rules/PairChoice.h"
 
 #include "board/rules/PathSearch.h"
 

@@ -1,0 +1,56 @@
+#include "ads/GameServices.h"
+
+#include "platform/cloud/CurlFetcher.h"
+#include "platform/services/Clock.h"
+#include "platform/services/Log.h"
+
+namespace pawpath {
+
+GameServices::GameServices(GameServicesOptions options) : options_(std::move(options)) {}
+
+GameServices::~GameServices() { Shutdown(); }
+
+void GameServices::CheckDependencies(std::function<void(DependencyStatus)> done) {
+    check_ = CheckServicesFile(options_.servicesFile);
+    if (!check_.Available()) {
+        Log::Error(check_.error);
+        done({false, check_.status});
+        return;
+    }
+    const ServicesConfig& config = check_.config;
+    AnalyticsWriterSettings analytics;
+    analytics.file = options_.dataFolder.empty() ? std::filesystem::path() : options_.dataFolder / config.analyticsFile;
+    analytics.maxFileBytes = config.analyticsMaxFileBytes;
+    analytics.flushIntervalSeconds = options_.analyticsFlushSeconds;
+    writer_ = std::make_unique<AnalyticsWriter>(analytics);
+    analytics_.writer = writer_.get();
+
+    RemoteConfigSettings remote;
+    remote.url = options_.remoteConfigUrl.empty() ? config.remoteConfigUrl : options_.remoteConfigUrl;
+    remote.connectTimeoutSeconds = config.connectTimeoutSeconds;
+    remote.totalTimeoutSeconds = config.totalTimeoutSeconds;
+    remote_ = std::make_unique<RemoteConfig>(
+        remote, options_.makeFetcher ? options_.makeFetcher() : std::make_unique<CurlFetcher>());
+    Log::Info("Services of project " + config.projectId + ": remote settings from " + UrlForLog(remote.url) +
+              ", analytics to " + analytics.file.string());
+    done({true, check_.status});
+}
+
+void GameServices::Shutdown() {
+    if (remote_) remote_->Cancel();
+    if (writer_) writer_->Stop();
+}
+
+void GameServices::FileAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
+    if (writer) writer->SetCollectionEnabled(enabled);
+}
+
+void GameServices::FileAnalytics::LogEvent(const std::string& name) {
+    if (writer) writer->LogEvent(name, Clock::Now());
+}
+
+void GameServices::FileAnalytics::LogEvent(const std::string& name, const std::string& parameter, int value) {
+    if (writer) writer->LogEvent(name, parameter, value, Clock::Now());
+}
+
+}  // namespace pawpath

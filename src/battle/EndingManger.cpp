@@ -1,0 +1,147 @@
+#include "battle/EndingManger.h"
+#include "platform/engine/CloneMap.h"
+
+#include <cstdio>
+
+#include "ads/AdsvertMachine.h"
+#include "core/AudiosName.h"
+#include "core/CommonDefine.h"
+#include "core/NativeShare.h"
+#include "core/SoundManager.h"
+#include "platform/engine/SceneManager.h"
+
+namespace pawpath {
+namespace {
+
+constexpr std::string_view kBattleScene = "GameScene";
+constexpr std::string_view kTitleScene = "Title";
+
+void Show(const Ref<GameObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void Send(const char* event) { AdsvertMachine::Instance()->LogEvent(event); }
+void Click() { SoundManager::Instance()->PlaySound(AudiosName::SE_BUTTON, 1.0f); }
+
+}  // namespace
+
+void EndingManger::RemapRefs(const CloneMap& map) {
+    map.Remap(_content);
+    map.Remap(_lblTitle);
+    map.Remap(_lblContent);
+    map.Remap(_texttureThumnail);
+    map.Remap(_btnVideoRecord);
+    map.Remap(_particleClear);
+    map.Remap(_particleLose);
+    map.Remap(_sunburnEffect);
+    map.Remap(_endingPanel);
+    map.Remap(_rateUsController);
+}
+
+void EndingManger::Start() {
+    Show(_particleClear, false);
+    Show(_particleLose, false);
+    Show(_sunburnEffect, false);
+    Show(_btnVideoRecord, false);
+    Show(_endingPanel, false);
+    Show(_rateUsController, false);
+}
+
+std::string EndingManger::ResultText(float timePlay, float opponentTimes, int winToday, int loseToday, int winTotal,
+                                     int loseTotal) {
+    char text[256];
+    std::snprintf(text, sizeof text, "Your time:\n%.1fs\nOpponent time:\n%.1fs\n\nToday:\n%dW%dL\nTotal:\n%dW%dL\n",
+                  static_cast<double>(timePlay), static_cast<double>(opponentTimes), winToday, loseToday, winTotal,
+                  loseTotal);
+    return text;
+}
+
+void EndingManger::UpdateResult(bool isWin, float timePlay, float opponentTimes) {
+    Show(_particleClear, false);
+    Show(_particleLose, false);
+    Show(_btnVideoRecord, true);
+    Show(_content, true);
+    if (isWin) {
+        CommonDefine::SetWinTimes(CommonDefine::GetWinTimes() + 1);
+        CommonDefine::SetWinTodayTimes(CommonDefine::GetWinTodayTimes() + 1);
+        if (_lblTitle) _lblTitle->SetText("You Win!");
+        Show(_particleClear, true);
+        Show(_sunburnEffect, true);
+        Send("Ending_UpdateResult_Win");
+    } else {
+        if (_lblTitle) _lblTitle->SetText("You Lose!");
+        CommonDefine::SetLoseTimes(CommonDefine::GetLoseTimes() + 1);
+        CommonDefine::SetLoseTodayTimes(CommonDefine::GetLoseTodayTimes() + 1);
+        Show(_particleLose, true);
+        Send("Ending_UpdateResult_Lose");
+    }
+    if (_lblContent)
+        _lblContent->SetText(ResultText(timePlay, opponentTimes, CommonDefine::GetWinTodayTimes(),
+                                        CommonDefine::GetLoseTodayTimes(), CommonDefine::GetWinTimes(),
+                                        CommonDefine::GetLoseTimes()));
+    const int ended = CommonDefine::GetGameEndTimes() + 1;
+    CommonDefine::SetGameEndTimes(ended);
+    if (CommonDefine::ShouldRecommendRate() && ended % kRateEvery == 0) Show(_rateUsController, true);
+}
+
+void EndingManger::ShowContent(bool value) { Show(_content, value); }
+
+bool EndingManger::Leaving() const {
+    return AdsvertMachine::CloseInterAds.Contains(const_cast<EndingManger*>(this), &EndingManger::Retry) ||
+           AdsvertMachine::CloseInterAds.Contains(const_cast<EndingManger*>(this), &EndingManger::BackToTitle);
+}
+
+void EndingManger::RetryTouched() {
+    // A second touch while the ad is up must not queue a second new battle.
+    if (Leaving()) return;
+    Send("Ending_RetryTouched");
+    Click();
+    AdsvertMachine::CloseInterAds.Add(this, &EndingManger::Retry);
+    Show(_endingPanel, true);
+    // A request that shows nothing has answered already, so this second run finds nothing to do.
+    if (!AdsvertMachine::Instance()->ShowEndingAds()) Retry();
+}
+
+void EndingManger::Retry() {
+    if (!AdsvertMachine::CloseInterAds.Contains(this, &EndingManger::Retry)) return;
+    AdsvertMachine::CloseInterAds.Remove(this, &EndingManger::Retry);
+    SceneManager::LoadScene(kBattleScene);
+}
+
+void EndingManger::HomeTouched() {
+    if (Leaving()) return;
+    Send("Ending_HomeTouched");
+    Click();
+    // In before the request: one that shows nothing answers before it returns.
+    AdsvertMachine::CloseInterAds.Add(this, &EndingManger::BackToTitle);
+    AdsvertMachine::Instance()->ShowTitleAds();
+}
+
+void EndingManger::BackToTitle() {
+    AdsvertMachine::CloseInterAds.Remove(this, &EndingManger::BackToTitle);
+    SceneManager::LoadScene(kTitleScene);
+}
+
+void EndingManger::RateTouched() {
+    Send("Ending_Rate");
+    Click();
+    NativeShare::ShowReviewPopup();
+}
+
+void EndingManger::ShareGameTouched() {
+    Send("Ending_Share");
+    Click();
+}
+
+void EndingManger::ShareTouched() {
+    Send("Ending_PlayLastRecordingTouched");
+    Click();
+}
+
+void EndingManger::TakeThumnail() {
+    if (!_ShouldTakeThumnail) return;
+    _ShouldTakeThumnail = false;
+    if (captureScreen && _texttureThumnail) _texttureThumnail->texture = captureScreen();
+}
+
+}  // namespace pawpath

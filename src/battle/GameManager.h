@@ -1,0 +1,120 @@
+#pragma once
+// The battle controller, one per battle scene. It holds the battle (battle/rules) and keeps the
+// board's tile objects, the turn bar, the chat and the result screen in step with it: the rules
+// decide every move, turn and the winner; the controller reads the player's touches, asks the
+// opponent for its moves, and shows and sounds what happened.
+//
+// A frame: the player's touch (on their turn) or the opponent's move (on its turn), then the
+// turn clock, then the opponent's chat, then the turn bar and the totals.
+//
+// Sources: GameManager.cpp (start, frame, turns, end, background), GameManagerBoard.cpp (the
+// tiles: layout, selection, moves shown, path lines).
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "battle/AnimalTile.h"
+#include "battle/BattleOpponent.h"
+#include "battle/EmotionManager.h"
+#include "battle/EndingManger.h"
+#include "battle/GameProcessManager.h"
+#include "battle/rules/BattleMatch.h"
+#include "board/BoardEffects.h"
+#include "board/rules/BoardGeometry.h"
+#include "board/rules/LevelTable.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/ui/Label.h"
+
+namespace pawpath {
+
+class GameManager : public Component {
+public:
+    using SpriteLoader = std::function<std::shared_ptr<const Sprite>(std::string_view name)>;
+    using TileGrid = std::vector<std::vector<Ref<AnimalTile>>>;
+
+    static constexpr float kClearDelay = 0.15f;    // the path shows, then the pair goes
+    static constexpr float kResultDelay = 0.8f;    // the last pair goes before the result shows
+    static constexpr const char* kYourTurnText = "Your turn";
+
+    // --- The battle's state ---
+    bool IsMasterClient = false;
+    bool IsGameEnd = false;
+    bool _canTouch = false;           // the player's turn: their touches count
+    bool _IsGameReady = false;        // the board is dealt and laid out
+    bool _ShouldUpdateTimer = false;  // the turn clock runs
+    float _currentTime = 0;           // seconds used of the turn in play
+    bool ShouldPraticeWithBot = false;
+    bool BotTurn = false;             // the opponent is to move
+    bool IsPlayerLeftRoom = false;
+    Ref<pawpath::EmotionManager> EmotionManager;  // set by the chat panel when it starts
+    Ref<GameProcessManager> _processManager;
+    Ref<EndingManger> _endingManager;
+    float TimePerTurn = BattleTurns::kTimePerTurn;
+    float _totalYourTime = 0;
+    float _totalOpponentTime = 0;
+    std::optional<double> _lastEnterBgDateTime;  // wall clock, seconds since the epoch
+
+    // --- Set by the scene ---
+    GridData Dt;                       // the level table: the saved level's row sizes the board
+    Ref<AnimalTile> _tilePrefab;
+    Ref<SpriteRenderer> _linePrefab;
+    std::vector<std::shared_ptr<const Sprite>> _listTileSprite;  // the faces, by name
+    SpriteLoader _loadSprite;          // the animal pictures, "Animals/{name}"
+    Ref<Label> _lblYourTime;
+    Ref<Label> _lblOpponentTime;
+    Ref<Label> _lblOpponentName;
+    std::shared_ptr<BoardEffects> effects = BoardEffects::Default();
+
+    // The opponent, given before the scene's first frame; without one the battle is a practice
+    // against the bot, dealt from the shared generator.
+    void SetOpponent(std::unique_ptr<BattleOpponent> opponent) { opponent_ = std::move(opponent); }
+    BattleOpponent* Opponent() const { return opponent_.get(); }
+    void SendChatEvent(int value);
+
+    // --- For the view, bots and tests ---
+    const BattleMatch* Match() const { return match_ ? &*match_ : nullptr; }
+    AnimalTile* TileAt(CellPos p) const;
+    Ref<AnimalTile> Selected() const { return selected_; }
+    // Once over: whether this side won.
+    std::optional<bool> YouWon() const;
+    bool Paused() const { return paused_; }
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool isPause) override;
+    void RemapRefs(const CloneMap& map) override;
+
+private:
+    // GameManager.cpp
+    void ApplyTurnState(TurnEvent event);
+    void RefreshHud();
+    void EndBattle();
+    std::string OpponentName() const;
+    // GameManagerBoard.cpp
+    void LayOutBoard();
+    void UpdateInput();
+    void ApplyMove(BattleSide who, const BattleMove& move);
+    void ShowMove(const MoveResult& result, const BattleMove& move);
+    void SyncTiles();
+    void ShowTile(AnimalTile& tile, const Cell& cell);
+    void ShowFace(AnimalTile& tile) const;
+    void DropSelection();
+    Vec3 PathPoint(CellPos p) const;
+    std::shared_ptr<const Sprite> AnimalSprite(int index);
+
+    std::unique_ptr<BattleOpponent> opponent_;
+    std::optional<BattleMatch> match_;
+    TileGrid tiles_;
+    BoardGeometry geometry_;
+    Ref<AnimalTile> selected_;
+    std::vector<std::shared_ptr<const Sprite>> animalSprites_;  // loaded on first use
+    bool paused_ = false;
+    bool resultShown_ = false;
+};
+
+}  // namespace pawpath

@@ -1,0 +1,42 @@
+#include "battle/rules/BattleMatch.h"
+
+#include <algorithm>
+
+#include "board/rules/Deal.h"
+
+namespace pawpath {
+namespace {
+
+bool TileInPlay(const Board& board, CellPos p) { return board.Contains(p) && !board.IsEmpty(p); }
+
+}  // namespace
+
+BattleMatch::BattleMatch(const BattleSetup& setup)
+    : setup_(setup),
+      random_(setup.seed),
+      turns_(setup.first, setup.timePerTurn, setup.changeSeconds) {
+    setup_.rows = std::max(setup_.rows, 0);
+    setup_.cols = std::max(setup_.cols, 0);
+    color_ = DrawLevelColor(random_);
+    board_ = DealBoard(setup_.rows, setup_.cols, random_);
+    CheckStuckThenShuffle(board_, random_);
+}
+
+MoveResult BattleMatch::Apply(BattleSide who, const BattleMove& move) {
+    MoveResult result;
+    const CellPos a = move.cells.first, b = move.cells.second;
+    if (!turns_.Accepts(who, move.turn) || a == b || !TileInPlay(board_, a) || !TileInPlay(board_, b)) return result;
+    result.connect = checkConnect(board_, a, b, ConnectMode::Clear);
+    if (!result.connect.Connected()) {
+        turns_.Mismatch(who, move.turn);
+        result.verdict = MoveVerdict::Mismatch;
+        return result;
+    }
+    result.slide = UpdateGrid(board_, setup_.level, a, b);
+    result.stuck = CheckStuckThenShuffle(board_, random_);
+    turns_.Cleared(who, move.turn, board_.TileCount() == 0);
+    result.verdict = MoveVerdict::Cleared;
+    return result;
+}
+
+}  // namespace pawpath

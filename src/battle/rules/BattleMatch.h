@@ -1,0 +1,66 @@
+#pragma once
+// One battle as a value: the shared board, dealt from a seed as a single-player level of the
+// same size is dealt (one colour, animals in pairs, the stuck check), the generator that keeps
+// reshuffling it, and the turn rules. Two devices given the same setup and the same moves, in
+// the same order, hold the same battle; a move is a cell pair and the turn it was made in.
+#include <cstdint>
+
+#include "battle/rules/BattleTurns.h"
+#include "board/rules/Board.h"
+#include "board/rules/Gravity.h"
+#include "board/rules/PathSearch.h"
+#include "board/rules/Shuffle.h"
+#include "platform/services/Random.h"
+
+namespace pawpath {
+
+struct BattleSetup {
+    std::uint64_t seed = 1;
+    int rows = 8;
+    int cols = 6;
+    int level = 1;  // chooses the slide after each match, as on the single-player board
+    BattleSide first = BattleSide::You;
+    float timePerTurn = BattleTurns::kTimePerTurn;
+    float changeSeconds = BattleTurns::kChangeSeconds;
+};
+
+struct BattleMove {
+    TilePair cells;
+    int turn = 0;
+    friend bool operator==(const BattleMove&, const BattleMove&) = default;
+};
+
+enum class MoveVerdict {
+    Rejected,  // not this side's turn, a stale turn number, or cells that are not two tiles in play
+    Mismatch,  // two tiles that do not connect: the penalty
+    Cleared,   // the pair is gone, the board slid (and maybe reshuffled), the turn passed
+};
+
+struct MoveResult {
+    MoveVerdict verdict = MoveVerdict::Rejected;
+    ConnectResult connect;  // the path of a cleared pair
+    MoveList slide;         // the slide after it
+    StuckCheck stuck;       // and the reshuffles after that
+};
+
+class BattleMatch {
+public:
+    explicit BattleMatch(const BattleSetup& setup);
+
+    const BattleSetup& Setup() const { return setup_; }
+    const Board& GetBoard() const { return board_; }
+    const BattleTurns& Turns() const { return turns_; }
+    int TileColor() const { return color_; }
+
+    MoveResult Apply(BattleSide who, const BattleMove& move);
+    TurnEvent Advance(float dt) { return turns_.Advance(dt); }
+
+private:
+    BattleSetup setup_;
+    RandomStream random_;
+    int color_ = 1;
+    Board board_;
+    BattleTurns turns_;
+};
+
+}  // namespace pawpath

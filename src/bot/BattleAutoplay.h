@@ -1,0 +1,43 @@
+#pragma once
+// The autoplay bot on the battle scene (`pawpath --scene GameScene --autoplay --battles N`): it
+// plays the player's side against the practice bot through the pointer, at the autoplay's pace
+// of three touches a second, choosing pairs that connect. When a battle ends it reports it as
+// "battle N won|lost, your time T s, opponent time U s", closes a rate prompt, and retries.
+#include <cstdint>
+#include <optional>
+#include <random>
+
+#include "battle/GameManager.h"
+#include "bot/Autoplay.h"
+
+namespace pawpath {
+
+class BattleAutoplay : public AutoplayBot {
+public:
+    BattleAutoplay(Autoplay::Inject inject, Autoplay::Report report, std::uint64_t seed, int battles = 0);
+
+    void Tick() override;
+    bool Done() const override { return battles_ > 0 && played_ >= battles_; }
+    int Played() const { return played_; }
+    int Won() const { return won_; }
+
+private:
+    std::optional<sdl::PointF> NextTouch(GameManager& battle);
+    std::optional<sdl::PointF> NextTile(GameManager& battle);
+    void ReportEnd(const GameManager& battle);
+
+    Autoplay::Inject inject_;
+    Autoplay::Report report_;
+    std::mt19937_64 random_;
+    int battles_;
+    int played_ = 0;
+    int won_ = 0;
+    Ref<GameManager> battle_;          // the battle being played
+    bool reported_ = false;
+    std::optional<CellPos> partner_;
+    double nextTouchAt_ = 0;
+    bool holding_ = false;
+    sdl::PointF heldAt_{};
+};
+
+}  // namespace pawpath

@@ -1,0 +1,102 @@
+#include "platform/cloud/ServicesFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace pawpath {
+namespace {
+
+constexpr std::size_t kMaxFileBytes = 64 * 1024;
+
+bool PlainFileName(const std::string& name) {
+    return !name.empty() && name.size() <= 128 && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+std::string FileUrl(const std::filesystem::path& absolute) {
+    std::string url = "file://";
+    for (unsigned char c : absolute.generic_string()) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+        if (plain) {
+            url += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            url += hex;
+        }
+    }
+    return url;
+}
+
+ServicesCheck CheckServicesFile(const std::filesystem::path& file) {
+    ServicesCheck check;
+    const std::string name = file.string();
+    auto damaged = [&](const std::string& why) {
+        check.status = ServicesCheck::kDamaged;
+        check.error = "Services file " + name + ": " + why;
+        return check;
+    };
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        check.status = ServicesCheck::kMissing;
+        check.error = "Services file " + name + " is missing";
+        return check;
+    }
+    if (std::filesystem::file_size(file, ec) > kMaxFileBytes) return damaged("larger than 64 KB");
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) return damaged("cannot be read");
+    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded()) return damaged("not valid JSON");
+    if (!doc.is_object()) return damaged("not a JSON object");
+
+    auto text_field = [&](const char* key, std::string& out, bool required) {
+        auto it = doc.find(key);
+        if (it == doc.end()) return !required;
+        if (!it->is_string() || it->get<std::string>().empty()) return false;
+        out = it->get<std::string>();
+        return true;
+    };
+    auto seconds_field = [&](const char* key, double& out) {
+        auto it = doc.find(key);
+        if (it == doc.end()) return true;
+        if (!it->is_number() || it->get<double>() <= 0 || it->get<double>() > 120) return false;
+        out = it->get<double>();
+        return true;
+    };
+    ServicesConfig& c = check.config;
+    if (!text_field("project_id", c.projectId, true)) return damaged("\"project_id\" must be a non-empty string");
+    std::string url;
+    if (!text_field("remote_config_url", url, true))
+        return damaged("\"remote_config_url\" must be a non-empty string");
+    if (url.find("://") == std::string::npos) {
+        c.remoteConfigUrl = FileUrl(std::filesystem::absolute(file, ec).parent_path() / url);
+    } else if (IsRemoteConfigUrl(url)) {
+        c.remoteConfigUrl = url;
+    } else {
+        return damaged("\"remote_config_url\" must be http://, https://, file:// or a file beside it");
+    }
+    if (!text_field("analytics_file", c.analyticsFile, true) || !PlainFileName(c.analyticsFile))
+        return damaged("\"analytics_file\" must be a plain file name in the data folder");
+    if (!seconds_field("remote_config_connect_timeout_seconds", c.connectTimeoutSeconds))
+        return damaged("\"remote_config_connect_timeout_seconds\" must be seconds above 0 and at most 120");
+    if (!seconds_field("remote_config_timeout_seconds", c.totalTimeoutSeconds))
+        return damaged("\"remote_config_timeout_seconds\" must be seconds above 0 and at most 120");
+    if (auto it = doc.find("analytics_max_file_bytes"); it != doc.end()) {
+        if (!it->is_number_unsigned() || it->get<std::uint64_t>() < 4096 || it->get<std::uint64_t>() > (1ull << 32))
+            return damaged("\"analytics_max_file_bytes\" must be a whole number from 4096 to 4294967296");
+        c.analyticsMaxFileBytes = static_cast<std::size_t>(it->get<std::uint64_t>());
+    }
+    check.status = ServicesCheck::kAvailable;
+    return check;
+}
+
+}  // namespace pawpath

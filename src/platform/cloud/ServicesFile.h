@@ -1,0 +1,50 @@
+#pragma once
+// The services file (assets/services.json, or --services FILE): which project the hosted services
+// belong to, where the remote settings come from and which file in the data folder takes the
+// analytics events. The services' dependency check is this file being present and valid.
+//
+//   {"project_id": "pawpath", "remote_config_url": "remote_config.json",
+//    "analytics_file": "analytics.jsonl"}
+//
+// A remote_config_url without a scheme is a file beside the services file; otherwise it must be
+// http, https or file. analytics_file is a plain file name (it cannot leave the data folder).
+// Optional: remote_config_connect_timeout_seconds (5), remote_config_timeout_seconds (10),
+// analytics_max_file_bytes (4 MiB).
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace pawpath {
+
+struct ServicesConfig {
+    std::string projectId;
+    std::string remoteConfigUrl;
+    std::string analyticsFile = "analytics.jsonl";
+    double connectTimeoutSeconds = 5;
+    double totalTimeoutSeconds = 10;
+    std::size_t analyticsMaxFileBytes = 4u << 20;
+};
+
+struct ServicesCheck {
+    static constexpr std::string_view kAvailable = "Available";
+    static constexpr std::string_view kMissing = "ServicesFileMissing";
+    static constexpr std::string_view kDamaged = "ServicesFileDamaged";
+
+    std::string status;  // one of the three names above
+    std::string error;   // what is wrong, naming the file; empty when available
+    ServicesConfig config;
+    bool Available() const { return status == kAvailable; }
+};
+
+ServicesCheck CheckServicesFile(const std::filesystem::path& file);
+// True for the URLs the remote settings may come from: http://, https://, file://.
+inline bool IsRemoteConfigUrl(std::string_view url) {
+    for (std::string_view scheme : {"http://", "https://", "file://"})
+        if (url.substr(0, scheme.size()) == scheme && url.size() > scheme.size()) return true;
+    return false;
+}
+// file:// URL of an absolute path, with the characters a URL cannot carry percent-encoded.
+std::string FileUrl(const std::filesystem::path& absolute);
+
+}  // namespace pawpath

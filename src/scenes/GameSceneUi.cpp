@@ -1,0 +1,197 @@
+#include "scenes/GameSceneUi.h"
+
+#include "platform/engine/Easing.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Tweens.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UITexture.h"
+#include "screens/OverlayWidgets.h"
+#include "screens/RaiseUpYForiPhoneX.h"
+
+namespace pawpath {
+namespace {
+
+constexpr float kTopRowY = -58;  // lowered on tall screens
+constexpr float kRowHeight = 92;
+constexpr Vec2 kPlate{250, 56};
+constexpr float kPlateX = 150;    // plate centres from the screen's sides
+constexpr float kTurnRowY = -84;  // the turn bar's row, below the top row
+constexpr Vec2 kTrack{540, 46};
+constexpr Vec2 kFill{516, 30};
+constexpr float kTrackX = -50;    // left of centre, to leave the chat button its corner
+constexpr Vec2 kChatButton{92, 92};
+constexpr float kChatX = -58;     // from the right side
+constexpr Vec2 kIcon{96, 96};
+constexpr Vec2 kBubble{160, 160};
+constexpr UIBorder kPanelBorder{42, 42, 42, 42};  // UI/Popup_Panel_9's corners
+constexpr float kBubbleY = -150;  // below the turn bar's row
+constexpr float kBubbleX = 150;   // from the side it rests on
+constexpr float kSunburstTurnSeconds = 24;
+
+GameObject& Row(GameObject& parent, const char* name, AnchorV v, float y) {
+    auto& row = GameObject::Create(name, &parent).AddComponent<Widget>();
+    row.Stretch(true, false);
+    row.size.y = kRowHeight;
+    row.SetAnchor(AnchorH::Center, v, {0, y});
+    return row.GetGameObject();
+}
+
+// A plate with the player's name on its left and their time on its right; returns both.
+struct PlateLabels {
+    Label* name;
+    Label* time;
+};
+PlateLabels Plate(OverlayWidgets& ui, GameObject& row, const char* object, const char* caption, AnchorH h, float x) {
+    UISprite& plate = ui.Picture(row, object, "UI/Hud_Plate", kPlate, {});
+    plate.SetAnchor(h, AnchorV::Center, {x, 0});
+    Label& name = ui.Text(plate.GetGameObject(), "Name", caption, 24, OverlayColor::Ink, {});
+    name.SetAnchor(AnchorH::Left, AnchorV::Center, {22, 0});
+    name.SetAlignment(sdl::TextAlign::Left);
+    name.size = {kPlate.x * 0.55f, kPlate.y};
+    name.pivot = {0, 0.5f};
+    Label& time = ui.Text(plate.GetGameObject(), "Time", "0.0s", 30, OverlayColor::Accent, {});
+    time.SetAnchor(AnchorH::Right, AnchorV::Center, {-22, 0});
+    time.SetAlignment(sdl::TextAlign::Right);
+    time.size = {kPlate.x * 0.45f, kPlate.y};
+    time.pivot = {1, 0.5f};
+    return {&name, &time};
+}
+
+GameProcessManager& TurnBar(OverlayWidgets& ui, GameObject& row) {
+    UISprite& track = ui.Picture(row, "TurnBar", "Battle/Process_bar_track", kTrack, {kTrackX, 0});
+    auto& bar = track.GetGameObject().AddComponent<GameProcessManager>();
+    auto& fill = GameObject::Create("Fill", &track.GetGameObject()).AddComponent<Slider>();
+    fill.size = kFill;
+    fill.depth = kBattleHudDepth + 40;
+    fill.backgroundColor = Color{1, 1, 1, 0};
+    // Holds the bar's picture for the fill; it draws nothing itself.
+    auto& picture = GameObject::Create("Picture", &track.GetGameObject()).AddComponent<UISprite>();
+    picture.color = Color{1, 1, 1, 0};
+    picture.size = kFill;
+    Label& caption = ui.Title(track.GetGameObject(), "Caption", "", 26, {});
+    caption.depth = kBattleHudDepth + 60;
+    bar._sliderCurrentProcess = &fill;
+    bar._spriteProcess = &picture;
+    bar._lblText = &caption;
+    return bar;
+}
+
+}  // namespace
+
+void BuildBattleHud(GameObject& uiRoot, GameManager& battle) {
+    Engine::Batch wholeTree(Engine::Current());
+    OverlayWidgets ui(kBattleHudDepth);
+    GameObject& top = Row(uiRoot, "TopRow", AnchorV::Top, kTopRowY);
+    top.AddComponent<RaiseUpYForiPhoneX>()._supportType = SupportType::RaiseDownForTopAnchor;
+    const PlateLabels you = Plate(ui, top, "YouPlate", "YOU", AnchorH::Left, kPlateX);
+    const PlateLabels opponent = Plate(ui, top, "OpponentPlate", "", AnchorH::Right, -kPlateX);
+    battle._lblYourTime = you.time;
+    battle._lblOpponentTime = opponent.time;
+    battle._lblOpponentName = opponent.name;
+
+    GameObject& turnRow = Row(top, "TurnRow", AnchorV::Center, kTurnRowY);
+    battle._processManager = &TurnBar(ui, turnRow);
+}
+
+EmotionManager& BuildBattleChat(GameObject& uiRoot, GameManager& battle) {
+    Engine::Batch wholeTree(Engine::Current());
+    OverlayWidgets ui(kBattleChatDepth);
+    GameObject* top = uiRoot.FindChild("TopRow");
+    GameObject& row = Row(top ? *top : uiRoot, "ChatRow", AnchorV::Center, top ? kTurnRowY : -142);
+    auto& chat = row.AddComponent<EmotionManager>();
+    chat._gameManager = &battle;
+
+    // The icons first, so the button draws over them while they gather behind it.
+    constexpr void (EmotionManager::*kIconHandlers[])() = {&EmotionManager::Icon1Touched, &EmotionManager::Icon2Touched,
+                                                            &EmotionManager::Icon3Touched, &EmotionManager::Icon4Touched};
+    for (std::size_t i = 0; i < EmotionManager::kIcons.size(); ++i) {
+        const std::string picture = "Battle/" + std::string(EmotionManager::kIcons[i].picture);
+        Button& icon = ui.Press(row, "Icon" + std::to_string(i + 1), picture, kIcon, {});
+        icon.SetAnchor(AnchorH::Right, AnchorV::Center, {kChatX, 0});
+        icon.onClick.Set(&chat, kIconHandlers[i]);
+        chat._listEmotion.emplace_back(&icon.GetGameObject());
+    }
+    Button& button = ui.Press(row, "BtnChat", "Buttons/Btn_Chat", kChatButton, {});
+    button.SetAnchor(AnchorH::Right, AnchorV::Center, {kChatX, 0});
+    button.onClick.Set(&chat, &EmotionManager::ChatTouched);
+    chat._btnMessage = &button.GetGameObject();
+
+    // The bubbles: the chat pictures are speech bubbles themselves.
+    const auto bubble = [&ui, &row](const char* name, AnchorH side, float x) -> UISprite& {
+        UISprite& picture = ui.Picture(row, name, "Battle/boss", kBubble, {});
+        picture.SetAnchor(side, AnchorV::Center, {x, kBubbleY});
+        return picture;
+    };
+    chat._displayContent = &bubble("DisplayContent", AnchorH::Right, -kBubbleX);
+    chat._receivedContent = &bubble("ReceivedContent", AnchorH::Left, kBubbleX);
+    return chat;
+}
+
+EndingManger& BuildBattleEnding(GameObject& uiRoot) {
+    Engine::Batch wholeTree(Engine::Current());
+    OverlayWidgets ui(kBattleEndingDepth);
+    GameObject& root = GameObject::Create("BattleEnding", &uiRoot);
+    auto& ending = root.AddComponent<EndingManger>();
+
+    GameObject& content = ui.Screen(root, "Content").GetGameObject();
+    GameObject& rays = ui.Picture(content, "Sunburst", "Effects/Sunburst", {640, 640}, {0, 330}).GetGameObject();
+    Tweens::LocalRotate(rays, 360, kSunburstTurnSeconds).SetEase(Ease::Linear).SetLoops(-1);
+
+    UISprite& panel = ui.Picture(content, "Panel", "UI/Popup_Panel_9", {560, 700}, {0, 30});
+    panel.border = kPanelBorder;
+    GameObject& clear = GameObject::Create("ParticleClear", &panel.GetGameObject());
+    clear.AddComponent<Widget>();
+    ui.Picture(clear, "Star", "Effects/Star_Burst", {200, 200}, {0, 380});
+    ui.Picture(clear, "ConfettiLeft", "Effects/Particle_Confetti", {128, 20}, {-200, 300});
+    ui.Picture(clear, "ConfettiRight", "Effects/Particle_Confetti", {128, 20}, {200, 320});
+    GameObject& lose = GameObject::Create("ParticleLose", &panel.GetGameObject());
+    lose.AddComponent<Widget>();
+    ui.Picture(lose, "Cloud", "Effects/Rain_Cloud", {200, 162}, {0, 390});
+    ui.Picture(lose, "DropLeft", "Effects/Particle_Raindrop", {24, 40}, {-40, 290});
+    ui.Picture(lose, "DropRight", "Effects/Particle_Raindrop", {24, 40}, {30, 300});
+
+    ui.Picture(panel.GetGameObject(), "Ribbon", "UI/Ribbon", OverlaySize::Ribbon, {0, 300});
+    Label& title = ui.Title(panel.GetGameObject(), "Title", "", 46, {0, 310});
+    Label& text = ui.Text(panel.GetGameObject(), "Content", "", 30, OverlayColor::Ink, {0, -20});
+    text.size = {460, 520};
+    auto& thumbnail = GameObject::Create("Thumbnail", &panel.GetGameObject()).AddComponent<UITexture>();
+    thumbnail.size = {120, 214};
+    thumbnail.SetAnchor(AnchorH::Right, AnchorV::Bottom, {-80, 130});
+    thumbnail.depth = kBattleEndingDepth + 40;
+
+    Button& retry = ui.Press(content, "Retry", "Buttons/Btn_Retry_Wide", OverlaySize::WideButton, {0, -400});
+    retry.onClick.Set(&ending, &EndingManger::RetryTouched);
+    const struct {
+        const char* name;
+        const char* picture;
+        void (EndingManger::*handler)();
+    } rounds[] = {
+        {"Home", "Buttons/Btn_Home", &EndingManger::HomeTouched},
+        {"Rate", "Buttons/Btn_Rate", &EndingManger::RateTouched},
+        {"Share", "Buttons/Btn_Share", &EndingManger::ShareGameTouched},
+        {"Recording", "Buttons/Btn_Recording", &EndingManger::ShareTouched},
+    };
+    float x = -210;
+    for (const auto& r : rounds) {
+        Button& b = ui.Press(content, r.name, r.picture, {110, 110}, {x, -530});
+        b.onClick.Set(&ending, r.handler);
+        if (r.handler == &EndingManger::ShareTouched) ending._btnVideoRecord = &b.GetGameObject();
+        x += 140;
+    }
+
+    GameObject& leaving = ui.Screen(root, "Leaving").GetGameObject();
+    ui.Title(leaving, "Text", "Loading...", 44, {0, 0});
+
+    ending._content = &content;
+    ending._lblTitle = &title;
+    ending._lblContent = &text;
+    ending._texttureThumnail = &thumbnail;
+    ending._particleClear = &clear;
+    ending._particleLose = &lose;
+    ending._sunburnEffect = &rays;
+    ending._endingPanel = &leaving;
+    content.SetActive(false);
+    return ending;
+}
+
+}  // namespace pawpath

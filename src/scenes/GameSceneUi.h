@@ -1,0 +1,21 @@
+#pragma once
+// The widgets of the battle scene, for its builder: the HUD (both players' times and the turn
+// bar), the chat panel (button, four icons that fan downwards, the player's bubble on the right
+// and the opponent's on the left) and the result screen. Each is wired to its controller.
+#include "battle/EmotionManager.h"
+#include "battle/EndingManger.h"
+#include "battle/GameManager.h"
+#include "platform/engine/GameObject.h"
+
+namespace pawpath {
+
+inline constexpr int kBattleHudDepth = 10;
+inline constexpr int kBattleChatDepth = 500;      // over the board's HUD, under the result
+inline constexpr int kBattleEndingDepth = 1000;   // under the rate prompt
+
+void BuildBattleHud(GameObject& uiRoot, GameManager& battle);
+EmotionManager& BuildBattleChat(GameObject& uiRoot, GameManager& battle);
+// Made hidden: the battle shows the content with its result.
+EndingManger& BuildBattleEnding(GameObject& uiRoot);
+
+}  // namespace pawpath
