@@ -7,6 +7,7 @@
 #include "board/GameManagerOffline.h"
 #include "core/AudiosName.h"
 #include "core/CommonDefine.h"
+#include "core/Saturating.h"
 #include "core/SoundManager.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/services/Log.h"
@@ -40,8 +41,8 @@ void GameManagerOffline::GameClear() {
     _continueCoroutine = {};
     if (_continuePopup) _continuePopup->SetActive(false);
 
-    CommonDefine::CurrentLevel(CommonDefine::CurrentLevel() + 1);
-    CommonDefine::CurrentScore(_desiredScore);  // the whole score, even while the counter counts
+    // The whole score, even while the counter counts, in the same write as the level.
+    CommonDefine::SetLevelAndScore(SaturatingAdd(CommonDefine::CurrentLevel(), 1), _desiredScore);
     Log::Info("Game Clear");
     Log::Info("QV - Time: " + Seconds(_TimeCount));
     effects->LogEvent("SingleGame_Clear");

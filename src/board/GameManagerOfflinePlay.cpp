@@ -1,12 +1,15 @@
 // The level start and the frame step: the selection, then the countdown, then the score counter.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "ads/AdsvertMachine.h"
 #include "board/GameManagerOffline.h"
 #include "core/AudiosName.h"
 #include "core/CommonDefine.h"
+#include "core/Saturating.h"
 #include "core/SoundManager.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/Time.h"
@@ -105,9 +108,11 @@ void GameManagerOffline::UpdateTimer() {
 }
 
 void GameManagerOffline::AddScore(int value) {
-    _desiredScore += value;
+    _desiredScore = SaturatingAdd(_desiredScore, value);
     _stepTime = 0;
-    _stepScore = std::max(1, (_desiredScore - _currentScore) / 19);
+    // In 64 bits: a stored score far below the new one must not overflow the difference.
+    const std::int64_t gap = std::int64_t{_desiredScore} - std::int64_t{_currentScore};
+    _stepScore = static_cast<int>(std::clamp<std::int64_t>(gap / 19, 1, std::numeric_limits<int>::max()));
 }
 
 // One counting step per frame at most, so any gain counts up in about twenty frames.
@@ -116,7 +121,8 @@ void GameManagerOffline::UpdateScore() {
         _stepTime += Time::DeltaTime();
         if (_stepTime >= kScoreStepSeconds) {
             _stepTime = 0;
-            _currentScore = std::min(_currentScore + _stepScore, _desiredScore);
+            _currentScore = static_cast<int>(
+                std::min(std::int64_t{_currentScore} + std::int64_t{_stepScore}, std::int64_t{_desiredScore}));
             UpdateScoreLabel();
         }
         return;

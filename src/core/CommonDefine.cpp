@@ -32,6 +32,7 @@ int CommonDefine::CurrentLevel() { return ReadInt(Key_Level, 1); }
 void CommonDefine::CurrentLevel(int value) { WriteInt(Key_Level, value); }
 int CommonDefine::CurrentScore() { return ReadInt(Key_Score, 0); }
 void CommonDefine::CurrentScore(int value) { WriteInt(Key_Score, value); }
+void CommonDefine::SetLevelAndScore(int level, int score) { Store().WriteInts({{Key_Level, level}, {Key_Score, score}}); }
 
 int CommonDefine::GetTotalHints() { return ReadInt(Key_hint, 0); }
 void CommonDefine::SetTotalHints(int value) {

@@ -38,6 +38,8 @@ public:
     static void CurrentLevel(int value);
     static int CurrentScore();
     static void CurrentScore(int value);
+    // The level and the score of a clear, in one write: a kill never leaves one without the other.
+    static void SetLevelAndScore(int level, int score);
 
     static int GetTotalHints();
     static void SetTotalHints(int value);

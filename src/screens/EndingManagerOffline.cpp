@@ -4,6 +4,7 @@
 
 #include "ads/AdsvertMachine.h"
 #include "core/CommonDefine.h"
+#include "core/Saturating.h"
 #include "platform/engine/SceneManager.h"
 #include "screens/SceneName.h"
 #include "screens/ScreenHelpers.h"
@@ -33,7 +34,7 @@ void EndingManagerOffline::ShowClearContent() {
     SetShown(_clearContent, true);
     SetShown(_gameOverContent, false);
     // The board has already stored the next level.
-    if (_LabelCurrentLevel) _LabelCurrentLevel->SetText(std::to_string(CommonDefine::CurrentLevel() - 1));
+    if (_LabelCurrentLevel) _LabelCurrentLevel->SetText(std::to_string(SaturatingAdd(CommonDefine::CurrentLevel(), -1)));
     // Continue x3 is left as the scene shows it, so it can be taken at once.
     SetShown(_Btnx1, false);
     StartCoroutine(GameClear());

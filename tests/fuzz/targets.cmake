@@ -4,4 +4,6 @@
 pawpath_fuzz_target(level_table SOURCES board/rules/LevelTable.cpp board/rules/LevelTableLoader.cpp LIBS nlohmann_json::nlohmann_json)
 pawpath_fuzz_target(probe SOURCES probe/BoardProbe.cpp board/rules/Board.cpp board/rules/BoardText.cpp board/rules/Gravity.cpp board/rules/PairSearch.cpp board/rules/FreeSpans.cpp board/rules/PathSearch.cpp)
 pawpath_fuzz_target(store_link SOURCES screens/StoreLink.cpp platform/services/Log.cpp)
-pawpath_fuzz_target(text_strip SOURCES platform/ui/TextEdit.cpp)
+pawpath_fuzz_target(text_strip SOURCES platform/ui/TextEdit.cpp platform/text/SymbolCodes.cpp)
+pawpath_fuzz_target(battle_message SOURCES net/BattleMessage.cpp net/RoomName.cpp platform/text/SymbolCodes.cpp)
+pawpath_fuzz_target(relay_rooms SOURCES relay/RelayRooms.cpp net/BattleMessage.cpp net/RoomName.cpp platform/text/SymbolCodes.cpp)

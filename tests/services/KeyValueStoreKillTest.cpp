@@ -80,5 +80,54 @@ TEST(KeyValueStoreKill, EveryAcknowledgedWriteSurvivesSigkill) {
     EXPECT_EQ(lost, 0) << "of " << acknowledged.size() << " acknowledged writes";
 }
 
+// The level and the score of a clear are one write: a writer killed at any moment leaves a pair
+// that was saved together, never a new level with an old score.
+[[noreturn]] void SaveClearsForever(const std::filesystem::path& file, int ackFd) {
+    Log::SetEchoToStderr(false);
+    auto store = KeyValueStore::Open(file);
+    if (!store->IsPersistent()) _exit(3);
+    for (int level = 2; level < INT32_MAX / 10; ++level) {
+        if (!store->WriteInts({{"Current_Level", level}, {"Current_Score", level * 10}})) _exit(4);
+        if (write(ackFd, &level, sizeof level) != static_cast<ssize_t>(sizeof level)) _exit(5);
+    }
+    _exit(0);
+}
+
+TEST(KeyValueStoreKill, TheLevelAndTheScoreOfAClearSurviveSigkillTogether) {
+    constexpr int kRounds = 12;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        testing::TempFolder folder;
+        const auto file = folder / "pawpath.db";
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            close(pipeFds[0]);
+            SaveClearsForever(file, pipeFds[1]);
+        }
+        close(pipeFds[1]);
+        // A different moment each round: after 20 to 130 acknowledged clears.
+        const std::size_t killAfter = 20 + static_cast<std::size_t>(round) * 10;
+        int last = 0, value = 0;
+        std::size_t count = 0;
+        while (count < killAfter && ReadOne(pipeFds[0], value)) last = value, ++count;
+        kill(writer, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        while (ReadOne(pipeFds[0], value)) last = value;
+        close(pipeFds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+        auto store = KeyValueStore::Open(file);
+        ASSERT_TRUE(store->IsPersistent());
+        const int level = store->ReadInt("Current_Level", 1);
+        EXPECT_GE(level, last) << "an acknowledged clear was lost";
+        EXPECT_LE(level, last + 1);
+        EXPECT_EQ(store->ReadInt("Current_Score", 0), level * 10) << "level " << level << " with another clear's score";
+    }
+}
+
 }  // namespace
 }  // namespace pawpath

@@ -4,6 +4,11 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <functional>
+
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -198,6 +203,107 @@ TEST_F(KeyValueStoreTest, UncreatableFileFallsBackToMemory) {
     EXPECT_EQ(store->ReadInt("Current_Level", 1), 1);
     ASSERT_TRUE(store->WriteInt("Current_Level", 2));
     EXPECT_EQ(store->ReadInt("Current_Level", 1), 2);
+}
+
+TEST_F(KeyValueStoreTest, ABatchOfIntegersIsWrittenTogether) {
+    auto store = KeyValueStore::Open(File());
+    ASSERT_TRUE(store->WriteInts({{"Current_Level", 8}, {"Current_Score", 140}}));
+    store.reset();
+    store = KeyValueStore::Open(File());
+    EXPECT_EQ(store->ReadInt("Current_Level", 1), 8);
+    EXPECT_EQ(store->ReadInt("Current_Score", 0), 140);
+}
+
+// Runs `check` as a user that owns none of the test's files, so permissions hold even when the
+// tests run as root; as a normal user it runs in this process. Returns the check's failures.
+void AsAnotherUser(const std::function<void()>& check) {
+    if (geteuid() != 0) return check();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const passwd* nobody = getpwnam("nobody");
+        if (nobody == nullptr || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(3);
+        check();
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the check failed as another user (3: could not become one)";
+}
+
+// Stores that can be read but not written: the saved values are read, what the run changes is
+// kept in memory, one error line says where and why, and the file is left as it was.
+TEST_F(KeyValueStoreTest, AStoreThatCannotBeWrittenIsReadAndTheRunKeptInMemory) {
+    struct Case {
+        const char* name;
+        bool asAnotherUser;  // permissions do not stop root
+        std::function<void(const std::filesystem::path& folder, const std::filesystem::path& file)> spoil;
+    };
+    const Case cases[] = {
+        {"its journal index is a folder", false,
+         [](const auto&, const auto& file) { std::filesystem::create_directory(file.string() + "-shm"); }},
+        {"a read-only file", true, [](const auto& folder, const auto& file) {
+             std::filesystem::permissions(folder, std::filesystem::perms::all);
+             std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                    std::filesystem::perms::others_read);
+         }},
+        {"a read-only folder", true, [](const auto& folder, const auto& file) {
+             std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                    std::filesystem::perms::others_read);
+             std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                                      std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                                                      std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder outer;
+        std::filesystem::permissions(outer.Path(), std::filesystem::perms::all);
+        const auto folder = outer / "data";
+        const auto file = folder / "pawpath.db";
+        std::filesystem::create_directory(folder);
+        {
+            auto store = KeyValueStore::Open(file);
+            ASSERT_TRUE(store->WriteInts({{"Current_Level", 9}, {"Current_Score", 250}}));
+            ASSERT_TRUE(store->WriteString("Key_player_name", "Ann"));
+        }
+        c.spoil(folder, file);
+        const std::string before = ReadBytes(file);
+        const auto check = [&] {
+            Log::Capture log;
+            auto store = KeyValueStore::Open(file);
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+            EXPECT_NE(log.Lines()[0].text.find(file.string() + " cannot be written"), std::string::npos)
+                << log.Lines()[0].text;
+            EXPECT_FALSE(store->IsPersistent());
+            EXPECT_EQ(store->ReadInt("Current_Level", 1), 9);
+            EXPECT_EQ(store->ReadInt("Current_Score", 0), 250);
+            EXPECT_EQ(store->ReadString("Key_player_name", "Unknown"), "Ann");
+            EXPECT_TRUE(store->WriteInts({{"Current_Level", 10}, {"Current_Score", 300}}));
+            EXPECT_EQ(store->ReadInt("Current_Level", 1), 10);
+            EXPECT_EQ(log.Lines().size(), 1u) << "saves in memory say nothing more";
+        };
+        if (c.asAnotherUser) {
+            AsAnotherUser(check);
+        } else {
+            check();
+        }
+        EXPECT_EQ(ReadBytes(file), before);
+        std::filesystem::permissions(folder, std::filesystem::perms::all);
+    }
+}
+
+TEST_F(KeyValueStoreTest, AnEmptyFileIsToldAndStartsOnDefaults) {
+    WriteBytes(File(), "");
+    Log::Capture log;
+    auto store = KeyValueStore::Open(File());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].text, "Saved settings " + File().string() + " are an empty file; starting on defaults");
+    ASSERT_TRUE(store->IsPersistent());
+    EXPECT_EQ(store->ReadInt("Current_Level", 1), 1);
+    EXPECT_TRUE(store->WriteInt("Current_Level", 2));
 }
 
 TEST_F(KeyValueStoreTest, ScopedSharedStoreReplacesAndRestores) {

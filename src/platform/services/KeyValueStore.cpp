@@ -138,6 +138,36 @@ int QueryText(sqlite3* db, const char* sql, std::string& out) {
     return rc;
 }
 
+// Writes and removes a scratch key in one transaction.
+int WriteCheck(sqlite3* db) {
+    int rc = Exec(db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return rc;
+    rc = Exec(db, "INSERT OR REPLACE INTO entries(key, value) VALUES('.write-check', 0)");
+    if (rc == SQLITE_OK) rc = Exec(db, "DELETE FROM entries WHERE key = '.write-check'");
+    if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
+    if (rc != SQLITE_OK) Exec(db, "ROLLBACK");
+    return rc;
+}
+
+// An SQLite URI for a file name: every byte but the plain ones percent-encoded, so '?', '#' and
+// '%' in a folder's name stay part of the name.
+std::string FileUri(const std::filesystem::path& file, std::string_view query) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || c == '/' || c == '-' ||
+            c == '.' || c == '_' || c == '~') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[u >> 4];
+            uri += kHex[u & 0xF];
+        }
+    }
+    return uri + "?" + std::string(query);
+}
+
 // Leaves problem empty when the file holds our table exactly (or nothing yet); otherwise says why not.
 int CheckSchema(sqlite3* db, bool& fresh, std::string& problem) {
     std::string tables;
@@ -207,6 +237,13 @@ KeyValueStore::Attempt KeyValueStore::TryOpen(const std::filesystem::path& file)
         if ((rc = Exec(db, setId.c_str())) != SQLITE_OK) return fail(rc);
     }
     if ((rc = Exec(db, kCreateTable)) != SQLITE_OK) return fail(rc);
+    // A file that opens may still refuse writes (read-only file, a "-shm" that is a folder):
+    // found now, not at the first save.
+    if ((rc = WriteCheck(db)) != SQLITE_OK) {
+        attempt.reason = ErrorText(db, rc);
+        attempt.db.reset();
+        return attempt;
+    }
     attempt.outcome = Outcome::Opened;
     return attempt;
 }
@@ -223,6 +260,11 @@ KeyValueStore::Database KeyValueStore::OpenMemory() {
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& file) {
+    std::error_code sizeError;
+    if (std::filesystem::is_regular_file(file, sizeError) && std::filesystem::file_size(file, sizeError) == 0 &&
+        !sizeError) {
+        Log::Error("Saved settings " + file.string() + " are an empty file; starting on defaults");
+    }
     Attempt attempt = TryOpen(file);
     if (attempt.outcome == Outcome::Unreadable) {
         std::string moveProblem;
@@ -237,15 +279,59 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
         attempt = TryOpen(file);
     }
     if (attempt.outcome != Outcome::Opened) {
+        auto memory = InMemory();
+        std::string readProblem;
+        std::error_code error;
+        if (attempt.outcome == Outcome::Failed && std::filesystem::is_regular_file(file, error) &&
+            CopyReadable(file, *memory, readProblem)) {
+            Log::Error("Saved settings " + file.string() + " cannot be written (" + attempt.reason +
+                       (readProblem.empty() ? "" : "; " + readProblem) +
+                       "); the saved values are read, and this run's progress is kept in memory only");
+            return memory;
+        }
         Log::Error("Cannot open saved settings " + file.string() + " (" + attempt.reason +
                    "); settings are kept in memory for this run");
-        return InMemory();
+        return memory;
     }
     return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(attempt.db), file));
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() {
     return std::unique_ptr<KeyValueStore>(new KeyValueStore(OpenMemory(), {}));
+}
+
+bool KeyValueStore::CopyReadable(const std::filesystem::path& file, KeyValueStore& into, std::string& problem) {
+    // Read-only first, with its write-ahead log; then the main file alone ("immutable"), which is
+    // all a folder that cannot hold the log's index lets us read.
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(FileUri(file, query).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        Database source(raw);
+        if (rc != SQLITE_OK) continue;
+        std::string integrity, schemaProblem;
+        bool fresh = false;
+        if (QueryText(raw, "PRAGMA quick_check", integrity) != SQLITE_OK || integrity != "ok") continue;
+        if (CheckSchema(raw, fresh, schemaProblem) != SQLITE_OK || !schemaProblem.empty()) continue;
+        if (fresh) return true;
+        sqlite3_stmt* rawRows = nullptr;
+        if (sqlite3_prepare_v2(raw, "SELECT key, value FROM entries", -1, &rawRows, nullptr) != SQLITE_OK) continue;
+        Statement rows(rawRows);
+        std::lock_guard lock(into.mutex_);
+        sqlite3* target = into.db_.get();
+        if (target == nullptr || into.write_ == nullptr || Exec(target, "BEGIN") != SQLITE_OK) return false;
+        while ((rc = sqlite3_step(rawRows)) == SQLITE_ROW) {
+            StatementUse use(into.write_.get());
+            sqlite3_bind_value(into.write_.get(), 1, sqlite3_column_value(rawRows, 0));
+            sqlite3_bind_value(into.write_.get(), 2, sqlite3_column_value(rawRows, 1));
+            if (sqlite3_step(into.write_.get()) != SQLITE_DONE) break;
+        }
+        if (rc == SQLITE_DONE && Exec(target, "COMMIT") == SQLITE_OK) {
+            if (std::string_view(query) != "mode=ro") problem = "read without its write-ahead log";
+            return true;
+        }
+        Exec(target, "ROLLBACK");
+    }
+    return false;
 }
 
 KeyValueStore::KeyValueStore(Database db, std::filesystem::path file) : db_(std::move(db)), file_(std::move(file)) {
@@ -312,9 +398,10 @@ bool KeyValueStore::Has(std::string_view key) const {
     return Lookup(has_.get(), key, [](sqlite3_stmt*) {});
 }
 
-bool KeyValueStore::Change(sqlite3_stmt* statement, std::string_view what, std::string_view key, Value value) {
-    std::lock_guard lock(mutex_);
-    if (statement == nullptr) return false;
+namespace {
+
+// Binds a change's key and value and steps once; SQLITE_DONE when it is made.
+int StepChange(sqlite3_stmt* statement, std::string_view key, const std::variant<std::monostate, int, std::string_view>& value) {
     StatementUse use(statement);
     int rc = BindText(statement, 1, key);
     if (rc == SQLITE_OK) {
@@ -325,8 +412,35 @@ bool KeyValueStore::Change(sqlite3_stmt* statement, std::string_view what, std::
         }
     }
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    return rc;
+}
+
+}  // namespace
+
+bool KeyValueStore::Change(sqlite3_stmt* statement, std::string_view what, std::string_view key, Value value) {
+    std::lock_guard lock(mutex_);
+    if (statement == nullptr) return false;
+    const int rc = StepChange(statement, key, value);
     if (rc == SQLITE_DONE) return true;
     LogFailure(what, key, rc);
+    return false;
+}
+
+bool KeyValueStore::WriteInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+    std::lock_guard lock(mutex_);
+    if (!db_ || write_ == nullptr) return false;
+    sqlite3* db = db_.get();
+    std::string_view key = values.size() > 0 ? values.begin()->first : std::string_view();
+    int rc = Exec(db, "BEGIN IMMEDIATE");
+    for (auto it = values.begin(); rc == SQLITE_OK && it != values.end(); ++it) {
+        key = it->first;
+        rc = StepChange(write_.get(), it->first, it->second);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
+    if (rc == SQLITE_OK) return true;
+    LogFailure("save", key, rc);
+    if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
     return false;
 }
 

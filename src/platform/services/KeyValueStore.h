@@ -6,10 +6,12 @@
 // The game reaches the store through KeyValueStore::Shared(); the app installs the data folder's
 // store at start, tests install one of their own (ScopedSharedStore).
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 struct sqlite3;
@@ -21,8 +23,11 @@ class KeyValueStore {
 public:
     // Opens the store file, creating it when absent. A file that is not a store of ours (not a
     // database, damaged, other tables) is renamed to "<file>.corrupt-<UTC timestamp>" and kept, one
-    // error line names it, and a fresh empty store takes its place. When no file can be opened at
-    // all (unwritable folder), one error line is logged and the store lives in memory for the run.
+    // error line names it, and a fresh empty store takes its place; an empty (0-byte) file gets a
+    // line too. A test write at open finds a store that cannot be written (read-only file or
+    // folder, a journal file that cannot be made): then the saved values are read from the file
+    // as far as it can be read, and the store lives in memory for the run, with one error line
+    // saying where and why. Nothing is written to such a file.
     static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
     // A store that lives in memory only.
     static std::unique_ptr<KeyValueStore> InMemory();
@@ -40,6 +45,9 @@ public:
     // error line and returns false.
     bool WriteInt(std::string_view key, int value);
     bool WriteString(std::string_view key, std::string_view value);
+    // Writes every pair in one transaction: when it returns true all of them are on disk, and a
+    // kill at any moment leaves either all of them or none.
+    bool WriteInts(std::initializer_list<std::pair<std::string_view, int>> values);
     bool Delete(std::string_view key);
     // Folds the write-ahead log into the main file (app paused or closing). Writes do not wait
     // for it: they are durable already.
@@ -70,6 +78,8 @@ private:
     KeyValueStore(Database db, std::filesystem::path file);
     static Attempt TryOpen(const std::filesystem::path& file);
     static Database OpenMemory();
+    // A store in memory holding what can still be read of `file`; false when nothing could.
+    static bool CopyReadable(const std::filesystem::path& file, KeyValueStore& into, std::string& problem);
     // A write's value; none for a delete.
     using Value = std::variant<std::monostate, int, std::string_view>;
     // Binds the key, steps once and calls onRow with the row when there is one.

@@ -7,18 +7,9 @@
 #include <string_view>
 
 #include "platform/sdl/Input.h"
+#include "platform/text/SymbolCodes.h"
 
 namespace pawpath {
-
-// The toolkit's symbol codes removed: colour codes ("[ff0000]", "[ff000080]", "[-]") and style
-// tags ("[b]", "[/b]", "[i]", "[/i]", "[u]", "[/u]", "[s]", "[/s]", "[sub]", "[/sub]", "[sup]",
-// "[/sup]", "[url=...]", "[/url]", "[c]", "[/c]"), case-insensitively. Removal repeats until
-// none is left, so a code cannot be assembled from the pieces around another. Other bracketed
-// text stays.
-std::string StripSymbols(std::string_view text);
-
-// Characters (code points) in UTF-8 text.
-std::size_t CountCharacters(std::string_view text);
 
 struct TextEdit {
     std::string text;

@@ -1,0 +1,327 @@
+// bench_relay: the relay on one thread (one core) serving rooms of simulated players on
+// 127.0.0.1. Each room's two players live on the same client thread, so a message's send time and
+// its arrival at the friend are read from one clock without locks. Two phases:
+//
+//   steady:     every player sends one battle message every 40 ms (25 a second, under the relay's
+//               default limit of 30), so 500 rooms make 25,000 forwarded messages a second; the
+//               figures are the forwarding rate and the one-way latency through the relay.
+//   saturation: the per-client limit lifted, each player keeps 4 messages in flight; the figure
+//               is the most the relay forwards a second on its one thread.
+//
+// The latency is measured end to end (client send -> relay -> friend's client), so it bounds the
+// latency the relay adds from above. Everything is bounded: connecting gives up after 15 s, each
+// phase runs a fixed time, and the run stops by itself.
+//
+// usage: bench_relay [--rooms N] [--seconds S]    (defaults 500 rooms, 4 s per phase)
+#include <pthread.h>
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/BattleMessage.h"
+#include "platform/net/Enet.h"
+#include "relay/RelayServer.h"
+
+using namespace pawpath;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kClientThreads = 4;
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+struct Player {
+    ENetPeer* peer = nullptr;
+    int friendIndex = 0;
+    bool connected = false;
+    bool assigned = false;
+    bool joined = false;
+    std::uint32_t sequence = 0;
+    std::uint16_t turn = 0;
+    Clock::time_point nextSend;
+    std::vector<Clock::time_point> sentAt;  // by sequence number
+    int inFlight = 0;
+};
+
+enum class Phase { Connect, Steady, Saturate, Stop };
+
+struct Shared {
+    std::atomic<Phase> phase{Phase::Connect};
+    std::atomic<int> ready{0};       // players paired and started
+    std::atomic<bool> measuring{false};
+};
+
+struct ThreadResult {
+    std::vector<std::uint32_t> steadyMicros;
+    std::vector<std::uint32_t> saturateMicros;
+    std::uint64_t steadyReceived = 0;
+    std::uint64_t saturateReceived = 0;
+    bool failed = false;
+};
+
+void SendMessage(Player& p, net::Payload payload, Clock::time_point now) {
+    const std::uint32_t seq = ++p.sequence;
+    const auto bytes = net::Encode({seq, std::move(payload)});
+    netio::SendReliable(p.peer, bytes);
+    if (p.sentAt.size() <= seq) p.sentAt.resize(seq + 1024);
+    p.sentAt[seq] = now;
+    ++p.inFlight;
+}
+
+void ClientThread(int index, int rooms, std::uint16_t port, Shared& shared, ThreadResult& result) {
+    netio::HostPtr host(enet_host_create(nullptr, static_cast<std::size_t>(2 * rooms), 1, 0, 0));
+    if (!host) {
+        result.failed = true;
+        return;
+    }
+    ENetAddress address{};
+    netio::NumericAddress("127.0.0.1", port, address);
+    std::vector<Player> players(static_cast<std::size_t>(2 * rooms));
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        players[i].friendIndex = static_cast<int>(i ^ 1);
+        players[i].peer = enet_host_connect(host.get(), &address, 1, 0);
+        if (!players[i].peer) {
+            result.failed = true;
+            return;
+        }
+        players[i].peer->data = reinterpret_cast<void*>(i);
+    }
+    auto name = [index](std::size_t player) { return "b" + std::to_string(index) + "-" + std::to_string(player / 2); };
+    bool startedAll = false;
+    bool pacing = false;
+    const auto steadyGap = std::chrono::milliseconds(40);
+
+    while (shared.phase.load(std::memory_order_relaxed) != Phase::Stop) {
+        ENetEvent event;
+        // Sleeps up to 1 ms when nothing comes, so idle players leave the cores to the relay.
+        int got = enet_host_service(host.get(), &event, 1);
+        const auto now = Clock::now();
+        const Phase phase = shared.phase.load(std::memory_order_relaxed);
+        const bool measuring = shared.measuring.load(std::memory_order_relaxed);
+        while (got > 0) {
+            Player& p = players[reinterpret_cast<std::size_t>(event.peer->data)];
+            if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                p.connected = true;
+                // Masters first: the even player of each room says Hello, the odd one once its
+                // friend holds the room.
+                if ((&p - players.data()) % 2 == 0) SendMessage(p, net::Hello{name(&p - players.data())}, now);
+            } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                const net::Decoded d = net::Decode({event.packet->data, event.packet->dataLength});
+                enet_packet_destroy(event.packet);
+                if (!d.ok()) {
+                    std::fprintf(stderr, "bench_relay: %s\n", d.detail.c_str());
+                    result.failed = true;
+                    break;
+                }
+                Player& friendPlayer = players[static_cast<std::size_t>(p.friendIndex)];
+                const auto type = net::TypeOf(d.message.payload);
+                if (type == net::MessageType::RoomAssigned) {
+                    p.assigned = true;
+                    if (std::get<net::RoomAssigned>(d.message.payload).master && friendPlayer.connected)
+                        SendMessage(friendPlayer, net::Hello{name(&p - players.data())}, now);
+                } else if (type == net::MessageType::PeerJoined) {
+                    p.joined = true;
+                    if ((&p - players.data()) % 2 == 0) {
+                        SendMessage(p, net::Start{1, 1, true, 20000}, now);
+                        shared.ready.fetch_add(2);
+                    }
+                } else if (type == net::MessageType::PeerLeft || type == net::MessageType::RoomFull ||
+                           type == net::MessageType::Refused) {
+                    std::fprintf(stderr, "bench_relay: a player got %s (reason %d)\n", net::TypeName(type),
+                                 type == net::MessageType::PeerLeft
+                                     ? static_cast<int>(std::get<net::PeerLeft>(d.message.payload).reason)
+                                     : 0);
+                    result.failed = true;
+                } else if (net::IsPeerMessage(type)) {
+                    // From the friend: its send time is in the friend's table.
+                    const std::uint32_t seq = d.message.sequence;
+                    if (friendPlayer.inFlight > 0) --friendPlayer.inFlight;
+                    if (measuring && seq < friendPlayer.sentAt.size() && type == net::MessageType::Move) {
+                        const auto micros = static_cast<std::uint32_t>(
+                            std::chrono::duration_cast<std::chrono::microseconds>(now - friendPlayer.sentAt[seq]).count());
+                        if (phase == Phase::Steady) {
+                            result.steadyMicros.push_back(micros);
+                            ++result.steadyReceived;
+                        } else if (phase == Phase::Saturate) {
+                            result.saturateMicros.push_back(micros);
+                            ++result.saturateReceived;
+                        }
+                    }
+                }
+            } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+                std::fprintf(stderr, "bench_relay: a player lost its connection\n");
+                result.failed = true;
+            }
+            got = enet_host_check_events(host.get(), &event);
+        }
+        if (result.failed) break;
+        if (phase == Phase::Connect && !startedAll) {
+            // Late masters: the guest's Hello waits for its master's RoomAssigned (above); a master
+            // that connected after its guest sends here.
+            for (std::size_t i = 1; i < players.size(); i += 2) {
+                Player& guest = players[i];
+                if (guest.connected && guest.sequence == 0 && players[i - 1].assigned)
+                    SendMessage(guest, net::Hello{name(i)}, now);
+            }
+            startedAll = std::all_of(players.begin(), players.end(), [](const Player& p) { return p.joined; });
+        }
+        if (phase == Phase::Steady && !pacing) {
+            pacing = true;
+            for (std::size_t i = 0; i < players.size(); ++i)
+                players[i].nextSend = now + std::chrono::microseconds((i * 40000) / players.size());
+        }
+        if (phase == Phase::Steady) {
+            for (Player& p : players) {
+                if (now < p.nextSend) continue;
+                // A thread held up by the machine does not make up for it with a burst.
+                p.nextSend = std::max(p.nextSend + steadyGap, now);
+                SendMessage(p, net::Move{++p.turn == 0 ? ++p.turn : p.turn, {1, 1}, {1, 2}}, now);
+            }
+        } else if (phase == Phase::Saturate) {
+            for (Player& p : players)
+                while (p.inFlight < 4) SendMessage(p, net::Move{++p.turn == 0 ? ++p.turn : p.turn, {1, 1}, {1, 2}}, now);
+        }
+        enet_host_flush(host.get());
+    }
+}
+
+std::uint32_t Percentile(std::vector<std::uint32_t>& v, double q) {
+    if (v.empty()) return 0;
+    const std::size_t at = std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())));
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(at), v.end());
+    return v[at];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rooms = 500;
+    double phaseSeconds = 4.0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--rooms")) rooms = std::clamp(std::atoi(argv[i + 1]), 4, 2000);
+        if (!std::strcmp(argv[i], "--seconds")) phaseSeconds = std::clamp(std::atof(argv[i + 1]), 0.5, 30.0);
+    }
+    rooms -= rooms % kClientThreads;
+    netio::EnetLibrary library;
+    relay::RelayConfig config;
+    config.port = 0;
+    config.settings.maxRooms = rooms;
+    config.settings.messagesPerSecond = 30;  // the default: the steady phase keeps under it
+    config.settings.messageBurst = 60;
+    std::string error;
+    auto server = relay::RelayServer::Open(config, nullptr, &error);
+    if (!server) {
+        std::fprintf(stderr, "bench_relay: %s\n", error.c_str());
+        return 1;
+    }
+    const std::uint16_t port = server->Port();
+
+    Shared shared;
+    std::atomic<bool> relayStop{false};
+    std::atomic<bool> liftLimit{false};
+    struct RelaySample {
+        double cpu = 0;
+        std::uint64_t forwarded = 0;
+        Clock::time_point at;
+    };
+    std::atomic<int> sampleRequest{0};
+    RelaySample samples[4];
+    std::thread relayThread([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(0, &one);
+        pthread_setaffinity_np(pthread_self(), sizeof one, &one);  // one core, whatever the machine
+        int taken = 0;
+        while (!relayStop.load(std::memory_order_relaxed)) {
+            server->RunOnce(1);
+            const int want = sampleRequest.load(std::memory_order_acquire);
+            while (taken < want && taken < 4) {
+                samples[taken] = {ThreadCpuSeconds(), server->Rooms().Forwarded(), Clock::now()};
+                ++taken;
+            }
+        }
+    });
+    (void)liftLimit;
+
+    std::vector<ThreadResult> results(kClientThreads);
+    std::vector<std::thread> clients;
+    for (int t = 0; t < kClientThreads; ++t)
+        clients.emplace_back(ClientThread, t, rooms / kClientThreads, port, std::ref(shared), std::ref(results[t]));
+
+    const auto connectStart = Clock::now();
+    while (shared.ready.load() < 2 * rooms && Seconds(connectStart, Clock::now()) < 15.0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const double pairSeconds = Seconds(connectStart, Clock::now());
+    const bool paired = shared.ready.load() >= 2 * rooms;
+    std::printf("rooms: %d (%d players), paired in %.2f s%s\n", rooms, 2 * rooms, pairSeconds,
+                paired ? "" : " -- NOT ALL PAIRED");
+
+    auto sample = [&](int n) {
+        sampleRequest.store(n, std::memory_order_release);
+        while (true) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (samples[n - 1].at != Clock::time_point{}) break;
+        }
+    };
+    // Steady: half a second to settle, then measure.
+    shared.phase = Phase::Steady;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    shared.measuring = true;
+    sample(1);
+    std::this_thread::sleep_for(std::chrono::duration<double>(phaseSeconds));
+    sample(2);
+    shared.measuring = false;
+    // Saturation: no per-client limit (the rules read their settings at each message).
+    const_cast<relay::RelaySettings&>(server->Rooms().Settings()).messagesPerSecond = 1e9;
+    const_cast<relay::RelaySettings&>(server->Rooms().Settings()).messageBurst = 1e9;
+    shared.phase = Phase::Saturate;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    shared.measuring = true;
+    sample(3);
+    std::this_thread::sleep_for(std::chrono::duration<double>(phaseSeconds));
+    sample(4);
+    shared.phase = Phase::Stop;
+    for (auto& c : clients) c.join();
+    relayStop = true;
+    relayThread.join();
+
+    std::vector<std::uint32_t> steady, saturate;
+    bool failed = !paired;
+    for (auto& r : results) {
+        steady.insert(steady.end(), r.steadyMicros.begin(), r.steadyMicros.end());
+        saturate.insert(saturate.end(), r.saturateMicros.begin(), r.saturateMicros.end());
+        failed = failed || r.failed;
+    }
+    auto report = [](const char* name, const RelaySample& a, const RelaySample& b, std::vector<std::uint32_t>& lat) {
+        const double wall = Seconds(a.at, b.at);
+        const double cpu = b.cpu - a.cpu;
+        const double rate = static_cast<double>(b.forwarded - a.forwarded) / wall;
+        std::printf("%-10s forwarded %.0f messages/s on one relay thread (relay CPU %.0f%% of one core, %.0f "
+                    "messages per CPU-second); latency through the relay p50 %u us, p99 %u us, max %u us (%zu samples)\n",
+                    name, rate, 100.0 * cpu / wall, static_cast<double>(b.forwarded - a.forwarded) / cpu,
+                    Percentile(lat, 0.50), Percentile(lat, 0.99), Percentile(lat, 1.0), lat.size());
+        return rate;
+    };
+    const double steadyRate = report("steady", samples[0], samples[1], steady);
+    const std::uint32_t steadyP99 = Percentile(steady, 0.99);
+    const double saturateRate = report("saturation", samples[2], samples[3], saturate);
+    const bool met = !failed && steadyRate >= 20000 && steadyP99 < 2000;
+    std::printf("targets (500 rooms, >= 20000 messages/s, p99 < 2000 us): %s%s\n", met ? "met" : "NOT MET",
+                failed ? " (a client failed)" : "");
+    (void)saturateRate;
+    return met ? 0 : 1;
+}

@@ -1,0 +1,189 @@
+#include "platform/net/RelayLink.h"
+
+#include <netdb.h>
+#include <sys/socket.h>
+
+#include <mutex>
+#include <thread>
+
+#include "platform/net/Enet.h"
+
+namespace pawpath::netio {
+namespace {
+
+// The answer of a name lookup, shared with its thread: the thread may outlive the link (a slow
+// resolver), so it owns its half and the link simply stops looking.
+struct Lookup {
+    std::mutex mutex;
+    bool done = false;
+    bool found = false;
+    enet_uint32 host = 0;
+};
+
+void StartLookup(const std::shared_ptr<Lookup>& lookup, std::string host) {
+    std::thread([lookup, host = std::move(host)] {
+        addrinfo hints{};
+        hints.ai_family = AF_INET;
+        hints.ai_socktype = SOCK_DGRAM;
+        addrinfo* result = nullptr;
+        const bool found = getaddrinfo(host.c_str(), nullptr, &hints, &result) == 0 && result;
+        enet_uint32 address = 0;
+        if (found) address = reinterpret_cast<sockaddr_in*>(result->ai_addr)->sin_addr.s_addr;
+        if (result) freeaddrinfo(result);
+        std::lock_guard lock(lookup->mutex);
+        lookup->done = true;
+        lookup->found = found;
+        lookup->host = address;
+    }).detach();
+}
+
+}  // namespace
+
+struct RelayLink::State {
+    enum class Phase { Idle, Resolving, Connecting, Connected, Closed };
+    EnetLibrary library;
+    HostPtr host;
+    ENetPeer* peer = nullptr;
+    Phase phase = Phase::Idle;
+    HostPort address;
+    double openedAt = 0;
+    std::shared_ptr<Lookup> lookup;
+
+    std::string Where() const { return address.host + ":" + std::to_string(address.port); }
+
+    void Fail(std::vector<Event>& events, std::string reason) {
+        if (peer) enet_peer_reset(peer);
+        peer = nullptr;
+        phase = Phase::Closed;
+        lookup.reset();
+        Event e;
+        e.kind = Event::Kind::Closed;
+        e.reason = std::move(reason);
+        events.push_back(std::move(e));
+    }
+
+    bool Connect(enet_uint32 hostAddress) {
+        ENetAddress to{};
+        to.host = hostAddress;
+        to.port = address.port;
+        peer = enet_host_connect(host.get(), &to, 1, 0);
+        if (!peer) return false;
+        enet_peer_timeout(peer, 0, kPeerTimeoutMinimumMs, kPeerTimeoutMaximumMs);
+        phase = Phase::Connecting;
+        return true;
+    }
+};
+
+RelayLink::RelayLink() : state_(std::make_unique<State>()) {}
+
+RelayLink::~RelayLink() {
+    if (state_->peer && state_->phase == State::Phase::Connected) {
+        enet_host_flush(state_->host.get());
+        enet_peer_disconnect_now(state_->peer, kGoodbye);
+    }
+}
+
+bool RelayLink::Open(std::string_view address, double now, std::string* error) {
+    State& s = *state_;
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    if (s.phase != State::Phase::Idle) return fail("the link is already in use");
+    if (!s.library.ok()) return fail("the network library did not start");
+    s.address = ParseHostPort(address);
+    if (!s.address.ok()) return fail(s.address.error);
+    s.host.reset(enet_host_create(nullptr, 1, 1, 0, 0));
+    if (!s.host) return fail("no UDP socket for the relay link");
+    s.host->maximumPacketSize = 4096;
+    s.openedAt = now;
+    ENetAddress numeric{};
+    if (NumericAddress(s.address.host, s.address.port, numeric)) {
+        if (!s.Connect(numeric.host)) return fail("cannot connect to " + s.Where());
+        return true;
+    }
+    s.lookup = std::make_shared<Lookup>();
+    StartLookup(s.lookup, s.address.host);
+    s.phase = State::Phase::Resolving;
+    return true;
+}
+
+void RelayLink::Poll(double now, std::vector<Event>& events) {
+    State& s = *state_;
+    if (s.phase == State::Phase::Resolving) {
+        bool done = false, found = false;
+        enet_uint32 host = 0;
+        {
+            std::lock_guard lock(s.lookup->mutex);
+            done = s.lookup->done;
+            found = s.lookup->found;
+            host = s.lookup->host;
+        }
+        if (done && !found) return s.Fail(events, "cannot find the relay's host " + s.address.host);
+        if (done && !s.Connect(host)) return s.Fail(events, "cannot connect to " + s.Where());
+    }
+    if ((s.phase == State::Phase::Resolving || s.phase == State::Phase::Connecting) &&
+        now - s.openedAt > kConnectTimeout)
+        return s.Fail(events, "the relay at " + s.Where() + " did not answer");
+    if (s.phase != State::Phase::Connecting && s.phase != State::Phase::Connected) return;
+
+    ENetEvent event;
+    // Zero timeout: take what has arrived, send what is queued, never wait.
+    int got = enet_host_service(s.host.get(), &event, 0);
+    while (got > 0) {
+        switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT:
+                s.phase = State::Phase::Connected;
+                events.push_back({Event::Kind::Connected, {}, {}});
+                break;
+            case ENET_EVENT_TYPE_RECEIVE: {
+                Event e;
+                e.kind = Event::Kind::Message;
+                e.bytes.assign(event.packet->data, event.packet->data + event.packet->dataLength);
+                enet_packet_destroy(event.packet);
+                if (s.phase == State::Phase::Connected) events.push_back(std::move(e));
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT: {
+                const bool wasConnected = s.phase == State::Phase::Connected;
+                s.peer = nullptr;  // ENet has reset it
+                s.Fail(events, wasConnected ? "the connection to the relay was lost"
+                                            : "the relay at " + s.Where() + " did not answer");
+                return;
+            }
+            case ENET_EVENT_TYPE_NONE: break;
+        }
+        got = enet_host_check_events(s.host.get(), &event);
+    }
+    if (got < 0) s.Fail(events, "the network failed");
+}
+
+bool RelayLink::Send(std::span<const std::uint8_t> bytes) {
+    State& s = *state_;
+    if (s.phase != State::Phase::Connected || !s.peer) return false;
+    if (!SendReliable(s.peer, bytes)) return false;
+    enet_host_flush(s.host.get());  // out now, not at the next frame's poll
+    return true;
+}
+
+void RelayLink::Close() {
+    State& s = *state_;
+    if (s.peer && s.phase == State::Phase::Connected) {
+        // Out with what is queued first: a disconnect drops ENet's queues.
+        enet_host_flush(s.host.get());
+        enet_peer_disconnect(s.peer, kGoodbye);
+        enet_host_flush(s.host.get());
+    } else if (s.peer) {
+        enet_peer_reset(s.peer);
+    }
+    s.peer = nullptr;
+    s.phase = State::Phase::Closed;
+    s.lookup.reset();
+}
+
+bool RelayLink::Connected() const { return state_->phase == State::Phase::Connected; }
+bool RelayLink::Opening() const {
+    return state_->phase == State::Phase::Resolving || state_->phase == State::Phase::Connecting;
+}
+
+}  // namespace pawpath::netio

@@ -1,0 +1,24 @@
+#pragma once
+// The UI toolkit's symbol codes and character counts of UTF-8 text: pure functions, shared by the
+// input field and by everything that must judge a typed name the way the input field does.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace pawpath {
+
+// The toolkit's symbol codes removed: colour codes ("[ff0000]", "[ff000080]", "[-]") and style
+// tags ("[b]", "[/b]", "[i]", "[/i]", "[u]", "[/u]", "[s]", "[/s]", "[sub]", "[/sub]", "[sup]",
+// "[/sup]", "[url=...]", "[/url]", "[c]", "[/c]"), case-insensitively. Removal repeats until
+// none is left, so a code cannot be assembled from the pieces around another. Other bracketed
+// text stays.
+std::string StripSymbols(std::string_view text);
+
+// Characters (code points) in UTF-8 text.
+std::size_t CountCharacters(std::string_view text);
+
+// True when `text` is well-formed UTF-8 (no stray continuation bytes, no overlong forms, no
+// surrogates, nothing above U+10FFFF).
+bool IsValidUtf8(std::string_view text);
+
+}  // namespace pawpath

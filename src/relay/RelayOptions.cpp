@@ -1,0 +1,83 @@
+#include "relay/RelayOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace pawpath::relay {
+namespace {
+
+bool ParseInt(const std::string& text, long low, long high, long& out) {
+    long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+bool ParseSeconds(const std::string& text, double low, double high, double& out) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value) || value < low || value > high)
+        return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+std::string RelayUsage() {
+    return "usage: pawpath-relay [options]\n"
+           "  --port N             UDP port to listen on (default 7777; 0 picks a free one)\n"
+           "  --bind ADDRESS       IPv4 address to listen on (default 127.0.0.1; 0.0.0.0 for every\n"
+           "                       interface, so phones on the network can reach it)\n"
+           "  --max-rooms N        rooms held at once, 1..2000 (default 1000)\n"
+           "  --hello-timeout S    seconds a new connection has to name its room (default 5)\n"
+           "  --wait-timeout S     seconds a player may wait alone for a friend (default 900)\n"
+           "  --idle-timeout S     seconds a paired room may stay silent (default 120)\n"
+           "  --max-rate N         messages per second per client (default 30, bursts of twice that)\n"
+           "  --help               this text\n";
+}
+
+RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {
+    RelayOptions out;
+    RelaySettings& s = out.config.settings;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help") {
+            out.help = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            out.error = arg.rfind("--", 0) == 0 ? "option " + arg + " needs a value or is unknown"
+                                                : "unexpected argument \"" + arg + "\"";
+            return out;
+        }
+        const std::string& value = args[++i];
+        long n = 0;
+        double seconds = 0;
+        if (arg == "--port") {
+            if (!ParseInt(value, 0, 65535, n)) out.error = "--port must be 0..65535, not \"" + value + "\"";
+            out.config.port = static_cast<std::uint16_t>(n);
+        } else if (arg == "--bind") {
+            out.config.bind = value;
+        } else if (arg == "--max-rooms") {
+            if (!ParseInt(value, 1, 2000, n)) out.error = "--max-rooms must be 1..2000, not \"" + value + "\"";
+            s.maxRooms = static_cast<int>(n);
+        } else if (arg == "--hello-timeout" || arg == "--wait-timeout" || arg == "--idle-timeout") {
+            if (!ParseSeconds(value, 0.1, 86400, seconds))
+                out.error = arg + " must be seconds in 0.1..86400, not \"" + value + "\"";
+            (arg == "--hello-timeout" ? s.helloTimeout : arg == "--wait-timeout" ? s.waitTimeout : s.idleTimeout) =
+                seconds;
+        } else if (arg == "--max-rate") {
+            if (!ParseInt(value, 1, 100000, n)) out.error = "--max-rate must be 1..100000, not \"" + value + "\"";
+            s.messagesPerSecond = static_cast<double>(n);
+            s.messageBurst = 2.0 * static_cast<double>(n);
+        } else {
+            out.error = "unknown option " + arg;
+        }
+        if (!out.error.empty()) return out;
+    }
+    return out;
+}
+
+}  // namespace pawpath::relay

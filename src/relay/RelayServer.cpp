@@ -1,0 +1,130 @@
+#include "relay/RelayServer.h"
+
+#include <chrono>
+#include <unordered_map>
+
+#include "platform/net/Enet.h"
+
+namespace pawpath::relay {
+namespace {
+
+double SteadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// ENet's peer ids are at most 0xFFF; the relay's own ids never repeat, so a late packet of a
+// client it has let go cannot be mistaken for a newcomer's.
+constexpr std::size_t kSparePeers = 64;  // room for refusals when every room is full
+constexpr std::size_t kMaxPeers = 4095;
+
+}  // namespace
+
+struct RelayServer::Impl : RelayRooms::Output {
+    netio::EnetLibrary library;
+    netio::HostPtr host;
+    LineSink lines;
+    std::unique_ptr<RelayRooms> rooms;
+    std::unordered_map<RelayRooms::ClientId, ENetPeer*> peers;
+    RelayRooms::ClientId nextId = 1;
+    double lastTick = 0;
+
+    static RelayRooms::ClientId IdOf(ENetPeer* peer) {
+        return static_cast<RelayRooms::ClientId>(reinterpret_cast<std::uintptr_t>(peer->data));
+    }
+
+    void Send(RelayRooms::ClientId to, std::span<const std::uint8_t> bytes) override {
+        const auto it = peers.find(to);
+        if (it != peers.end()) netio::SendReliable(it->second, bytes);
+    }
+    void Disconnect(RelayRooms::ClientId client) override {
+        const auto it = peers.find(client);
+        if (it == peers.end()) return;
+        enet_peer_disconnect_later(it->second, 0);
+        it->second->data = nullptr;
+        peers.erase(it);
+    }
+    void Line(std::string_view text) override {
+        if (lines) lines(text);
+    }
+
+    void Handle(const ENetEvent& event, double now) {
+        switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT: {
+                const RelayRooms::ClientId id = nextId++;
+                event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
+                enet_peer_timeout(event.peer, 0, netio::kPeerTimeoutMinimumMs, netio::kPeerTimeoutMaximumMs);
+                peers[id] = event.peer;
+                rooms->Connected(id, now);
+                break;
+            }
+            case ENET_EVENT_TYPE_RECEIVE: {
+                if (event.peer->data)
+                    rooms->Received(IdOf(event.peer), {event.packet->data, event.packet->dataLength}, now);
+                enet_packet_destroy(event.packet);
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT: {
+                if (!event.peer->data) break;  // one the rules had already let go
+                const RelayRooms::ClientId id = IdOf(event.peer);
+                event.peer->data = nullptr;
+                peers.erase(id);
+                rooms->Disconnected(id, event.data != netio::kGoodbye, now);
+                break;
+            }
+            case ENET_EVENT_TYPE_NONE: break;
+        }
+    }
+};
+
+RelayServer::RelayServer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+RelayServer::~RelayServer() = default;
+
+std::unique_ptr<RelayServer> RelayServer::Open(const RelayConfig& config, LineSink lines, std::string* error) {
+    auto fail = [&](std::string why) -> std::unique_ptr<RelayServer> {
+        if (error) *error = std::move(why);
+        return nullptr;
+    };
+    auto impl = std::make_unique<Impl>();
+    if (!impl->library.ok()) return fail("the network library did not start");
+    ENetAddress address{};
+    if (!netio::NumericAddress(config.bind, config.port, address))
+        return fail("bind address \"" + config.bind + "\" is not a dotted IPv4 address");
+    const std::size_t peerCount =
+        std::min(kMaxPeers, 2 * static_cast<std::size_t>(config.settings.maxRooms) + kSparePeers);
+    impl->host.reset(enet_host_create(&address, peerCount, 1, 0, 0));
+    if (!impl->host) return fail("cannot listen on " + config.bind + ":" + std::to_string(config.port));
+    // ENet's own caps, far above any valid message: a huge packet is dropped before it is stored.
+    impl->host->maximumPacketSize = 4096;
+    impl->host->maximumWaitingData = 64 * 1024;
+    impl->lines = std::move(lines);
+    impl->rooms = std::make_unique<RelayRooms>(config.settings, *impl);
+    impl->lastTick = SteadySeconds();
+    return std::unique_ptr<RelayServer>(new RelayServer(std::move(impl)));
+}
+
+std::uint16_t RelayServer::Port() const { return impl_->host->address.port; }
+
+const RelayRooms& RelayServer::Rooms() const { return *impl_->rooms; }
+
+void RelayServer::RunOnce(int waitMs) {
+    Impl& s = *impl_;
+    ENetEvent event;
+    int got = enet_host_service(s.host.get(), &event, static_cast<enet_uint32>(waitMs));
+    const double now = SteadySeconds();
+    while (got > 0) {
+        s.Handle(event, now);
+        got = enet_host_check_events(s.host.get(), &event);
+    }
+    if (now - s.lastTick >= 0.25) {
+        s.rooms->Tick(now);
+        s.lastTick = now;
+    }
+    enet_host_flush(s.host.get());
+}
+
+void RelayServer::Run(const std::atomic<bool>& stop) {
+    while (!stop.load(std::memory_order_relaxed)) RunOnce(50);
+}
+
+}  // namespace pawpath::relay

@@ -1,0 +1,44 @@
+#pragma once
+// RelayRooms on an ENet host: one thread, one socket. Each turn of the loop waits at most the
+// given time for the socket, hands every connection, packet and disconnection to the rules, applies
+// the time limits and sends what the rules queued.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "relay/RelayRooms.h"
+
+namespace pawpath::relay {
+
+struct RelayConfig {
+    std::string bind = "127.0.0.1";  // a dotted IPv4 address
+    std::uint16_t port = 7777;       // 0: any free port (tests)
+    RelaySettings settings;
+};
+
+class RelayServer {
+public:
+    using LineSink = std::function<void(std::string_view)>;
+
+    // Binds the socket; null with the reason when it cannot.
+    static std::unique_ptr<RelayServer> Open(const RelayConfig& config, LineSink lines, std::string* error);
+    ~RelayServer();
+
+    std::uint16_t Port() const;  // the port bound, also when 0 was asked for
+    // One turn of the loop, waiting at most `waitMs` for traffic.
+    void RunOnce(int waitMs);
+    // Turns the loop until `stop` is set (checked at least every 50 ms).
+    void Run(const std::atomic<bool>& stop);
+
+    const RelayRooms& Rooms() const;
+
+private:
+    struct Impl;
+    explicit RelayServer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pawpath::relay

@@ -1,0 +1,51 @@
+// pawpath-relay: pairs two friends by room name and forwards their battle messages.
+// Room events go to standard output, one line each; errors to standard error.
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+
+#include "relay/RelayOptions.h"
+#include "relay/RelayServer.h"
+
+namespace {
+
+std::atomic<bool> gStop{false};
+
+extern "C" void OnSignal(int) { gStop.store(true); }
+
+void PrintLine(std::string_view text) {
+    std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::gmtime(&now));
+    std::cout << stamp << ' ' << text << '\n' << std::flush;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace pawpath::relay;
+    const RelayOptions options = ParseRelayOptions({argv + 1, argv + argc});
+    if (options.help) {
+        std::cout << RelayUsage();
+        return 0;
+    }
+    if (!options.ok()) {
+        std::cerr << "pawpath-relay: " << options.error << '\n' << RelayUsage();
+        return 2;
+    }
+    std::string error;
+    auto server = RelayServer::Open(options.config, PrintLine, &error);
+    if (!server) {
+        std::cerr << "pawpath-relay: " << error << '\n';
+        return 1;
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+    PrintLine("listening on " + options.config.bind + ":" + std::to_string(server->Port()) + ", at most " +
+              std::to_string(options.config.settings.maxRooms) + " rooms");
+    server->Run(gStop);
+    PrintLine("stopped with " + std::to_string(server->Rooms().Rooms()) + " rooms open");
+    return 0;
+}

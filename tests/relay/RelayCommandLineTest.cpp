@@ -1,0 +1,83 @@
+// pawpath-relay's command line, parsed and as the program it is.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "relay/RelayOptions.h"
+
+namespace pawpath::relay {
+namespace {
+
+TEST(RelayOptions, ReadsEveryOptionAndNamesWhatIsWrong) {
+    const RelayOptions defaults = ParseRelayOptions({});
+    ASSERT_TRUE(defaults.ok());
+    EXPECT_EQ(defaults.config.port, 7777);
+    EXPECT_EQ(defaults.config.bind, "127.0.0.1");
+    EXPECT_EQ(defaults.config.settings.maxRooms, 1000);
+
+    const RelayOptions set = ParseRelayOptions({"--port", "9000", "--bind", "0.0.0.0", "--max-rooms", "12",
+                                                "--idle-timeout", "30", "--max-rate", "10"});
+    ASSERT_TRUE(set.ok()) << set.error;
+    EXPECT_EQ(set.config.port, 9000);
+    EXPECT_EQ(set.config.bind, "0.0.0.0");
+    EXPECT_EQ(set.config.settings.maxRooms, 12);
+    EXPECT_DOUBLE_EQ(set.config.settings.idleTimeout, 30.0);
+    EXPECT_DOUBLE_EQ(set.config.settings.messagesPerSecond, 10.0);
+    EXPECT_DOUBLE_EQ(set.config.settings.messageBurst, 20.0);
+
+    const std::pair<std::vector<std::string>, std::string> bad[] = {
+        {{"--port", "70000"}, "--port must be 0..65535, not \"70000\""},
+        {{"--max-rooms", "0"}, "--max-rooms must be 1..2000, not \"0\""},
+        {{"--max-rooms", "5000"}, "--max-rooms must be 1..2000, not \"5000\""},
+        {{"--idle-timeout", "nan"}, "--idle-timeout must be seconds in 0.1..86400, not \"nan\""},
+        {{"--max-rate", "fast"}, "--max-rate must be 1..100000, not \"fast\""},
+        {{"--port"}, "option --port needs a value or is unknown"},
+        {{"--colour", "red"}, "unknown option --colour"},
+    };
+    for (const auto& [args, error] : bad) EXPECT_EQ(ParseRelayOptions(args).error, error);
+}
+
+// The program on a free port of 127.0.0.1: says where it listens, stops cleanly on SIGTERM.
+TEST(RelayProgram, ListensOnLoopbackAndStopsOnSigterm) {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        execl(PAWPATH_RELAY, PAWPATH_RELAY, "--port", "0", "--max-rooms", "3", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    FILE* lines = fdopen(out[0], "r");
+    char line[256] = {};
+    ASSERT_TRUE(std::fgets(line, sizeof line, lines));
+    const std::string first = line;
+    EXPECT_NE(first.find(" listening on 127.0.0.1:"), std::string::npos) << first;
+    EXPECT_NE(first.find(", at most 3 rooms"), std::string::npos) << first;
+    kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_TRUE(std::fgets(line, sizeof line, lines));
+    EXPECT_NE(std::string(line).find(" stopped with 0 rooms open"), std::string::npos) << line;
+    std::fclose(lines);
+
+    const std::string command = std::string(PAWPATH_RELAY) + " --max-rooms many 2>&1";
+    FILE* bad = popen(command.c_str(), "r");
+    ASSERT_TRUE(bad);
+    std::string text;
+    while (std::fgets(line, sizeof line, bad)) text += line;
+    const int code = pclose(bad);
+    EXPECT_EQ(WEXITSTATUS(code), 2);
+    EXPECT_NE(text.find("pawpath-relay: --max-rooms must be 1..2000, not \"many\""), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace pawpath::relay

@@ -1,0 +1,251 @@
+// The relay's rules driven directly: no sockets, a recording output and a hand-moved clock.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "relay/RelayRooms.h"
+
+namespace pawpath::relay {
+namespace {
+
+using net::Message;
+
+struct Recorder : RelayRooms::Output {
+    std::map<RelayRooms::ClientId, std::vector<Message>> inbox;
+    std::map<RelayRooms::ClientId, std::vector<std::vector<std::uint8_t>>> raw;
+    std::vector<RelayRooms::ClientId> dropped;
+    std::vector<std::string> lines;
+
+    void Send(RelayRooms::ClientId to, std::span<const std::uint8_t> bytes) override {
+        raw[to].emplace_back(bytes.begin(), bytes.end());
+        const net::Decoded d = net::Decode(bytes);
+        EXPECT_TRUE(d.ok()) << d.detail;  // the relay only ever sends well-formed messages
+        inbox[to].push_back(d.message);
+    }
+    void Disconnect(RelayRooms::ClientId client) override { dropped.push_back(client); }
+    void Line(std::string_view text) override { lines.emplace_back(text); }
+
+    bool Dropped(RelayRooms::ClientId id) const {
+        return std::find(dropped.begin(), dropped.end(), id) != dropped.end();
+    }
+    net::Payload Last(RelayRooms::ClientId id) const { return inbox.at(id).back().payload; }
+};
+
+class RelayRoomsTest : public ::testing::Test {
+public:
+    RelaySettings settings;
+    Recorder out;
+    std::unique_ptr<RelayRooms> relay;
+    std::map<RelayRooms::ClientId, std::uint32_t> sequence;
+    double now = 100.0;
+
+    void SetUp() override { Make(); }
+    void Make() { relay = std::make_unique<RelayRooms>(settings, out); }
+
+    void Connect(RelayRooms::ClientId id) { relay->Connected(id, now); }
+    void Say(RelayRooms::ClientId id, net::Payload payload) {
+        relay->Received(id, net::Encode({++sequence[id], std::move(payload)}), now);
+    }
+    void SayRaw(RelayRooms::ClientId id, const std::vector<std::uint8_t>& bytes) { relay->Received(id, bytes, now); }
+    // Two players in room "cats", the battle started by the master (1).
+    void Pair(bool start = true) {
+        Connect(1);
+        Connect(2);
+        Say(1, net::Hello{"cats"});
+        Say(2, net::Hello{"cats"});
+        if (start) Say(1, net::Start{7, 3, true, 20000});
+    }
+};
+
+TEST_F(RelayRoomsTest, TheFirstInARoomIsMasterTheSecondPairsItAndAThirdIsRefused) {
+    Connect(1);
+    Say(1, net::Hello{"cats"});
+    EXPECT_EQ(out.Last(1), net::Payload(net::RoomAssigned{true}));
+    Connect(2);
+    Say(2, net::Hello{"cats"});
+    ASSERT_EQ(out.inbox[2].size(), 2u);
+    EXPECT_EQ(out.inbox[2][0].payload, net::Payload(net::RoomAssigned{false}));
+    EXPECT_EQ(out.inbox[2][1].payload, net::Payload(net::PeerJoined{}));
+    EXPECT_EQ(out.Last(1), net::Payload(net::PeerJoined{}));
+    EXPECT_EQ(out.inbox[2][1].sequence, 2u);  // the relay numbers its messages to each client
+
+    Connect(3);
+    Say(3, net::Hello{"cats"});
+    EXPECT_EQ(out.Last(3), net::Payload(net::RoomFull{}));
+    EXPECT_TRUE(out.Dropped(3));
+    EXPECT_FALSE(out.Dropped(1));
+    EXPECT_EQ(relay->Rooms(), 1u);
+
+    Connect(4);
+    Say(4, net::Hello{"dogs"});  // another name, another room
+    EXPECT_EQ(out.Last(4), net::Payload(net::RoomAssigned{true}));
+    EXPECT_EQ(out.lines, (std::vector<std::string>{"room \"cats\" opened", "room \"cats\" paired",
+                                                   "room \"cats\" full: refused a third player",
+                                                   "room \"dogs\" opened"}));
+}
+
+TEST_F(RelayRoomsTest, BattleMessagesGoToTheOtherSideUnchanged) {
+    Pair(false);
+    const auto start = net::Encode({2, net::Start{99, 5, false, 15000}});
+    SayRaw(1, start);
+    sequence[1] = 2;
+    Say(2, net::Move{1, {0, 0}, {0, 1}});
+    Say(2, net::TurnTime{1, 4000, false});
+    Say(1, net::Chat{3});
+    EXPECT_EQ(out.raw[2].back(), net::Encode({3, net::Chat{3}}));
+    EXPECT_EQ(out.raw[2][2], start);
+    EXPECT_EQ(out.inbox[1].back().payload, net::Payload(net::TurnTime{1, 4000, false}));
+    EXPECT_EQ(relay->Forwarded(), 4u);
+}
+
+TEST_F(RelayRoomsTest, RefusalsNameTheReasonAndOpenNoRoom) {
+    settings.maxRooms = 1;
+    Make();
+    Connect(1);
+    Say(1, net::Hello{"cats"});
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        net::Payload answer;
+        std::string line;
+    };
+    auto otherVersion = net::Encode({1, net::Hello{"dogs"}});
+    otherVersion[0] = 9;
+    const Case cases[] = {
+        {otherVersion, net::Refused{net::RefuseReason::Version}, "refused a client: protocol version 9, expected 1"},
+        {net::Encode({1, net::Hello{"tab\tname"}}), net::Refused{net::RefuseReason::RoomName},
+         "refused a client: Hello: room name has a control character"},
+        {net::Encode({1, net::Hello{"dogs"}}), net::Refused{net::RefuseReason::ServerFull},
+         "refused a client: the relay holds its maximum of 1 rooms"},
+    };
+    RelayRooms::ClientId id = 10;
+    for (const Case& c : cases) {
+        Connect(id);
+        SayRaw(id, c.bytes);
+        EXPECT_EQ(out.Last(id), c.answer) << c.line;
+        EXPECT_TRUE(out.Dropped(id)) << c.line;
+        EXPECT_EQ(out.lines.back(), c.line);
+        ++id;
+    }
+    EXPECT_EQ(relay->Rooms(), 1u);
+}
+
+// A client that breaks the protocol in a room ends that room: it is dropped, its friend hears
+// why and is let go; the relay serves on.
+TEST_F(RelayRoomsTest, AHostileClientEndsOnlyItsOwnRoom) {
+    struct Case {
+        const char* what;
+        std::function<void(RelayRoomsTest&)> act;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"replayed", [](RelayRoomsTest& t) { t.SayRaw(2, net::Encode({1, net::Hello{"cats"}})); },
+         "room \"cats\" closed: client 2 sent sequence 1 after 1"},
+        {"skipped ahead", [](RelayRoomsTest& t) { t.SayRaw(2, net::Encode({7, net::Chat{1}})); },
+         "room \"cats\" closed: client 2 sent sequence 7 after 1"},
+        {"malformed", [](RelayRoomsTest& t) { t.SayRaw(2, {net::kProtocolVersion, 17, 2, 0, 0, 0, 1}); },
+         "room \"cats\" closed: client 2 Move: message is cut short"},
+        {"oversized", [](RelayRoomsTest& t) { t.SayRaw(2, std::vector<std::uint8_t>(1000, 1)); },
+         "room \"cats\" closed: client 2 sent 1000 bytes, over the limit of 128"},
+        {"start from the guest", [](RelayRoomsTest& t) { t.Say(2, net::Start{1, 1, true, 20000}); },
+         "room \"cats\" closed: client 2 Start from the guest, not the master client"},
+        {"move before start", [](RelayRoomsTest& t) { t.Say(2, net::Move{1, {0, 0}, {0, 1}}); },
+         "room \"cats\" closed: client 2 Move before Start"},
+        {"a relay's message", [](RelayRoomsTest& t) { t.Say(2, net::PeerLeft{net::LeftReason::Quit}); },
+         "room \"cats\" closed: client 2 sent PeerLeft in a room"},
+        {"a second hello", [](RelayRoomsTest& t) { t.Say(2, net::Hello{"dogs"}); },
+         "room \"cats\" closed: client 2 sent Hello in a room"},
+        {"flooding", [](RelayRoomsTest& t) {
+             for (int i = 0; i < 200; ++i) t.Say(2, net::Chat{1});
+         },
+         "room \"cats\" closed: client 2 went over the message rate"},
+    };
+    for (const Case& c : cases) {
+        out = Recorder{};
+        sequence.clear();
+        Make();
+        Pair(false);
+        c.act(*this);
+        EXPECT_TRUE(out.Dropped(2)) << c.what;
+        EXPECT_TRUE(out.Dropped(1)) << c.what;
+        EXPECT_EQ(out.Last(1), net::Payload(net::PeerLeft{net::LeftReason::Protocol})) << c.what;
+        EXPECT_EQ(out.lines.back(), c.line) << c.what;
+        EXPECT_EQ(relay->Rooms(), 0u) << c.what;
+        Connect(5);
+        Say(5, net::Hello{"cats"});  // the name is free again
+        EXPECT_EQ(out.Last(5), net::Payload(net::RoomAssigned{true})) << c.what;
+    }
+}
+
+TEST_F(RelayRoomsTest, TheSecondStartAndMessagesBeforeHelloAreViolationsToo) {
+    Pair();
+    Say(1, net::Start{8, 3, true, 20000});
+    EXPECT_EQ(out.lines.back(), "room \"cats\" closed: client 1 a second Start");
+    EXPECT_EQ(out.Last(2), net::Payload(net::PeerLeft{net::LeftReason::Protocol}));
+
+    Connect(3);
+    Say(3, net::Chat{1});
+    EXPECT_EQ(out.lines.back(), "dropped client 3 Chat before Hello");
+    EXPECT_TRUE(out.Dropped(3));
+    relay->Received(3, net::Encode({2, net::Hello{"x"}}), now);  // after the drop: ignored
+    EXPECT_EQ(relay->Rooms(), 0u);
+}
+
+TEST_F(RelayRoomsTest, LeavingOrLosingTheConnectionTellsTheFriendWhy) {
+    Pair();
+    Say(2, net::Leave{net::LeaveReason::Quit});
+    EXPECT_EQ(out.inbox[1][out.inbox[1].size() - 2].payload, net::Payload(net::Leave{net::LeaveReason::Quit}));
+    EXPECT_EQ(out.Last(1), net::Payload(net::PeerLeft{net::LeftReason::Quit}));
+    EXPECT_EQ(out.lines.back(), "room \"cats\" closed: a player left");
+
+    sequence.clear();
+    out = Recorder{};
+    Make();
+    Pair();
+    relay->Disconnected(1, /*timedOut=*/true, now);
+    EXPECT_EQ(out.Last(2), net::Payload(net::PeerLeft{net::LeftReason::ConnectionLost}));
+    EXPECT_TRUE(out.Dropped(2));
+    EXPECT_EQ(out.lines.back(), "room \"cats\" closed: a player's connection was lost");
+    EXPECT_EQ(relay->Rooms(), 0u);
+    EXPECT_EQ(relay->Clients(), 0u);
+}
+
+TEST_F(RelayRoomsTest, SilentClientsAndRoomsTimeOut) {
+    settings.helloTimeout = 5;
+    settings.waitTimeout = 65;
+    settings.idleTimeout = 30;
+    Make();
+    Connect(1);  // never says Hello
+    Connect(2);
+    Say(2, net::Hello{"alone"});
+    Connect(3);
+    Connect(4);
+    Say(3, net::Hello{"pair"});
+    Say(4, net::Hello{"pair"});
+    now += 4;
+    relay->Tick(now);
+    EXPECT_TRUE(out.dropped.empty());
+    now += 2;
+    relay->Tick(now);
+    EXPECT_EQ(out.dropped, (std::vector<RelayRooms::ClientId>{1}));
+    EXPECT_EQ(out.lines.back(), "dropped client 1: no Hello in 5 s");
+
+    now += 20;
+    Say(3, net::Start{1, 1, true, 20000});  // the paired room talks: its clock starts again
+    now += 25;
+    relay->Tick(now);
+    EXPECT_EQ(relay->Rooms(), 2u);
+    now += 10;
+    relay->Tick(now);
+    EXPECT_EQ(relay->Rooms(), 1u);
+    EXPECT_EQ(out.lines.back(), "room \"pair\" closed: nothing said for 30 s");
+    EXPECT_EQ(out.Last(3), net::Payload(net::PeerLeft{net::LeftReason::Idle}));
+    EXPECT_EQ(out.Last(4), net::Payload(net::PeerLeft{net::LeftReason::Idle}));
+    now += 10;
+    relay->Tick(now);
+    EXPECT_EQ(relay->Rooms(), 0u);
+    EXPECT_EQ(out.lines.back(), "room \"alone\" closed: nobody joined in 65 s");
+    EXPECT_EQ(out.Last(2), net::Payload(net::PeerLeft{net::LeftReason::Idle}));
+}
+
+}  // namespace
+}  // namespace pawpath::relay

@@ -1,0 +1,302 @@
+// The relay on a real ENet socket on 127.0.0.1, with clients that speak the protocol well and
+// one that speaks it badly. Every wait is bounded.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "net/BattleMessage.h"
+#include "platform/net/Enet.h"
+#include "platform/net/RelayLink.h"
+#include "relay/RelayServer.h"
+
+namespace pawpath::relay {
+namespace {
+
+double Now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The relay on its own thread, on a free port of 127.0.0.1; its log lines kept for the test.
+class RelayThread {
+public:
+    explicit RelayThread(RelaySettings settings = {}) {
+        RelayConfig config;
+        config.port = 0;
+        config.settings = settings;
+        std::string error;
+        server_ = RelayServer::Open(config, [this](std::string_view line) {
+            std::lock_guard lock(mutex_);
+            lines_.emplace_back(line);
+        }, &error);
+        EXPECT_TRUE(server_) << error;
+        if (server_) thread_ = std::thread([this] { server_->Run(stop_); });
+    }
+    ~RelayThread() { Stop(); }
+    // Stops and destroys the server without a word to its clients, as a killed process would.
+    void Stop() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        server_.reset();
+    }
+    std::string Address() const { return "127.0.0.1:" + std::to_string(port()); }
+    std::uint16_t port() const { return server_ ? server_->Port() : 0; }
+    std::vector<std::string> Lines() {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+
+private:
+    std::unique_ptr<RelayServer> server_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+// A game's side of the link, reduced to what the tests need: send with its own sequence, or send
+// any bytes at all; collect what arrives. While one client waits, every live client is polled, as
+// every game polls its link each frame.
+class Client;
+std::vector<Client*> gClients;
+
+class Client {
+public:
+    explicit Client(const std::string& address) {
+        std::string error;
+        EXPECT_TRUE(link_.Open(address, Now(), &error)) << error;
+        gClients.push_back(this);
+    }
+    ~Client() { std::erase(gClients, this); }
+    bool WaitConnected() {
+        return WaitUntil([this] { return link_.Connected(); });
+    }
+    void Send(net::Payload payload) { SendRaw(net::Encode({++sequence_, std::move(payload)})); }
+    void SendRaw(const std::vector<std::uint8_t>& bytes) { EXPECT_TRUE(link_.Send(bytes)); }
+    // Polls until `done` or 8 s have passed.
+    template <class F>
+    bool WaitUntil(F done, double seconds = 8.0) {
+        const double until = Now() + seconds;
+        while (Now() < until) {
+            for (Client* c : gClients) c->Poll();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    bool WaitFor(const net::Payload& payload) {
+        return WaitUntil([&] {
+            for (const auto& m : received_)
+                if (m.payload == payload) return true;
+            return false;
+        });
+    }
+    bool WaitClosed() {
+        return WaitUntil([this] { return !closed_.empty(); });
+    }
+    void Poll() {
+        std::vector<netio::RelayLink::Event> events;
+        link_.Poll(Now(), events);
+        for (auto& e : events) {
+            if (e.kind == netio::RelayLink::Event::Kind::Message) {
+                const net::Decoded d = net::Decode(e.bytes);
+                EXPECT_TRUE(d.ok()) << d.detail;
+                received_.push_back(d.message);
+                raw_.push_back(e.bytes);
+            } else if (e.kind == netio::RelayLink::Event::Kind::Closed) {
+                closed_ = e.reason;
+            }
+        }
+    }
+    netio::RelayLink& link() { return link_; }
+    const std::vector<net::Message>& received() const { return received_; }
+    const std::vector<std::vector<std::uint8_t>>& raw() const { return raw_; }
+    const std::string& closed() const { return closed_; }
+
+private:
+    netio::RelayLink link_;
+    std::uint32_t sequence_ = 0;
+    std::vector<net::Message> received_;
+    std::vector<std::vector<std::uint8_t>> raw_;
+    std::string closed_;
+};
+
+// A client on a bare ENet host, without the link's limits; destroying `host` drops it without a
+// goodbye, as a killed process would. Polled with the other clients.
+struct BareClient {
+    netio::EnetLibrary library;
+    netio::HostPtr host;
+    ENetPeer* peer = nullptr;
+    bool connected = false;
+    bool joined = false;
+    std::uint32_t sequence = 0;
+    Client* pump = nullptr;
+
+    explicit BareClient(std::uint16_t port) : host(enet_host_create(nullptr, 1, 1, 0, 0)) {
+        ENetAddress address{};
+        EXPECT_TRUE(host && netio::NumericAddress("127.0.0.1", port, address));
+        if (host) peer = enet_host_connect(host.get(), &address, 1, 0);
+    }
+    void Poll() {
+        ENetEvent event;
+        while (host && enet_host_service(host.get(), &event, 0) > 0) {
+            if (event.type == ENET_EVENT_TYPE_CONNECT) connected = true;
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                const net::Decoded d = net::Decode({event.packet->data, event.packet->dataLength});
+                if (d.ok() && d.message.payload == net::Payload(net::PeerJoined{})) joined = true;
+                enet_packet_destroy(event.packet);
+            }
+        }
+    }
+    void SendRaw(const std::vector<std::uint8_t>& bytes) {
+        netio::SendReliable(peer, bytes);
+        enet_host_flush(host.get());
+    }
+    void Send(net::Payload payload) { SendRaw(net::Encode({++sequence, std::move(payload)})); }
+};
+
+// Two clients in room `name`, paired; the first is the master.
+void Pair(Client& master, Client& guest, const std::string& name) {
+    ASSERT_TRUE(master.WaitConnected());
+    master.Send(net::Hello{name});
+    ASSERT_TRUE(master.WaitFor(net::RoomAssigned{true}));
+    ASSERT_TRUE(guest.WaitConnected());
+    guest.Send(net::Hello{name});
+    ASSERT_TRUE(guest.WaitFor(net::PeerJoined{}));
+    ASSERT_TRUE(master.WaitFor(net::PeerJoined{}));
+}
+
+void Pair(Client& master, BareClient& guest, const std::string& name) {
+    ASSERT_TRUE(master.WaitConnected());
+    master.Send(net::Hello{name});
+    ASSERT_TRUE(master.WaitFor(net::RoomAssigned{true}));
+    ASSERT_TRUE(master.WaitUntil([&] {
+        guest.Poll();
+        return guest.connected;
+    }));
+    guest.Send(net::Hello{name});
+    ASSERT_TRUE(master.WaitUntil([&] {
+        guest.Poll();
+        return guest.joined;
+    }));
+    ASSERT_TRUE(master.WaitFor(net::PeerJoined{}));
+}
+
+TEST(RelayServer, PairsTwoClientsForwardsTheirMessagesAndRefusesAThird) {
+    RelayThread relay;
+    Client master(relay.Address()), guest(relay.Address()), third(relay.Address());
+    Pair(master, guest, "cats");
+    master.Send(net::Start{42, 7, true, 20000});
+    master.Send(net::Move{1, {0, 0}, {0, 3}});
+    ASSERT_TRUE(guest.WaitFor(net::Move{1, {0, 0}, {0, 3}}));
+    guest.Send(net::Chat{2});
+    ASSERT_TRUE(master.WaitFor(net::Chat{2}));
+
+    ASSERT_TRUE(third.WaitConnected());
+    third.Send(net::Hello{"cats"});
+    ASSERT_TRUE(third.WaitFor(net::RoomFull{}));
+    EXPECT_TRUE(third.WaitClosed());  // and let go
+
+    guest.link().Close();
+    ASSERT_TRUE(master.WaitFor(net::PeerLeft{net::LeftReason::Quit}));
+    EXPECT_TRUE(master.WaitClosed());
+    const auto lines = relay.Lines();
+    EXPECT_EQ(lines, (std::vector<std::string>{"room \"cats\" opened", "room \"cats\" paired",
+                                               "room \"cats\" full: refused a third player",
+                                               "room \"cats\" closed: a player disconnected"}));
+}
+
+// The hostile client sends, in its room, one of the bad things; its honest friend is told, the
+// relay keeps serving the other rooms.
+TEST(RelayServer, BadMessagesEndTheSendersRoomAndNothingElse) {
+    RelayThread relay;
+    Client bystanderA(relay.Address()), bystanderB(relay.Address());
+    Pair(bystanderA, bystanderB, "quiet");
+    bystanderA.Send(net::Start{1, 1, true, 20000});
+
+    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> attacks = {
+        {"garbage", {0xFF, 0x00, 0x13, 0x37}},
+        {"too long for its type", [] {
+             auto b = net::Encode({2, net::Chat{1}});
+             b.push_back(0);
+             return b;
+         }()},
+        {"oversized", std::vector<std::uint8_t>(600, 0x41)},
+        {"replayed", net::Encode({1, net::Hello{"room"}})},
+        {"out of turn", net::Encode({2, net::Start{5, 5, true, 20000}})},  // only the master starts
+    };
+    int round = 0;
+    for (const auto& [what, bytes] : attacks) {
+        const std::string name = "room" + std::to_string(round++);
+        Client honest(relay.Address()), hostile(relay.Address());
+        Pair(honest, hostile, name);
+        hostile.SendRaw(bytes);
+        EXPECT_TRUE(honest.WaitFor(net::PeerLeft{net::LeftReason::Protocol})) << what;
+        EXPECT_TRUE(honest.WaitClosed()) << what;
+        EXPECT_TRUE(hostile.WaitClosed()) << what;
+    }
+    // A packet far over ENet's own cap is dropped by ENet before the rules see it.
+    {
+        Client honest(relay.Address());
+        BareClient hostile(relay.port());
+        Pair(honest, hostile, "huge");
+        hostile.SendRaw(std::vector<std::uint8_t>(64 * 1024, 0x42));
+        honest.WaitUntil([&] {
+            hostile.Poll();
+            return false;
+        }, 0.5);
+        EXPECT_TRUE(honest.closed().empty());
+    }
+    bystanderB.Send(net::Move{1, {2, 2}, {2, 5}});
+    EXPECT_TRUE(bystanderA.WaitFor(net::Move{1, {2, 2}, {2, 5}}));
+    EXPECT_TRUE(bystanderA.closed().empty());
+}
+
+TEST(RelayServer, APlayerWhoVanishesIsNoticedWithinSeconds) {
+    RelayThread relay;
+    Client master(relay.Address());
+    BareClient vanishing(relay.port());
+    Pair(master, vanishing, "gone");
+    const double vanished = Now();
+    vanishing.host.reset();
+    ASSERT_TRUE(master.WaitFor(net::PeerLeft{net::LeftReason::ConnectionLost}));
+    EXPECT_LT(Now() - vanished, 7.0);
+}
+
+TEST(RelayServer, ClientsOfAVanishedRelayLoseTheConnectionWithinSeconds) {
+    RelayThread relay;
+    Client master(relay.Address()), guest(relay.Address());
+    Pair(master, guest, "cats");
+    const double stopped = Now();
+    relay.Stop();
+    ASSERT_TRUE(master.WaitClosed());
+    EXPECT_EQ(master.closed(), "the connection to the relay was lost");
+    EXPECT_LT(Now() - stopped, 7.0);
+}
+
+TEST(RelayLink, BadAddressesAndSilentRelaysEndWithAReason) {
+    for (const auto& [address, error] : std::vector<std::pair<std::string, std::string>>{
+             {"127.0.0.1", "address \"127.0.0.1\" has no port (expected HOST:PORT)"},
+             {"127.0.0.1:0", "port \"0\" is not a number in 1..65535"},
+             {"127.0.0.1:99999", "port \"99999\" is not a number in 1..65535"},
+             {"bad host:7777", "host \"bad host\" is not a host name or IPv4 address"},
+         }) {
+        netio::RelayLink link;
+        std::string why;
+        EXPECT_FALSE(link.Open(address, Now(), &why));
+        EXPECT_EQ(why, error);
+    }
+    // Nobody listens on this port: the link gives up within its connect timeout.
+    std::uint16_t port = 0;
+    {
+        RelayThread relay;
+        port = relay.port();
+    }
+    Client client("127.0.0.1:" + std::to_string(port));
+    ASSERT_TRUE(client.WaitClosed());
+    EXPECT_EQ(client.closed(), "the relay at 127.0.0.1:" + std::to_string(port) + " did not answer");
+}
+
+}  // namespace
+}  // namespace pawpath::relay
