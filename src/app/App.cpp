@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "ads/AdsNetworks.h"
 #include "ads/AdsvertMachine.h"
 #include "app/AdsWiring.h"
 #include "board/rules/LevelTableLoader.h"
@@ -11,6 +12,11 @@
 #include "bot/BattleAutoplay.h"
 #include "core/CustomVibration.h"
 #include "core/NativeShare.h"
+#include "platform/adsdk/AdOverlay.h"
+#include "platform/adsdk/AdSdkRuntime.h"
+#include "platform/adsdk/SimulatedConsent.h"
+#include "platform/adsdk/SimulatedNetworkA.h"
+#include "platform/adsdk/SimulatedNetworkB.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
@@ -20,6 +26,7 @@
 #include "platform/render/WorldPass.h"
 #include "platform/sdl/Audio.h"
 #include "platform/sdl/Canvas.h"
+#include "platform/sdl/Device.h"
 #include "platform/sdl/Display.h"
 #include "platform/sdl/ResourcePath.h"
 #include "platform/sdl/Resources.h"
@@ -35,6 +42,7 @@
 #include "scenes/LevelPreviewScene.h"
 #include "scenes/Scenes.h"
 #include "screens/SceneTransition.h"
+#include "screens/StoreLink.h"
 
 namespace pawpath {
 namespace {
@@ -140,7 +148,7 @@ int App::Start() {
         return 2;
     }
     // The ad mediator exists before the first scene and outlives every scene load.
-    AdsvertMachine::CreateSelf(MakeAdsPlugins(options_, dataFolder));
+    if (const int code = StartAds(MakeAdsPlugins(options_, dataFolder))) return code;
     if (options_.autoplay) {
         // The bot touches through SDL's queue, as real input arrives; its lines are reports.
         Autoplay::Inject inject = [input = input_.get()](sdl::InputType type, sdl::PointF at) {
@@ -181,6 +189,46 @@ int App::PrepareScenes(std::string& first) {
     }
     first = chosen.name;
     return 0;
+}
+
+int App::StartAds(AdsPlugins plugins) {
+    if (options_.noAds) {
+        AdsvertMachine::CreateSelf(std::move(plugins));
+        return 0;
+    }
+    const std::filesystem::path file =
+        options_.adsFile.empty() ? sdl::AssetsFolder() / "ads.json" : std::filesystem::path(options_.adsFile);
+    AdsConfigLoad config = LoadAdsConfig(file);
+    if (!config.Ok()) {
+        Log::Error(config.error);
+        return 2;
+    }
+    adRuntime_ = std::make_unique<AdSdkRuntime>(std::move(config.config), Random::CurrentSeed(),
+                                                std::make_unique<ThreadTaskRunner>());
+    const bool headless = options_.headless;
+    adRuntime_->SetLinkOpener([headless](const std::string& storeId) {
+        return StoreLink::Open(storeId, [headless](const std::string& url) {
+            if (!headless) return sdl::OpenLink(url);
+            Log::Info("Store link not opened in a headless run: " + url);
+            return true;
+        });
+    });
+    networkA_ = std::make_unique<SimulatedNetworkA>(*adRuntime_);
+    networkB_ = std::make_unique<SimulatedNetworkB>(*adRuntime_);
+    consent_ = std::make_unique<SimulatedConsent>(
+        *adRuntime_, options_.consentRegionEea ? ConsentRegion::EEA : ConsentRegion::Other);
+    AdBanner::SetReserved(true);  // the screens keep the banner's strip clear
+    // Before the mediator, so the SDKs' answers of a frame reach the adapters before they act.
+    AdSdkPump::Create(*adRuntime_);
+    AddAdNetworks(plugins, {networkA_.get(), networkB_.get(), consent_.get()});
+    AdsvertMachine::CreateSelf(std::move(plugins));
+    return 0;
+}
+
+void App::StopAds() {
+    // The worker first: nothing may answer into objects that are going.
+    if (adRuntime_) adRuntime_->Stop();
+    AdBanner::SetReserved(false);
 }
 
 void App::HandleSystemEvents(const std::vector<sdl::InputEvent>& events) {
@@ -262,10 +310,15 @@ int App::Finish() {
     }
     if (options_.stats) Log::Report(stats_.Line());
     bot_.reset();
+    StopAds();
     world_.reset();
     ui_.reset();
     pointer_.reset();
     engine_.reset();
+    consent_.reset();
+    networkB_.reset();
+    networkA_.reset();
+    adRuntime_.reset();
     NativeShare::SetPresenter(nullptr);
     SceneTransition::SetCanvas(nullptr);
     transitionCanvas_.reset();

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsPlugins.h"
 #include "app/FrameStats.h"
 #include "app/HeapCount.h"
 #include "app/Options.h"
@@ -24,8 +25,12 @@
 
 namespace pawpath {
 
+class AdSdkRuntime;
 class AutoplayBot;
 class Engine;
+class SimulatedConsent;
+class SimulatedNetworkA;
+class SimulatedNetworkB;
 class PointerInput;
 class TransitionCanvas;
 class UISystem;
@@ -84,6 +89,9 @@ private:
     using Clock = std::chrono::steady_clock;
 
     int PrepareScenes(std::string& first);
+    // The simulated ad SDKs and the mediator over them (or over nothing with --no-ads).
+    int StartAds(AdsPlugins plugins);
+    void StopAds();
     void HandleSystemEvents(const std::vector<sdl::InputEvent>& events);
     float NextFrameTime();
     void WaitForFrameRate(Clock::time_point frameStart) const;
@@ -104,6 +112,10 @@ private:
     std::unique_ptr<UISystem> ui_;
     std::unique_ptr<WorldPass> world_;
     std::unique_ptr<AutoplayBot> bot_;  // --autoplay
+    std::unique_ptr<AdSdkRuntime> adRuntime_;
+    std::unique_ptr<SimulatedNetworkA> networkA_;
+    std::unique_ptr<SimulatedNetworkB> networkB_;
+    std::unique_ptr<SimulatedConsent> consent_;
     const std::vector<sdl::InputEvent>* frameEvents_ = nullptr;
     Clock::time_point lastFrame_{};
     double updateMs_ = 0;

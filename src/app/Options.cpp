@@ -50,6 +50,9 @@ std::string Usage() {
            "  --autoplay            a bot plays the board through the pointer\n"
            "  --levels N            with --autoplay: quit after N cleared levels\n"
            "  --battles N           with --autoplay on GameScene: quit after N battles\n"
+           "  --ads FILE            how the simulated ad networks behave (default assets/ads.json)\n"
+           "  --consent-region R    eea or other (default): where the consent step places the user\n"
+           "  --no-ads              no consent step and no ads for the run\n"
            "  --verbose             every log line on the terminal (the log file keeps them all)\n"
            "  --help                this text\n";
 }
@@ -79,6 +82,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.verbose = true;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
+        } else if (arg == "--no-ads") {
+            o.noAds = true;
+        } else if (arg == "--ads") {
+            if (!value(v) || v.empty()) return fail("--ads needs a file name");
+            o.adsFile = v;
+        } else if (arg == "--consent-region") {
+            if (!value(v) || (v != "eea" && v != "other")) return fail("--consent-region needs eea or other");
+            o.consentRegionEea = v == "eea";
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--scene") {

@@ -28,6 +28,9 @@ struct Options {
     std::optional<int> previewLevel;       // lay out this level with the level preview
     bool autoplay = false;                 // a bot plays through the pointer
     std::optional<int> levels;             // autoplay: quit after this many clears
+    std::string adsFile;                   // how the simulated ad networks behave; empty: assets/ads.json
+    bool consentRegionEea = false;         // the consent SDK places the user in the EEA
+    bool noAds = false;                    // no consent step and no ad network for the run
     std::optional<int> battles;            // autoplay on the battle scene: quit after this many battles
 };
 

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "board/rules/PairChoice.h"
+#include "platform/adsdk/AdOverlay.h"
+#include "platform/adsdk/ConsentForm.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
@@ -61,6 +63,13 @@ void Autoplay::Tick() {
         holding_ = false;
     }
     if (Done()) return;
+    const double now = Time::UnscaledElapsed();
+    if (now >= nextTouchAt_) {
+        if (const std::optional<sdl::PointF> at = NextTouchOverGame()) {
+            Touch(*at, now);
+            return;
+        }
+    }
     GameManagerOffline* board = FindObjectOfType<GameManagerOffline>();
     if (!board) return;  // between scenes
     if (!attempt_.Is(board) || !attempt_) {
@@ -71,14 +80,26 @@ void Autoplay::Tick() {
     ReportLevelEnd(*board);
     if (Done()) return;
 
-    const double now = Time::UnscaledElapsed();
-    if (now < nextTouchAt_) return;
-    if (const std::optional<sdl::PointF> at = NextTouch(*board)) {
-        inject_(sdl::InputType::PointerDown, *at);
-        holding_ = true;
-        heldAt_ = *at;
-        nextTouchAt_ = now + kTouchSeconds;
+    if (now < nextTouchAt_ || AdOverlay::AnyOnScreen() || ConsentForm::Open()) return;
+    if (const std::optional<sdl::PointF> at = NextTouch(*board)) Touch(*at, now);
+}
+
+void Autoplay::Touch(sdl::PointF at, double now) {
+    inject_(sdl::InputType::PointerDown, at);
+    holding_ = true;
+    heldAt_ = at;
+    nextTouchAt_ = now + kTouchSeconds;
+}
+
+std::optional<sdl::PointF> Autoplay::NextTouchOverGame() {
+    // An ad on screen: its close control once it is there; a video that may be skipped is
+    // watched to its end, so a reward it carries is earned.
+    if (AdOverlay* ad = AdOverlay::Top()) {
+        if (ad->Skippable() && !ad->VideoEnded()) return std::nullopt;
+        return Press(ad->CloseControl());
     }
+    if (ConsentForm* form = ConsentForm::Open()) return Press(form->agreeButton.Get());
+    return std::nullopt;
 }
 
 void Autoplay::ReportLevelEnd(const GameManagerOffline& board) {

@@ -4,7 +4,8 @@
 // through the pointer, at a human pace of three touches a second, one tile at a time, choosing
 // pairs that connect. It taps the tap-to-start overlay, declines the continue offer, goes on from
 // the clear content with the plain continue, retries after a game over, resumes a pause and
-// closes message boxes.
+// closes message boxes. It agrees to the consent form, and closes a full-screen ad once its close
+// control appears (a video that may be skipped it watches to the end).
 //
 // Each level end is reported once, as "level N cleared in T s, score S" or "level N over,
 // score S" (T: the level clock's seconds of play). With a level limit the bot is done after that
@@ -51,6 +52,9 @@ public:
 private:
     // Where the next touch goes, if the screen asks for one now.
     std::optional<sdl::PointF> NextTouch(GameManagerOffline& board);
+    // What lies over every scene: a full-screen ad, the consent form.
+    std::optional<sdl::PointF> NextTouchOverGame();
+    void Touch(sdl::PointF at, double now);
     std::optional<sdl::PointF> NextTile(GameManagerOffline& board);
     void ReportLevelEnd(const GameManagerOffline& board);
 

@@ -1,5 +1,6 @@
 #include "scenes/GameOfflineHud.h"
 
+#include "platform/adsdk/AdOverlay.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Slider.h"
 #include "screens/HintButton.h"
@@ -20,6 +21,9 @@ constexpr Vec2 kScorePlate{240, 56};
 constexpr Vec2 kTimeBar{480, 44};
 constexpr UIBorder kTimeBarFill{45, 9, 10, 10};
 constexpr float kHintButtonScale = 0.8f;  // the shared round button, to the row's size
+constexpr float kBesideBannerScale = 0.88f;
+constexpr float kBesideBannerInset = 48;
+constexpr float kBannerGap = 8;
 
 // A row across the whole width, anchored to the top or the bottom of the screen.
 GameObject& Row(GameObject& uiRoot, const char* name, AnchorV v, float y) {
@@ -81,13 +85,20 @@ void BuildTopRow(GameObject& uiRoot, OverlayWidgets& ui, GameManagerOffline& boa
 }
 
 void BuildBottomRow(GameObject& uiRoot, OverlayWidgets& ui, GameManagerOffline& board) {
-    GameObject& row = Row(uiRoot, "BottomRow", AnchorV::Bottom, kBottomRowY);
-    RoundButton(ui, row, "BtnShuffle", "Buttons/Btn_Shuffle", AnchorH::Left, kEdgeInset)
-        .onClick.Set(&board, &GameManagerOffline::ShuffleTouched);
+    // Over a banner the row stands just above its strip, its buttons a little smaller and nearer
+    // the sides, so they fit beside the widest board instead of under its last row.
+    const float banner = AdBanner::ReservedHeight();
+    const float scale = banner > 0 ? kBesideBannerScale : 1;
+    const float inset = banner > 0 ? kBesideBannerInset : kEdgeInset;
+    const float y = banner > 0 ? banner + kBannerGap + kRoundButton.y * scale / 2 : kBottomRowY;
+    GameObject& row = Row(uiRoot, "BottomRow", AnchorV::Bottom, y);
+    Button& shuffle = RoundButton(ui, row, "BtnShuffle", "Buttons/Btn_Shuffle", AnchorH::Left, inset);
+    shuffle.onClick.Set(&board, &GameManagerOffline::ShuffleTouched);
+    shuffle.GetTransform().SetLocalScale({scale, scale, 1});
 
     HintButtonParts hint = BuildHintButton(row, kHudDepth + 50);
-    hint.button.SetAnchor(AnchorH::Right, AnchorV::Center, {-kEdgeInset, 0});
-    hint.button.GetTransform().SetLocalScale({kHintButtonScale, kHintButtonScale, 1});
+    hint.button.SetAnchor(AnchorH::Right, AnchorV::Center, {-inset, 0});
+    hint.button.GetTransform().SetLocalScale({kHintButtonScale * scale, kHintButtonScale * scale, 1});
     hint.button.onClick.Set(&board, &GameManagerOffline::HintTouched);
 }
 

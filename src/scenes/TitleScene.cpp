@@ -1,9 +1,11 @@
 #include "scenes/TitleScene.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 
+#include "platform/adsdk/AdOverlay.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/SpriteLoading.h"
@@ -161,13 +163,15 @@ void BuildPlayerName(GameObject& screen, TitleManager& title) {
 }
 
 void BuildCrossPromotion(GameObject& screen) {
-    AddLabel(screen, "MoreGames", "More games", 24, {0, 232}, AnchorV::Bottom);
+    // Above a banner's strip when the run shows one.
+    const float y = std::max(125.0f, AdBanner::ReservedHeight() + 81);
+    AddLabel(screen, "MoreGames", "More games", 24, {0, y + 107}, AnchorV::Bottom);
     auto& strip = Child(screen, "CrossPromotion").AddComponent<CenterOnChild>();
     // One game at a time: whichever the pager centres stands in the middle, with no half-empty
     // window at either end of the list.
     strip.size = {150, 150};
     strip.spacing = 150;
-    strip.SetAnchor(AnchorH::Center, AnchorV::Bottom, {0, 125});
+    strip.SetAnchor(AnchorH::Center, AnchorV::Bottom, {0, y});
     for (const Promotion& game : kPromotions) {
         GameObject& entry = Child(strip.GetGameObject(), game.name);
         auto& card = entry.AddComponent<Button>();

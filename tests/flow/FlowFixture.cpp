@@ -50,6 +50,7 @@ void FlowTest::StartGame(int level, int score, int hints, bool tapOverlay) {
     o.servicesFile = (dir.Path() / "no-services.json").string();
     o.screenWidth = screenWidth;
     o.screenHeight = screenHeight;
+    o.noAds = true;  // the test's own networks stand in for the ad SDKs
     app = std::make_unique<App>(o);
     ASSERT_EQ(app->Start(), 0);
     // The scene is built; its board starts in the first frame and reads the progress then.

@@ -7,7 +7,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from pawdraw import common  # noqa: E402
-from pawdraw import animals, appicon, buttons, demo, docs, extras, fonts, screens, sheet, sound, tiles  # noqa: E402
+from pawdraw import ads, animals, appicon, buttons, demo, docs, extras, fonts, screens, sheet, sound, tiles  # noqa: E402
 
 STEPS = [
     ("animals", animals.build),
@@ -16,6 +16,7 @@ STEPS = [
     ("screens", screens.build),
     ("demo pages", demo.build),
     ("cross-promotion, battle and effects", extras.build),
+    ("ad test creatives", ads.build),
     ("font", fonts.build),
     ("sound", sound.build),
     ("application icon", appicon.build),

@@ -1,0 +1,222 @@
+#include "platform/adsdk/AdOverlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/services/Device.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UIRoot.h"
+#include "platform/ui/UISprite.h"
+
+namespace pawpath {
+namespace {
+
+constexpr Vec2 kCreativeSize{600, 750};
+constexpr Vec2 kCloseSize{84, 84};
+constexpr Color kLight{1, 1, 1, 1};
+constexpr Color kSoft{1, 1, 1, 0.75f};
+
+template <class W>
+W& AddWidget(GameObject& parent, const char* name, int depth) {
+    W& w = GameObject::Create(name, &parent).AddComponent<W>();
+    w.depth = depth;
+    return w;
+}
+
+Label& AddText(GameObject& parent, const char* name, int depth, const std::string& text, int points, Color color) {
+    Label& label = AddWidget<Label>(parent, name, depth);
+    label.SetText(text);
+    label.look.points = points;
+    label.look.color = color;
+    label.look.shadow = true;
+    return label;
+}
+
+}  // namespace
+
+AdOverlay& AdOverlay::Show(FullScreenShow show) {
+    const int depth = kDepth + 10 * static_cast<int>(FindObjectsOfType<AdOverlay>().size());
+    const std::string network = show.network;
+    const AdCreative creative = show.creative;
+    const bool skippable = show.skippable;
+    Engine::Batch batch(Engine::Current());
+    GameObject& root = GameObject::Create("AdOverlay");
+    GameObject::DontDestroyOnLoad(root);
+    Widget& frame = root.AddComponent<Widget>();
+    frame.Stretch();
+    frame.depth = depth;
+    AdOverlay& overlay = root.AddComponent<AdOverlay>(std::move(show));
+
+    UISprite& backdrop = AddWidget<UISprite>(root, "Backdrop", depth + 1);
+    backdrop.SetSprite(kBackdropPicture);
+    backdrop.Stretch();
+    backdrop.blocksPointer = true;
+
+    Label& name = AddText(root, "Network", depth + 2, network + " \xC2\xB7 test ad", 26, kSoft);
+    name.SetAnchor(AnchorH::Left, AnchorV::Top, {40, -56});
+    name.pivot = {0, 0.5f};
+    name.SetAlignment(sdl::TextAlign::Left);
+    overlay.countdownLabel = &AddText(root, "Countdown", depth + 2, "", 30, kLight);
+    overlay.countdownLabel->SetAnchor(AnchorH::Center, AnchorV::Top, {0, -56});
+
+    Button& picture = AddWidget<Button>(root, "Creative", depth + 2);
+    picture.SetSprite(creative.picture);
+    picture.size = kCreativeSize;
+    picture.SetAnchor(AnchorH::Center, AnchorV::Center, {0, 40});
+    picture.onClick.Set(&overlay, &AdOverlay::Click);
+    overlay.creativeButton = &picture;
+    Label& title = AddText(root, "Title", depth + 2, creative.title, 44, kLight);
+    title.SetAnchor(AnchorH::Center, AnchorV::Center, {0, -kCreativeSize.y / 2 - 20});
+    Label& hint = AddText(root, "StoreHint", depth + 2, "Tap the picture to see it in the store", 24, kSoft);
+    hint.SetAnchor(AnchorH::Center, AnchorV::Center, {0, -kCreativeSize.y / 2 - 72});
+
+    Button& close = AddWidget<Button>(root, "Close", depth + 3);
+    close.SetSprite(kClosePicture);
+    close.size = kCloseSize;
+    close.SetAnchor(AnchorH::Right, AnchorV::Top, {-62, -56});
+    close.onClick.Set(&overlay, &AdOverlay::Close);
+    close.GetGameObject().SetActive(false);
+    overlay.closeButton = &close;
+    overlay.closeCaption = &AddText(root, "CloseCaption", depth + 3, skippable ? "Skip" : "Close", 26, kLight);
+    overlay.closeCaption->SetAnchor(AnchorH::Right, AnchorV::Top, {-150, -56});
+    overlay.closeCaption->GetGameObject().SetActive(false);
+    overlay.countdownText_.reserve(32);
+    overlay.Refresh();
+    return overlay;
+}
+
+AdOverlay* AdOverlay::Top() {
+    AdOverlay* top = nullptr;
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine) return nullptr;
+    engine->ForEachComponent([&](Component& c) {
+        if (auto* overlay = dynamic_cast<AdOverlay*>(&c); overlay && !overlay->closing_) top = overlay;
+    });
+    return top;
+}
+
+Button* AdOverlay::CloseControl() const {
+    Button* button = closeButton.Get();
+    return button && button->GetGameObject().ActiveInHierarchy() && !closing_ ? button : nullptr;
+}
+
+Button* AdOverlay::Creative() const { return closing_ ? nullptr : creativeButton.Get(); }
+
+double AdOverlay::Remaining() const { return std::max(0.0, show_.videoSeconds - watched_); }
+
+void AdOverlay::Update() {
+    if (closing_) return;
+    watched_ += Time::UnscaledDeltaTime();
+    if (!ended_ && watched_ >= show_.videoSeconds) {
+        ended_ = true;
+        if (show_.onVideoEnded) show_.onVideoEnded();
+    }
+    Refresh();
+}
+
+void AdOverlay::Refresh() {
+    const int second = ended_ ? 0 : static_cast<int>(std::ceil(Remaining()));
+    if (second != shownSecond_ && countdownLabel) {
+        shownSecond_ = second;
+        countdownText_.clear();
+        if (!ended_) {
+            countdownText_ += show_.skippable ? "Video ends in " : "Ad ends in ";
+            countdownText_ += std::to_string(second);
+            countdownText_ += " s";
+        } else {
+            countdownText_ += show_.skippable ? "Video complete" : "Thanks for watching";
+        }
+        countdownLabel->SetText(countdownText_);
+    }
+    const bool closable = watched_ >= show_.closeAfter || ended_;
+    if (closeButton && closable != closeButton->GetGameObject().ActiveSelf()) {
+        closeButton->GetGameObject().SetActive(closable);
+        if (closeCaption) closeCaption->GetGameObject().SetActive(closable);
+    }
+    if (closeCaption && show_.skippable && ended_ && closeCaption->Text() != "Close") closeCaption->SetText("Close");
+}
+
+void AdOverlay::Close() {
+    if (closing_) return;
+    closing_ = true;
+    GameObject::Destroy(&GetGameObject());
+    if (show_.onClosed) show_.onClosed(ended_);
+}
+
+void AdOverlay::Click() {
+    if (!closing_ && show_.onClicked) show_.onClicked();
+}
+
+int AdBanner::SmartBannerHeight(int screenWidth, int screenHeight) {
+    const double density = std::max(1.0, screenWidth / 360.0);
+    const double tallDp = screenHeight / density;
+    const int dp = tallDp > 720 ? 90 : 50;
+    return static_cast<int>(std::lround(dp * density));
+}
+
+float AdBanner::DesignHeight() {
+    const UICanvas canvas = UICanvas::Current();
+    return static_cast<float>(SmartBannerHeight(canvas.screenWidth, canvas.screenHeight)) / canvas.scale;
+}
+
+AdBanner& AdBanner::Create(std::string network, std::function<void()> onClicked) {
+    Engine::Batch batch(Engine::Current());
+    GameObject& root = GameObject::Create("AdBanner");
+    GameObject::DontDestroyOnLoad(root);
+    Widget& strip = root.AddComponent<Widget>();
+    const float height = DesignHeight();
+    strip.Stretch(true, false);
+    strip.size.y = height;
+    strip.SetAnchor(AnchorH::Center, AnchorV::Bottom, {0, height / 2});
+    strip.depth = kDepth;
+    const std::string name = network;
+    AdBanner& banner = root.AddComponent<AdBanner>(std::move(network), std::move(onClicked));
+
+    UISprite& backdrop = AddWidget<UISprite>(root, "Backdrop", kDepth + 1);
+    backdrop.SetSprite(AdOverlay::kBackdropPicture);
+    backdrop.Stretch();
+    // The whole strip is the ad: a touch anywhere on it is a click.
+    Button& area = AddWidget<Button>(root, "Creative", kDepth + 2);
+    area.Stretch();
+    area.onClick.Set(&banner, &AdBanner::Click);
+    const float iconSide = height * 0.78f;
+    UISprite& icon = AddWidget<UISprite>(root, "Icon", kDepth + 3);
+    icon.size = {iconSide, iconSide};
+    icon.SetAnchor(AnchorH::Left, AnchorV::Center, {24 + iconSide / 2, 0});
+    banner.iconSprite = &icon;
+    const int points = height > 150 ? 40 : 30;
+    Label& title = AddText(root, "Title", kDepth + 3, "", points, kLight);
+    title.SetAnchor(AnchorH::Left, AnchorV::Center, {48 + iconSide, points * 0.35f});
+    title.pivot = {0, 0.5f};
+    title.SetAlignment(sdl::TextAlign::Left);
+    banner.titleLabel = &title;
+    Label& tag = AddText(root, "Tag", kDepth + 3, "Ad \xC2\xB7 " + name + " \xC2\xB7 free to play", points * 6 / 10, kSoft);
+    tag.SetAnchor(AnchorH::Left, AnchorV::Center, {48 + iconSide, -points * 0.6f});
+    tag.pivot = {0, 0.5f};
+    tag.SetAlignment(sdl::TextAlign::Left);
+    Label& action = AddText(root, "Install", kDepth + 3, "INSTALL", points, Color{1, 0.85f, 0.3f, 1});
+    action.SetAnchor(AnchorH::Right, AnchorV::Center, {-90, 0});
+    root.SetActive(false);
+    return banner;
+}
+
+void AdBanner::SetCreative(const AdCreative& creative) {
+    if (iconSprite) iconSprite->SetSprite(creative.icon, true);
+    if (titleLabel) titleLabel->SetText(creative.title);
+}
+
+void AdBanner::SetVisible(bool visible) { GetGameObject().SetActive(visible); }
+
+bool AdBanner::Visible() const { return GetGameObject().ActiveSelf(); }
+
+void AdBanner::Remove() { GameObject::Destroy(&GetGameObject()); }
+
+void AdBanner::Click() {
+    if (onClicked_) onClicked_();
+}
+
+}  // namespace pawpath

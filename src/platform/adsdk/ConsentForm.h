@@ -1,0 +1,35 @@
+#pragma once
+// The consent form the consent SDK shows in the game: why we ask, and two answers. It lies above
+// every screen (under a full-screen ad) and takes every touch until it is answered.
+#include <functional>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+
+namespace pawpath {
+
+class Button;
+
+class ConsentForm : public Component {
+public:
+    static constexpr int kDepth = 250000;
+
+    static ConsentForm& Show(std::function<void(bool agreed)> answered);
+    static ConsentForm* Open();
+
+    explicit ConsentForm(std::function<void(bool)> answered) : answered_(std::move(answered)) {}
+
+    void Agree() { Answer(true); }
+    void Decline() { Answer(false); }
+
+    Ref<Button> agreeButton;
+    Ref<Button> declineButton;
+
+private:
+    void Answer(bool agreed);
+
+    std::function<void(bool)> answered_;
+    bool done_ = false;
+};
+
+}  // namespace pawpath

@@ -1,0 +1,102 @@
+#include "platform/adsdk/TaskRunner.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/services/Log.h"
+
+namespace pawpath {
+namespace {
+
+// A worker that has not finished trivial work in this long is stuck; the main loop goes on.
+constexpr auto kHandOverWait = std::chrono::milliseconds(200);
+
+template <class Timed>
+std::vector<typename Timed::value_type> TakeDue(Timed& waiting, double now) {
+    std::vector<typename Timed::value_type> due;
+    auto split = std::stable_partition(waiting.begin(), waiting.end(), [now](const auto& t) { return t.due > now; });
+    due.assign(std::make_move_iterator(split), std::make_move_iterator(waiting.end()));
+    waiting.erase(split, waiting.end());
+    return due;
+}
+
+}  // namespace
+
+ThreadTaskRunner::ThreadTaskRunner() : worker_([this] { WorkerLoop(); }) {}
+
+ThreadTaskRunner::~ThreadTaskRunner() { Stop(); }
+
+void ThreadTaskRunner::Submit(double latencySeconds, Work work) {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+    }
+    waiting_.push_back({now_ + std::max(0.0, latencySeconds), std::move(work)});
+}
+
+void ThreadTaskRunner::Advance(double now) {
+    now_ = now;
+    std::unique_lock lock(mutex_);
+    if (stopping_) return;
+    // What the worker took at the last frame answers by this one.
+    if (!finished_.wait_for(lock, kHandOverWait, [this] { return handedOver_.empty() && running_ == 0; }))
+        Log::Error("QV_AdSdk worker is late: its answers come at a later frame");
+    std::vector<Timed> due = TakeDue(waiting_, now);
+    if (due.empty()) return;
+    for (Timed& t : due) handedOver_.push_back(std::move(t.work));
+    lock.unlock();
+    wake_.notify_one();
+}
+
+void ThreadTaskRunner::Stop() {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_ && !worker_.joinable()) return;
+        stopping_ = true;
+        handedOver_.clear();
+    }
+    wake_.notify_one();
+    if (worker_.joinable()) worker_.join();
+    waiting_.clear();
+}
+
+int ThreadTaskRunner::Pending() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(waiting_.size() + handedOver_.size()) + running_;
+}
+
+void ThreadTaskRunner::WorkerLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !handedOver_.empty(); });
+        if (stopping_) break;
+        Work work = std::move(handedOver_.front());
+        handedOver_.pop_front();
+        ++running_;
+        lock.unlock();
+        work();
+        work = nullptr;  // what it captured goes on this thread, before the main loop is told
+        lock.lock();
+        --running_;
+        if (handedOver_.empty() && running_ == 0) finished_.notify_all();
+    }
+    finished_.notify_all();
+}
+
+void MainLoopTaskRunner::Submit(double latencySeconds, Work work) {
+    if (stopped_) return;
+    waiting_.push_back({now_ + std::max(0.0, latencySeconds), std::move(work)});
+}
+
+void MainLoopTaskRunner::Advance(double now) {
+    now_ = now;
+    if (stopped_) return;
+    for (Timed& t : TakeDue(waiting_, now)) t.work();
+}
+
+void MainLoopTaskRunner::Stop() {
+    stopped_ = true;
+    waiting_.clear();
+}
+
+}  // namespace pawpath
