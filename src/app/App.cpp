@@ -121,6 +121,8 @@ int App::Start() {
     // Pictures are made at twice the design size; in memory they need only the screen's size.
     resources_->SetPictureScale(PictureScaleForScreen(display_->Width(), display_->Height()));
     canvas_ = std::make_unique<sdl::Canvas>(*display_);
+    // Headless, the frame stays in memory: only what changed is drawn again.
+    if (!options_.fullRedraw) canvas_->SetIncremental(true);
     input_ = std::make_unique<sdl::Input>(*display_);
     graphics_ = std::make_unique<ScopedGraphics>(display_.get(), resources_.get(), canvas_.get());
     audioBackend_ = std::make_unique<ScopedAudioBackend>(audio_.get(), resources_.get());
@@ -269,6 +271,7 @@ void App::Draw() {
     world_->Draw(*canvas_, display_->Width(), display_->Height());
     ui_->Draw(*canvas_, resources_.get(), display_.get());
     engine_->CallOnGUI();
+    canvas_->EndFrame();
 }
 
 void App::WaitForFrameRate(Clock::time_point frameStart) const {

@@ -78,6 +78,7 @@ public:
     Engine& GetEngine() { return *engine_; }
     sdl::Display& Display() { return *display_; }
     sdl::Input& Input() { return *input_; }
+    sdl::Canvas& Canvas() { return *canvas_; }
     UISystem& UI() { return *ui_; }
     const FrameStats& Stats() const { return stats_; }
     // Counts the heap allocations of every frame for --stats (null: not counted).

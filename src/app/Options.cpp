@@ -45,7 +45,10 @@ std::string Usage() {
            "  --offline             the device reports no network\n"
            "  --remote-config URL   fetch the remote settings from URL (http, https or file)\n"
            "  --services FILE       the services file (default assets/services.json)\n"
-           "  --stats               print frame time percentiles at exit\n"
+           "  --stats               print frame time percentiles and heap allocations per frame\n"
+           "                        at exit\n"
+           "  --full-redraw         headless, draw the whole screen every frame (not only what\n"
+           "                        changed)\n"
            "  --preview-level N     lay out level N for a designer's look\n"
            "  --autoplay            a bot plays the board through the pointer\n"
            "  --levels N            with --autoplay: quit after N cleared levels\n"
@@ -80,6 +83,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.stats = true;
         } else if (arg == "--verbose") {
             o.verbose = true;
+        } else if (arg == "--full-redraw") {
+            o.fullRedraw = true;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
         } else if (arg == "--no-ads") {

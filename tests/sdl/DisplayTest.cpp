@@ -175,7 +175,7 @@ TEST(SdlDisplay, SteadySpritesAreDrawnFromAResizedCopyThatLooksTheSame) {
     auto halves = HalvesTexture(*display);
     ResizeCache cache(*display, 8);
     EXPECT_EQ(cache.Get(*halves, std::nullopt, 80, 80), nullptr);
-    const Texture* copy = cache.Get(*halves, std::nullopt, 80, 80);
+    const TexturePtr copy = cache.Get(*halves, std::nullopt, 80, 80);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Width(), 80);
     EXPECT_EQ(cache.Get(*halves, std::nullopt, 80, 80), copy);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/sdl/Display.h"
 
@@ -47,6 +48,52 @@ bool ClipToScreen(SDL_Rect& src, SDL_FRect& dst, float width, float height) {
     return true;
 }
 
+// The screen is compared with the last frame in squares of this many pixels.
+constexpr int kSquare = 32;
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h * 0xff51afd7ed558ccdull;
+}
+std::uint64_t Bits(float f) {
+    std::uint32_t u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+std::uint64_t Pack(Rgba c) { return std::uint64_t(c.r) | std::uint64_t(c.g) << 8 | std::uint64_t(c.b) << 16 | std::uint64_t(c.a) << 24; }
+std::uint64_t Pack(const PixelRect& r) {
+    return std::uint64_t(std::uint16_t(r.x)) | std::uint64_t(std::uint16_t(r.y)) << 16 |
+           std::uint64_t(std::uint16_t(r.w)) << 32 | std::uint64_t(std::uint16_t(r.h)) << 48;
+}
+
+// The canvas keeps rectangles in its own types; SDL's at the calls.
+SDL_Rect Sdl(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+SDL_FRect Sdl(const RectF& r) { return {r.x, r.y, r.w, r.h}; }
+bool Intersect(const PixelRect& a, const PixelRect& b, PixelRect& out) {
+    const SDL_Rect sa = Sdl(a), sb = Sdl(b);
+    SDL_Rect o{};
+    const bool any = SDL_IntersectRect(&sa, &sb, &o) == SDL_TRUE;
+    out = {o.x, o.y, o.w, o.h};
+    return any;
+}
+bool Overlap(const PixelRect& a, const PixelRect& b) {
+    const SDL_Rect sa = Sdl(a), sb = Sdl(b);
+    return SDL_HasIntersection(&sa, &sb) == SDL_TRUE;
+}
+PixelRect Union(const PixelRect& a, const PixelRect& b) {
+    const SDL_Rect sa = Sdl(a), sb = Sdl(b);
+    SDL_Rect o{};
+    SDL_UnionRect(&sa, &sb, &o);
+    return {o.x, o.y, o.w, o.h};
+}
+
+// The whole pixels a float rectangle may touch, with a pixel to spare for filtering.
+PixelRect Around(float x, float y, float w, float h) {
+    const int x0 = int(std::floor(x)) - 1, y0 = int(std::floor(y)) - 1;
+    const int x1 = int(std::ceil(x + w)) + 1, y1 = int(std::ceil(y + h)) + 1;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 std::size_t ScreenBytes(const Display& display) {
     return std::size_t(display.Width()) * std::size_t(display.Height()) * 4;
 }
@@ -60,21 +107,72 @@ Canvas::Canvas(Display& display, std::size_t textCacheEntries)
       text_(display, textCacheEntries, kTextHalfScreens * ScreenBytes(display) / 2),
       resized_(display, kResizedCopies, kResizedScreens * ScreenBytes(display)) {}
 
+void Canvas::SetClip(const std::optional<PixelRect>& clip) {
+    clip_ = clip;
+    if (!incremental_) {
+        const SDL_Rect r = clip ? Sdl(*clip) : SDL_Rect{};
+        SDL_RenderSetClipRect(display_.Native(), clip ? &r : nullptr);
+    }
+}
+
+bool Canvas::SetIncremental(bool on) {
+    if (on && !(display_.Headless() && software_ && display_.FramePixels())) return false;
+    if (incremental_ && !on) EndFrame();
+    incremental_ = on;
+    invalidated_ = true;
+    commands_.clear();
+    if (on) {
+        squaresX_ = (display_.Width() + kSquare - 1) / kSquare;
+        squaresY_ = (display_.Height() + kSquare - 1) / kSquare;
+        const std::size_t squares = std::size_t(squaresX_) * std::size_t(squaresY_);
+        squareHash_.assign(squares, 0);
+        lastSquareHash_.assign(squares, 0);
+        damaged_.assign(squares, 0);
+        commands_.reserve(2048);
+        rectangles_.reserve(squares);
+    }
+    return true;
+}
+
+void Canvas::Submit(Command command) {
+    if (clip_) {
+        command.clipped = true;
+        command.clip = *clip_;
+    }
+    if (!incremental_) {
+        Run(command);
+        return;
+    }
+    const PixelRect screen{0, 0, display_.Width(), display_.Height()};
+    if (command.clipped && !Intersect(command.bounds, command.clip, command.bounds)) return;
+    if (!Intersect(command.bounds, screen, command.bounds)) return;
+    std::uint64_t h = Mix(std::uint64_t(command.kind), command.texture ? command.texture->Id() : 0);
+    h = Mix(h, command.hasSource ? Pack(command.src) : 0);
+    for (float f : {command.dst.x, command.dst.y, command.dst.w, command.dst.h, command.degrees}) h = Mix(h, Bits(f));
+    h = Mix(h, Pack(command.colour) | std::uint64_t(command.flip) << 32 | std::uint64_t(command.copy) << 40 |
+                   std::uint64_t(command.nearest) << 41 | std::uint64_t(command.direct) << 42 |
+                   std::uint64_t(command.clipped) << 43);
+    command.hash = Mix(h, command.clipped ? Pack(command.clip) : 0);
+    commands_.push_back(std::move(command));
+}
+
 void Canvas::Clear(Rgba colour) {
-    SDL_Renderer* r = display_.Native();
-    SDL_SetRenderDrawColor(r, colour.r, colour.g, colour.b, colour.a);
-    SDL_RenderClear(r);
+    Command c;
+    c.kind = Kind::Clear;
+    c.colour = colour;
+    c.bounds = {0, 0, display_.Width(), display_.Height()};
+    Submit(std::move(c));
 }
 
 void Canvas::FillRect(const RectF& rect, Rgba colour) {
     if (colour.a == 0) return;
-    SDL_Renderer* r = display_.Native();
-    SDL_SetRenderDrawColor(r, colour.r, colour.g, colour.b, colour.a);
-    const SDL_FRect area{rect.x, rect.y, rect.w, rect.h};
-    // An opaque fill is a plain store, far cheaper than a blend that changes nothing.
-    if (colour.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRectF(r, &area);
-    if (colour.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    Command c;
+    c.kind = Kind::Fill;
+    c.colour = colour;
+    c.dst = {rect.x, rect.y, rect.w, rect.h};
+    c.copy = colour.a == 255;
+    c.bounds = Around(rect.x, rect.y, rect.w, rect.h);
+    Submit(std::move(c));
 }
 
 void Canvas::DrawTexture(const Texture& texture, const TextureDraw& how) {
@@ -92,84 +190,291 @@ void Canvas::DrawTexture(const Texture& texture, const TextureDraw& how) {
         return;
     }
     SDL_Rect src{};
-    const SDL_Rect* srcPtr = nullptr;
+    Command c;
+    c.kind = Kind::Texture;
+    c.colour = how.tint;
+    c.degrees = how.degrees;
+    c.flip = flip;
     if (how.source) {
-        src = {how.source->x, how.source->y, how.source->w, how.source->h};
-        srcPtr = &src;
+        src = Sdl(*how.source);
+        c.hasSource = true;
     }
     const Texture* drawn = &texture;
-    bool nearest = false;
+    bool oneToOne = false;
     if (software_) {
         const int iw = int(std::lround(w)), ih = int(std::lround(h));
         const bool scaled = how.source ? (iw != src.w || ih != src.h) : (iw != texture.Width() || ih != texture.Height());
-        if (const Texture* copy = scaled ? resized_.Get(texture, how.source, iw, ih) : nullptr) {
-            drawn = copy;
-            srcPtr = nullptr;
+        if (TexturePtr copy = scaled ? resized_.Get(texture, how.source, iw, ih) : nullptr) {
+            drawn = copy.get();
+            c.pinned = std::move(copy);
+            c.hasSource = false;
         }
         // The software renderer cuts a rectangle down to whole pixels: a picture drawn a fraction
         // short of its size would be resampled, through a temporary as large as itself, every
         // frame. Drawn 1:1, it lands on whole pixels at exactly its size.
-        const int shownW = srcPtr ? src.w : drawn->Width(), shownH = srcPtr ? src.h : drawn->Height();
+        const int shownW = c.hasSource ? src.w : drawn->Width(), shownH = c.hasSource ? src.h : drawn->Height();
         if (shownW == iw && shownH == ih) {
+            oneToOne = true;
             dst = {std::round(dst.x), std::round(dst.y), float(iw), float(ih)};
             const bool blended = !(drawn->Opaque() && how.tint.a == 255);
-            const PixelRect part{src.x, src.y, src.w, src.h};
-            if (blended && how.degrees == 0 && flip == SDL_FLIP_NONE &&
-                display_.BlendDirect(*drawn, srcPtr ? &part : nullptr, int(dst.x), int(dst.y), how.tint)) {
-                return;
-            }
+            c.direct = blended && how.degrees == 0 && flip == SDL_FLIP_NONE;
         } else if (how.degrees == 0 && flip == SDL_FLIP_NONE) {
             // Scaled (a size that changes), the software renderer first scales the picture into
             // a temporary as large as the draw when it crosses the screen's edge, or when it is
             // blended with linear filtering. Only the part on screen is drawn; and a picture of
             // half the screen or more drawn near its size (an overlay pressed) samples nearest
             // for those few frames, which at that scale looks the same.
-            if (!srcPtr) src = {0, 0, drawn->Width(), drawn->Height()};
-            srcPtr = &src;
+            if (!c.hasSource) src = {0, 0, drawn->Width(), drawn->Height()};
+            c.hasSource = true;
             const float sx = float(iw) / float(shownW), sy = float(ih) / float(shownH);
             const bool nearOneToOne = sx > 0.8f && sx < 1.25f && sy > 0.8f && sy < 1.25f;
-            nearest = nearOneToOne && 2 * std::size_t(iw) * std::size_t(ih) >= screenPixels_;
+            c.nearest = nearOneToOne && 2 * std::size_t(iw) * std::size_t(ih) >= screenPixels_;
             if (!ClipToScreen(src, dst, float(display_.Width()), float(display_.Height()))) return;
         }
     }
-    SDL_Texture* native = drawn->Native();
-    if (!native) return;
-    Tint(native, how.tint);
+    c.texture = drawn;
+    c.src = {src.x, src.y, src.w, src.h};
+    c.dst = {dst.x, dst.y, dst.w, dst.h};
     // An opaque picture drawn whole and upright is a straight copy, much cheaper than a blend.
-    const bool copy = drawn->Opaque() && how.tint.a == 255 && how.degrees == 0;
-    SDL_SetTextureBlendMode(native, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    c.copy = drawn->Opaque() && how.tint.a == 255 && how.degrees == 0;
+    c.exact = oneToOne && how.degrees == 0 && flip == SDL_FLIP_NONE;
+    if (how.degrees == 0) {
+        c.bounds = Around(dst.x, dst.y, dst.w, dst.h);
+    } else {
+        const float radius = 0.5f * std::hypot(dst.w, dst.h);
+        const float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
+        c.bounds = Around(cx - radius, cy - radius, 2 * radius, 2 * radius);
+    }
+    Submit(std::move(c));
+}
+
+void Canvas::DrawText(const Font& font, int points, std::string_view text, PointF anchor, const TextStyle& style) {
+    TexturePtr texture = text_.Get(font, points, text, style.wrapWidth, style.align);
+    if (!texture || style.colour.a == 0) return;
+    const auto w = float(texture->Width()), h = float(texture->Height());
+    float left = anchor.x;
+    if (style.align == TextAlign::Centre) left -= w / 2;
+    if (style.align == TextAlign::Right) left -= w;
+    Command c;
+    c.kind = Kind::Text;
+    c.colour = style.colour;
+    // Whole pixels keep glyph edges sharp.
+    c.dst = {std::round(left), std::round(anchor.y), w, h};
+    c.bounds = Around(c.dst.x, c.dst.y, w, h);
+    c.texture = texture.get();
+    c.pinned = std::move(texture);
+    Submit(std::move(c));
+}
+
+SizeF Canvas::MeasureText(const Font& font, int points, std::string_view text, const TextStyle& style) {
+    const TexturePtr texture = text_.Get(font, points, text, style.wrapWidth, style.align);
+    if (!texture) return {};
+    return {float(texture->Width()), float(texture->Height())};
+}
+
+void Canvas::Run(const Command& c) {
+    SDL_Renderer* r = display_.Native();
+    switch (c.kind) {
+        case Kind::Clear:
+            SDL_SetRenderDrawColor(r, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
+            if (incremental_) {
+                // A clear ignores the clip; a fill of the screen that replaces keeps to it.
+                const SDL_Rect all{0, 0, display_.Width(), display_.Height()};  // whole screen
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                SDL_RenderFillRect(r, &all);
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            } else {
+                SDL_RenderClear(r);
+            }
+            break;
+        case Kind::Fill:
+            SDL_SetRenderDrawColor(r, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
+            // An opaque fill is a plain store, far cheaper than a blend that changes nothing.
+            if (c.copy) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+            {
+                const SDL_FRect area = Sdl(c.dst);
+                SDL_RenderFillRectF(r, &area);
+            }
+            if (c.copy) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            break;
+        case Kind::Texture: RunTexture(c); break;
+        case Kind::Text:
+            if (SDL_Texture* native = c.texture->Native()) {
+                Tint(native, c.colour);
+                const SDL_FRect area = Sdl(c.dst);
+                SDL_RenderCopyF(r, native, nullptr, &area);
+            }
+            break;
+    }
+}
+
+void Canvas::RunTexture(const Command& c) {
+    const SDL_Rect src = Sdl(c.src);
+    const SDL_FRect dst = Sdl(c.dst);
+    const SDL_Rect* srcPtr = c.hasSource ? &src : nullptr;
+    if (c.direct && display_.BlendDirect(*c.texture, c.hasSource ? &c.src : nullptr, int(dst.x), int(dst.y), c.colour)) {
+        return;
+    }
+    SDL_Texture* native = c.texture->Native();
+    if (!native) return;
+    Tint(native, c.colour);
+    SDL_SetTextureBlendMode(native, c.copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // The plain copy is the software renderer's fast path; rotation and mirroring need the other.
-    if (nearest) SDL_SetTextureScaleMode(native, SDL_ScaleModeNearest);
-    if (how.degrees == 0 && flip == SDL_FLIP_NONE) {
+    if (c.nearest) SDL_SetTextureScaleMode(native, SDL_ScaleModeNearest);
+    if (c.degrees == 0 && c.flip == SDL_FLIP_NONE) {
         SDL_RenderCopyF(display_.Native(), native, srcPtr, &dst);
     } else {
-        SDL_RenderCopyExF(display_.Native(), native, srcPtr, &dst, how.degrees, nullptr, SDL_RendererFlip(flip));
+        SDL_RenderCopyExF(display_.Native(), native, srcPtr, &dst, c.degrees, nullptr, SDL_RendererFlip(c.flip));
     }
-    if (nearest) {
+    if (c.nearest) {
         SDL_RenderFlush(display_.Native());  // the queued copy reads the mode when it runs
         SDL_SetTextureScaleMode(native, SDL_ScaleModeLinear);
     }
 }
 
-void Canvas::DrawText(const Font& font, int points, std::string_view text, PointF anchor, const TextStyle& style) {
-    const Texture* texture = text_.Get(font, points, text, style.wrapWidth, style.align);
-    if (!texture || style.colour.a == 0) return;
-    SDL_Texture* native = texture->Native();
-    if (!native) return;
-    Tint(native, style.colour);
-    const auto w = float(texture->Width()), h = float(texture->Height());
-    float left = anchor.x;
-    if (style.align == TextAlign::Centre) left -= w / 2;
-    if (style.align == TextAlign::Right) left -= w;
-    // Whole pixels keep glyph edges sharp.
-    const SDL_FRect dst{std::round(left), std::round(anchor.y), w, h};
-    SDL_RenderCopyF(display_.Native(), native, nullptr, &dst);
+// Every command that reaches `area` (the whole screen when null), cut to it.
+void Canvas::RunFrame(const PixelRect* area) {
+    SDL_Renderer* r = display_.Native();
+    const PixelRect all = area ? *area : PixelRect{0, 0, display_.Width(), display_.Height()};
+    for (const Command& c : commands_) {
+        if (!Overlap(all, c.bounds)) continue;
+        PixelRect cut = all;
+        if (c.clipped && !Intersect(cut, c.clip, cut)) continue;
+        const SDL_Rect clip = Sdl(cut);
+        SDL_RenderSetClipRect(r, &clip);
+        Run(c);
+    }
+    SDL_RenderSetClipRect(r, nullptr);
 }
 
-SizeF Canvas::MeasureText(const Font& font, int points, std::string_view text, const TextStyle& style) {
-    const Texture* texture = text_.Get(font, points, text, style.wrapWidth, style.align);
-    if (!texture) return {};
-    return {float(texture->Width()), float(texture->Height())};
+void Canvas::FindDamage() {
+    std::fill(squareHash_.begin(), squareHash_.end(), 0);
+    const auto squaresOf = [this](const PixelRect& b, auto each) {
+        const int x0 = std::max(0, b.x / kSquare), y0 = std::max(0, b.y / kSquare);
+        const int x1 = std::min(squaresX_ - 1, (b.x + b.w - 1) / kSquare);
+        const int y1 = std::min(squaresY_ - 1, (b.y + b.h - 1) / kSquare);
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) each(std::size_t(y) * std::size_t(squaresX_) + std::size_t(x));
+        }
+    };
+    for (const Command& c : commands_) {
+        squaresOf(c.bounds, [&](std::size_t i) { squareHash_[i] = Mix(squareHash_[i], c.hash); });
+    }
+    for (std::size_t i = 0; i < squareHash_.size(); ++i) {
+        damaged_[i] = invalidated_ || squareHash_[i] != lastSquareHash_[i];
+    }
+    // A draw that would land differently when cut is drawn whole: all of its squares, once any is.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const Command& c : commands_) {
+            if (c.exact) continue;
+            bool touched = false, whole = true;
+            squaresOf(c.bounds, [&](std::size_t i) {
+                touched = touched || damaged_[i];
+                whole = whole && damaged_[i];
+            });
+            if (!touched || whole) continue;
+            squaresOf(c.bounds, [&](std::size_t i) { damaged_[i] = 1; });
+            grew = true;
+        }
+    }
+    std::swap(squareHash_, lastSquareHash_);
+}
+
+void Canvas::DamageToRectangles() {
+    rectangles_.clear();
+    const int width = display_.Width(), height = display_.Height();
+    // Runs of damaged squares along each row of squares; a run just under a rectangle of the
+    // same columns lengthens it. The rectangles never overlap.
+    for (int y = 0; y < squaresY_; ++y) {
+        const std::uint8_t* row = damaged_.data() + std::size_t(y) * std::size_t(squaresX_);
+        for (int x = 0; x < squaresX_;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < squaresX_ && row[end]) ++end;
+            const PixelRect run{x * kSquare, y * kSquare, std::min(end * kSquare, width) - x * kSquare,
+                               std::min((y + 1) * kSquare, height) - y * kSquare};
+            const auto above = std::find_if(rectangles_.begin(), rectangles_.end(), [&](const PixelRect& r) {
+                return r.x == run.x && r.w == run.w && r.y + r.h == run.y;
+            });
+            if (above != rectangles_.end()) {
+                above->h += run.h;
+            } else {
+                rectangles_.push_back(run);
+            }
+            x = end;
+        }
+    }
+    // A draw that is drawn whole must not be cut by a rectangle's edge either: the rectangles it
+    // reaches become one, and so does every rectangle that one then overlaps.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const Command& c : commands_) {
+            if (c.exact) continue;
+            int reached = 0;
+            bool held = false;
+            for (const PixelRect& r : rectangles_) {
+                if (!Overlap(r, c.bounds)) continue;
+                ++reached;
+                PixelRect both{};
+                Intersect(r, c.bounds, both);
+                held = both.x == c.bounds.x && both.y == c.bounds.y && both.w == c.bounds.w && both.h == c.bounds.h;
+            }
+            if (reached == 0 || (reached == 1 && held)) continue;
+            PixelRect joined = c.bounds;
+            for (bool folded = true; folded;) {
+                folded = false;
+                for (std::size_t i = 0; i < rectangles_.size(); ++i) {
+                    if (!Overlap(rectangles_[i], joined)) continue;
+                    joined = Union(rectangles_[i], joined);
+                    rectangles_.erase(rectangles_.begin() + std::ptrdiff_t(i));
+                    folded = true;
+                    break;
+                }
+            }
+            rectangles_.push_back(joined);
+            changed = true;
+            break;  // start over with the changed rectangles
+        }
+    }
+}
+
+void Canvas::EndFrame() {
+    if (!incremental_) return;
+    ++facts_.frames;
+    FindDamage();
+    const bool whole = invalidated_;
+    invalidated_ = false;
+    DamageToRectangles();
+    std::size_t drawnSquares = 0;
+    for (std::uint8_t d : damaged_) drawnSquares += d;
+    facts_.drawnShare += double(drawnSquares) / double(std::max<std::size_t>(1, damaged_.size()));
+    if (whole) ++facts_.whole;
+    if (rectangles_.empty()) ++facts_.untouched;
+    for (const PixelRect& area : rectangles_) RunFrame(&area);
+    SDL_RenderFlush(display_.Native());
+    if (verify_) {
+        const Display::FrameView frame = display_.FramePixels();
+        const std::size_t count = std::size_t(frame.pitchPixels) * std::size_t(display_.Height());
+        verifyPixels_.assign(frame.pixels, frame.pixels + count);
+        RunFrame(nullptr);
+        SDL_RenderFlush(display_.Native());
+        long long off = 0;
+        for (int y = 0; y < display_.Height(); ++y) {
+            const std::uint32_t* a = frame.pixels + std::size_t(y) * std::size_t(frame.pitchPixels);
+            const std::uint32_t* b = verifyPixels_.data() + std::size_t(y) * std::size_t(frame.pitchPixels);
+            for (int x = 0; x < display_.Width(); ++x) off += a[x] != b[x];
+        }
+        ++facts_.verified;
+        facts_.pixelsOff += off;
+        if (off > 0) ++facts_.mismatched;
+        // Play on from what the incremental drawing made, so a fault that lasts shows again.
+        std::copy(verifyPixels_.begin(), verifyPixels_.end(), frame.pixels);
+    }
+    commands_.clear();
 }
 
 }  // namespace pawpath::sdl

@@ -3,9 +3,16 @@
 // text. Rendered text is cached (least recently used goes first), so a label that does not
 // change costs no rasterising and no allocation per frame. On the software renderer, sprites that
 // keep their size are drawn from copies resampled once (see ResizeCache).
+//
+// Headless, the canvas can draw only what changed (SetIncremental): the draws of a frame are
+// kept as commands, and EndFrame compares them with the last frame's, square by square of the
+// screen, and draws again only the squares whose commands differ, clipped to them. A draw that
+// would not land the same when clipped (scaled or turned by the renderer) is drawn whole.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/sdl/DrawTypes.h"
 #include "platform/sdl/Font.h"
@@ -50,12 +57,83 @@ public:
     // How often text has been rasterised so far: what the cache saved is visible in tests.
     std::size_t TextRenders() const { return text_.Renders(); }
 
+    // Later draws are cut to `clip` (screen pixels), or not cut when empty.
+    void SetClip(const std::optional<PixelRect>& clip);
+
+    // Draws from now on wait for EndFrame, which draws only what changed since the last one.
+    // Only headless, where the frame stays in memory between frames; false (and nothing
+    // changes) otherwise. Off again: every draw lands at once.
+    bool SetIncremental(bool on);
+    bool Incremental() const { return incremental_; }
+    // Draws the frame's commands where they differ from the last frame's (everything after
+    // Invalidate or the first time). Nothing to do when not incremental.
+    void EndFrame();
+    // The next EndFrame draws the whole screen (the frame was disturbed from outside).
+    void Invalidate() { invalidated_ = true; }
+
+    // The look check: every EndFrame also draws the whole frame from the same commands and
+    // compares it, pixel for pixel, with what was drawn only where it changed.
+    void SetVerify(bool on) { verify_ = on; }
+    struct Redraws {
+        long long frames = 0;       // EndFrames
+        long long whole = 0;        // of them, drawn over the whole screen
+        long long untouched = 0;    // nothing drawn at all
+        double drawnShare = 0;      // of the screen's squares, summed over frames
+        long long verified = 0;     // frames compared with a whole redraw
+        long long mismatched = 0;   // of them, frames with any pixel different
+        long long pixelsOff = 0;    // pixels different, over every frame
+    };
+    const Redraws& RedrawFacts() const { return facts_; }
+
 private:
+    enum class Kind : std::uint8_t { Clear, Fill, Texture, Text };
+    // One draw with everything decided: what it looks like depends only on these fields and the
+    // pixels of `texture`.
+    struct Command {
+        Kind kind = Kind::Fill;
+        const Texture* texture = nullptr;
+        TexturePtr pinned;  // a cache's copy, held until drawn
+        PixelRect src{};
+        bool hasSource = false;
+        RectF dst{};
+        Rgba colour{};
+        float degrees = 0;
+        int flip = 0;
+        bool copy = false;     // replaces what is under it (no blending)
+        bool nearest = false;  // sampled nearest, not linearly
+        bool direct = false;   // 1:1 and blended: may go through the canvas's own blend
+        bool exact = true;     // lands the same pixels when clipped to any rectangle
+        bool clipped = false;
+        PixelRect clip{};
+        PixelRect bounds{};  // every pixel it may touch, on screen
+        std::uint64_t hash = 0;
+    };
+
+    void Submit(Command command);
+    void Run(const Command& command);
+    void RunTexture(const Command& command);
+    void RunFrame(const PixelRect* area);
+    // The squares whose commands differ from last frame's, grown so no inexact command is cut.
+    void FindDamage();
+    void DamageToRectangles();
+
     Display& display_;
     bool software_;
     std::size_t screenPixels_;
     TextCache text_;
     ResizeCache resized_;  // software rendering only
+    std::optional<PixelRect> clip_;
+
+    bool incremental_ = false;
+    bool invalidated_ = true;
+    bool verify_ = false;
+    std::vector<Command> commands_;
+    int squaresX_ = 0, squaresY_ = 0;
+    std::vector<std::uint64_t> squareHash_, lastSquareHash_;
+    std::vector<std::uint8_t> damaged_;
+    std::vector<PixelRect> rectangles_;
+    std::vector<std::uint32_t> verifyPixels_;
+    Redraws facts_;
 };
 
 }  // namespace pawpath::sdl

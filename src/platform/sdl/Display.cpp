@@ -329,6 +329,12 @@ bool Display::BlendDirect(const Texture& texture, const PixelRect* region, int x
     return true;
 }
 
+Display::FrameView Display::FramePixels() const {
+    SDL_Surface* frame = state_->offscreen.get();
+    if (!frame) return {};
+    return {static_cast<std::uint32_t*>(frame->pixels), frame->pitch / 4};
+}
+
 PointF Display::FromWindowFraction(float fx, float fy) const {
     if (!state_->window) return {fx * Width(), fy * Height()};
     int w = 0, h = 0;

@@ -72,6 +72,15 @@ public:
     // then draws through the renderer.
     bool BlendDirect(const Texture& texture, const PixelRect* region, int x, int y, Rgba tint);
 
+    // The pixels of a headless frame, ARGB8888, row after row `pitchPixels` apart; null pixels
+    // for a window, whose frame is not ours to read.
+    struct FrameView {
+        std::uint32_t* pixels = nullptr;
+        int pitchPixels = 0;
+        explicit operator bool() const { return pixels != nullptr; }
+    };
+    FrameView FramePixels() const;
+
     // A point given as a fraction of the window (how touches arrive) in phone pixels.
     PointF FromWindowFraction(float fx, float fy) const;
 

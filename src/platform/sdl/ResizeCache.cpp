@@ -44,7 +44,7 @@ bool ResizeCache::SteadySize(const Key& key) {
     return false;
 }
 
-const Texture* ResizeCache::LargestCopy(const Key& key, std::uint64_t frame) {
+TexturePtr ResizeCache::LargestCopy(const Key& key, std::uint64_t frame) {
     std::optional<Key> largest;
     int width = 0;
     cache_.ForEachValue([&](const Key& k, const Copy& c) {
@@ -55,15 +55,15 @@ const Texture* ResizeCache::LargestCopy(const Key& key, std::uint64_t frame) {
     });
     // Found again, so that it counts as drawn in this frame.
     const Copy* copy = largest ? cache_.Find(*largest, frame) : nullptr;
-    return copy ? copy->texture.get() : nullptr;
+    return copy ? copy->texture : nullptr;
 }
 
-const Texture* ResizeCache::Get(const Texture& texture, const std::optional<PixelRect>& region, int width,
+TexturePtr ResizeCache::Get(const Texture& texture, const std::optional<PixelRect>& region, int width,
                                 int height) {
     const std::uint64_t frame = display_.Frame();
     DropIdle(frame);
     Key key{texture.Id(), region.value_or(PixelRect{-1, -1, -1, -1}), width, height};
-    if (auto* hit = cache_.Find(key, frame)) return hit->texture.get();
+    if (auto* hit = cache_.Find(key, frame)) return hit->texture;
     const PixelRect* part = region ? &*region : nullptr;
     if (std::size_t(width) * std::size_t(height) * 4 >= kLargePicture) {
         // Room first: large copies not drawn this frame or the last go before another is made.
@@ -75,7 +75,7 @@ const Texture* ResizeCache::Get(const Texture& texture, const std::optional<Pixe
     if (texture.Resident() || !texture.HasSource()) {
         if (!SteadySize(key)) return nullptr;
         copy = display_.ResizedCopy(texture, part, width, height);
-    } else if (const Texture* standIn = LargestCopy(key, frame)) {
+    } else if (const TexturePtr standIn = LargestCopy(key, frame)) {
         // A picture not in memory, already shown at another size: a size that changes (a press,
         // a tween) is drawn from that copy rather than reading the file every frame; a size that
         // stays gets a copy of its own, made from that one when it is no larger.
@@ -97,7 +97,7 @@ const Texture* ResizeCache::Get(const Texture& texture, const std::optional<Pixe
         });
     }
     const std::size_t bytes = copy ? copy->Bytes() : 0;
-    return cache_.Insert(key, Copy{std::move(copy)}, bytes, frame).texture.get();
+    return cache_.Insert(key, Copy{std::move(copy)}, bytes, frame).texture;
 }
 
 }  // namespace pawpath::sdl

@@ -30,7 +30,7 @@ public:
 
     // The copy of the region at width x height, or null when it should be drawn scaled. For a
     // picture not in memory, it may be a copy at another size (to be drawn scaled).
-    const Texture* Get(const Texture& texture, const std::optional<PixelRect>& region, int width, int height);
+    TexturePtr Get(const Texture& texture, const std::optional<PixelRect>& region, int width, int height);
 
     std::size_t Size() const { return cache_.Size(); }
     std::size_t Bytes() const { return cache_.Cost(); }
@@ -54,7 +54,7 @@ private:
     // Whether the key was asked for before (and not yet forgotten): a size drawn again.
     bool SteadySize(const Key& key);
     // The widest copy of the same texture and region, at any size; a use in `frame`.
-    const Texture* LargestCopy(const Key& key, std::uint64_t frame);
+    TexturePtr LargestCopy(const Key& key, std::uint64_t frame);
 
     Display& display_;
     LruCache<Key, Copy, Hash, std::equal_to<>> cache_;

@@ -32,13 +32,13 @@ std::size_t TextCache::Hash::operator()(const KeyView& k) const {
 TextCache::TextCache(Display& display, std::size_t capacity, std::size_t budget)
     : display_(display), cache_(capacity, budget) {}
 
-const Texture* TextCache::Get(const Font& font, int points, std::string_view text, int wrapWidth, TextAlign align) {
+TexturePtr TextCache::Get(const Font& font, int points, std::string_view text, int wrapWidth, TextAlign align) {
     if (text.empty()) return nullptr;
     // Alignment only shows between the lines of a block.
     const bool oneLine = wrapWidth <= 0 && text.find('\n') == std::string_view::npos;
     const KeyView key{font.Id(), points, std::max(0, wrapWidth), oneLine ? TextAlign::Left : align, text};
     const std::uint64_t frame = display_.Frame();
-    if (auto* hit = cache_.Find(key, frame)) return hit->get();
+    if (auto* hit = cache_.Find(key, frame)) return *hit;
     if (frame >= lastSweep_ + kSweepFrames) {
         lastSweep_ = frame;
         if (frame > kIdleFrames) cache_.DropUsedBefore(frame - kIdleFrames);
@@ -60,7 +60,7 @@ const Texture* TextCache::Get(const Font& font, int points, std::string_view tex
         }
     }
     const std::size_t bytes = texture ? texture->Bytes() : 0;
-    return cache_.Insert(std::move(stored), std::move(texture), bytes, frame).get();
+    return cache_.Insert(std::move(stored), std::move(texture), bytes, frame);
 }
 
 }  // namespace pawpath::sdl

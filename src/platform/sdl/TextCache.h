@@ -23,7 +23,7 @@ public:
 
     // The texture of the text, rendered on a miss; null for empty text or when rendering fails
     // (logged once per text).
-    const Texture* Get(const Font& font, int points, std::string_view text, int wrapWidth, TextAlign align);
+    TexturePtr Get(const Font& font, int points, std::string_view text, int wrapWidth, TextAlign align);
 
     std::size_t Renders() const { return renders_; }
     std::size_t Size() const { return cache_.Size(); }

@@ -146,27 +146,26 @@ void UISystem::Draw(sdl::Canvas& canvas, sdl::Resources* resources, sdl::Display
     Collect();
     const UICanvas screen = UICanvas::Current();
     const UIDrawContext context(canvas, screen, resources);
-    SDL_Renderer* renderer = display ? display->Native() : nullptr;
     const Widget* clip = nullptr;
     drawn_ = 0;
     for (const Widget* w : widgets_) {
         if (w->FinalAlpha() <= kInvisible) continue;
-        if (renderer) {
+        if (display) {
             const Widget* wanted = w->ClipAncestor();
             if (wanted != clip) {
                 clip = wanted;
                 if (clip) {
                     const SDL_Rect r = ScreenRect(screen, clip->CanvasBounds());
-                    SDL_RenderSetClipRect(renderer, &r);
+                    canvas.SetClip(sdl::PixelRect{r.x, r.y, r.w, r.h});
                 } else {
-                    SDL_RenderSetClipRect(renderer, nullptr);
+                    canvas.SetClip(std::nullopt);
                 }
             }
         }
         w->Draw(context);
         ++drawn_;
     }
-    if (renderer && clip) SDL_RenderSetClipRect(renderer, nullptr);
+    if (display && clip) canvas.SetClip(std::nullopt);
 }
 
 }  // namespace pawpath
