@@ -46,9 +46,10 @@ private:
     void initAdmob();
     void initKestrel();
 
-    AdsPlugins plugins_;
-    // The fetch's continuation has a queue of its own, so that the quit can run it alone.
+    // The fetch's continuation has a queue of its own, so that the quit can run it alone. It is
+    // declared first so that it outlives the services, whose worker may still post to it.
     MainLoopQueue fetchDone_;
+    AdsPlugins plugins_;
 };
 
 }  // namespace pawpath

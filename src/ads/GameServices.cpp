@@ -22,6 +22,7 @@ void GameServices::CheckDependencies(std::function<void(DependencyStatus)> done)
     analytics.file = options_.dataFolder.empty() ? std::filesystem::path() : options_.dataFolder / config.analyticsFile;
     analytics.maxFileBytes = config.analyticsMaxFileBytes;
     analytics.flushIntervalSeconds = options_.analyticsFlushSeconds;
+    analytics.background = options_.analyticsOnWorkerThread;
     writer_ = std::make_unique<AnalyticsWriter>(analytics);
     analytics_.writer = writer_.get();
 

@@ -19,6 +19,9 @@ struct GameServicesOptions {
     std::string remoteConfigUrl;         // --remote-config; empty: the services file's
     std::filesystem::path dataFolder;    // empty: no folder, so events cannot be kept
     double analyticsFlushSeconds = 0.25;
+    // False for a build without threads: the analytics are written only when the owner calls
+    // Writer()->WritePending() (from a timer).
+    bool analyticsOnWorkerThread = true;
     // The fetcher of the remote settings; empty: libcurl on a worker thread.
     std::function<std::unique_ptr<IHttpFetcher>()> makeFetcher;
 };

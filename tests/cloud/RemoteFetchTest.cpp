@@ -33,6 +33,8 @@ struct SuccessCase {
     const char* summaryValues;
     const char* errorLine;  // an error line the service must have written, or nullptr
 };
+void PrintTo(const SuccessCase& c, std::ostream* out) { *out << c.name; }
+
 
 const SuccessCase kSuccessCases[] = {
     {"GoodValues",
@@ -117,6 +119,8 @@ struct FailureCase {
     std::string body;
     const char* errorPart;  // in the service's own error line
 };
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
 
 const FailureCase kFailureCases[] = {
     {"ServerError", 500, R"({"time_appear_title": 20})", "HTTP 500"},
@@ -228,6 +232,8 @@ struct BrokenServicesCase {
     const char* contents;  // nullptr: no file
     const char* status;
 };
+void PrintTo(const BrokenServicesCase& c, std::ostream* out) { *out << c.name; }
+
 
 class BrokenServicesFile : public ServicesTest, public ::testing::WithParamInterface<BrokenServicesCase> {};
 

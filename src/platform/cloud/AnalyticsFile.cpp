@@ -42,7 +42,7 @@ void SyncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 AnalyticsFile::AnalyticsFile(std::filesystem::path file, std::size_t maxBytes)
-    : file_(std::move(file)), maxBytes_(maxBytes) {}
+    : file_(std::move(file)), rotated_(RotatedPath(file_)), folder_(file_.parent_path()), maxBytes_(maxBytes) {}
 
 AnalyticsFile::~AnalyticsFile() { Close(); }
 
@@ -91,12 +91,12 @@ bool AnalyticsFile::Rotate(std::string& error) {
     }
     Close();
     std::error_code ec;
-    std::filesystem::rename(file_, RotatedPath(file_), ec);
+    std::filesystem::rename(file_, rotated_, ec);
     if (ec) {
         error = "Analytics file " + file_.string() + ": cannot rotate: " + ec.message();
         return false;  // the next batch opens the file and tries again
     }
-    SyncFolder(file_.parent_path());
+    SyncFolder(folder_);
     return Open(error);
 }
 
@@ -125,7 +125,7 @@ bool AnalyticsFile::Append(std::string_view lines, std::string& error) {
         Close();
         return false;
     }
-    if (created) SyncFolder(file_.parent_path());
+    if (created) SyncFolder(folder_);
     return true;
 }
 

@@ -32,6 +32,8 @@ private:
     void Close();
 
     std::filesystem::path file_;
+    std::filesystem::path rotated_;  // worked out once: rotating allocates nothing
+    std::filesystem::path folder_;
     std::size_t maxBytes_;
     std::size_t size_ = 0;
     int fd_ = -1;
