@@ -10,6 +10,7 @@ PAWPATH_PACKAGES=(
   libcurl4-openssl-dev libcpp-httplib-dev
   dpkg-dev desktop-file-utils appstream
   clang libclang-rt-14-dev
+  fonts-dejavu-core
 )
 
 pawpath_missing_packages() {

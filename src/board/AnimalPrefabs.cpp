@@ -11,12 +11,15 @@
 #include "platform/engine/Prefabs.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Tweens.h"
+#include "platform/render/SpriteLoading.h"
 
 namespace pawpath {
 namespace {
 
 // Idle: up 0.03 units and back, 1.6 s a cycle; neighbours start a little later each, so the
 // board breathes in a wave.
+// The animal pictures' size on the design canvas, for a stand-in of a damaged one.
+constexpr Vec2 kAnimalDesignSize{80, 80};
 constexpr float kIdleRise = 0.03f;
 constexpr float kIdleCycle = 1.6f;
 constexpr float kIdlePhasePerCell = 0.12f;
@@ -97,6 +100,8 @@ void RegisterAnimalPrefabs(SpriteSource loadSprite) {
         prefabs.Register(path, [loadSprite, path](GameObject& root) {
             auto& renderer = root.AddComponent<SpriteRenderer>();
             renderer.sprite = loadSprite ? loadSprite(path) : nullptr;
+            // A damaged picture still shows an animal of its own colour, so its pairs can be found.
+            if (!renderer.sprite) renderer.sprite = StandInSprite(path, kAnimalDesignSize);
             renderer.sortingOrder = kAnimalSortingOrder;
             root.GetTransform().SetLocalPosition(AnimalTileOffline::kAnimalOffset);
             AddAnimalStates(root.AddComponent<Animator>());

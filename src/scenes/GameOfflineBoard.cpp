@@ -10,6 +10,7 @@
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/Prefabs.h"
 #include "platform/engine/SpriteRenderer.h"
+#include "platform/render/SpriteLoading.h"
 
 namespace pawpath {
 namespace {
@@ -22,6 +23,14 @@ constexpr Vec3 kTemplateParking{0.0f, 40.0f, 0.0f};
 constexpr float kColliderWidthShare = 0.9f;
 constexpr float kColliderHeightShare = 0.92f;
 constexpr Color kBackground{0.99f, 0.93f, 0.80f};
+// The tile pictures' size on the design canvas. A damaged one is drawn as a stand-in of this size,
+// so the board keeps its pitch and every tile its touch area.
+constexpr Vec2 kTileDesignSize{100, 112};
+
+std::shared_ptr<const Sprite> TilePicture(const SpriteSource& loadSprite, std::string_view name) {
+    if (auto sprite = loadSprite(name)) return sprite;
+    return StandInSprite(name, kTileDesignSize);
+}
 
 }  // namespace
 
@@ -38,7 +47,7 @@ GameObject& BuildTileObject(GameObject& board, const char* name, const SpriteSou
     GameObject& tile = GameObject::Create(name, &board);
     tile.GetTransform().SetPosition(kTemplateParking);
     auto& face = tile.AddComponent<SpriteRenderer>();
-    face.sprite = loadSprite("Tiles/Tile_Blue_01");
+    face.sprite = TilePicture(loadSprite, "Tiles/Tile_Blue_01");
     auto& collider = tile.AddComponent<BoxCollider2D>();
     if (face.sprite) {
         const Vec2 size = face.sprite->SizeInUnits();
@@ -57,7 +66,7 @@ std::vector<std::shared_ptr<const Sprite>> LoadTileFaces(const SpriteSource& loa
     for (std::string_view colour : kFaceColours) {
         for (std::string_view state : {"01", "02"}) {
             const std::string name = "Tiles/Tile_" + std::string(colour) + "_" + std::string(state);
-            if (auto sprite = loadSprite(name)) faces.push_back(std::move(sprite));
+            if (auto sprite = TilePicture(loadSprite, name)) faces.push_back(std::move(sprite));
         }
     }
     return faces;

@@ -1,5 +1,7 @@
 #include "screens/BgManager.h"
 
+#include <utility>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/services/Log.h"
@@ -14,7 +16,11 @@ void BgManager::Start() {
         return;
     }
     if (_ListBg.empty()) {
-        Log::Error("BgManager: no background picture in _ListBg on '" + GetGameObject().Name() + "'");
+        // Every level builds its background again: told once a run, the pictures' own lines say why.
+        static bool told = false;
+        if (!std::exchange(told, true)) {
+            Log::Error("BgManager: no background picture in _ListBg on '" + GetGameObject().Name() + "'");
+        }
         return;  // the background stays as authored
     }
     const auto& picked = _ListBg[static_cast<std::size_t>(Random::Range(0, static_cast<int>(_ListBg.size())))];

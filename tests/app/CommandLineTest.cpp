@@ -61,6 +61,22 @@ TEST_F(CommandLine, ExitCodesAndWhatThePlayerIsTold) {
     }
 }
 
+TEST_F(CommandLine, AnAdsFileThatCannotBeUsedStopsTheStartWithOneLineNamingFileAndField) {
+    const auto bad = dir.Path() / "bad-ads.json";
+    std::FILE* f = std::fopen(bad.string().c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fputs("{\"networkA\": {\"interstitial\": {\"fillRate\": 2}}}", f);
+    std::fclose(f);
+    const std::string missing = (dir.Path() / "none.json").string();
+    for (const auto& [file, says] :
+         {std::pair{bad.string(), bad.string() + ": networkA.interstitial.fillRate: 2 is outside 0..1"},
+          std::pair{missing, missing + ": (file): cannot be read"}}) {
+        const Outcome r = RunGame("--headless --frames 3 --ads '" + file + "' " + DataDir());
+        EXPECT_EQ(r.code, 2) << r.output;
+        EXPECT_NE(r.output.find("error: " + says + "\n"), std::string::npos) << r.output;
+    }
+}
+
 TEST_F(CommandLine, AShortHeadlessRunWritesAScreenshotOfThePhonesSize) {
     struct Case {
         std::string screen;

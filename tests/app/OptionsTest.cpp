@@ -19,7 +19,8 @@ TEST(Options, ReadsEveryValueOption) {
     const ParseResult r = ParseOptions({"--headless", "--scene", "GameOffline", "--frames", "60", "--fixed-dt",
                                         "0.0166667", "--seed", "7", "--screen", "1080x2340", "--screenshot",
                                         "x.png", "--data-dir", "/tmp/d", "--offline", "--stats", "--autoplay",
-                                        "--levels", "12", "--preview-level", "100"});
+                                        "--levels", "12", "--preview-level", "100", "--ads", "a.json",
+                                        "--consent-region", "eea", "--no-ads"});
     ASSERT_TRUE(r.ok()) << r.error;
     const Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -34,6 +35,9 @@ TEST(Options, ReadsEveryValueOption) {
     EXPECT_TRUE(o.offline && o.stats && o.autoplay);
     EXPECT_EQ(*o.levels, 12);
     EXPECT_EQ(*o.previewLevel, 100);
+    EXPECT_EQ(o.adsFile, "a.json");
+    EXPECT_TRUE(o.consentRegionEea && o.noAds);
+    EXPECT_FALSE(ParseOptions({"--consent-region", "other"}).options.consentRegionEea);
 }
 
 TEST(Options, RejectsBadInputWithAMessageNamingTheOption) {
@@ -50,6 +54,8 @@ TEST(Options, RejectsBadInputWithAMessageNamingTheOption) {
         {{"--seed", "-3"}, "--seed"},
         {{"--levels", "x"}, "--levels"},
         {{"--scene"}, "--scene"},
+        {{"--ads"}, "--ads"},
+        {{"--consent-region", "mars"}, "--consent-region"},
     };
     for (const auto& [args, name] : cases) {
         const ParseResult r = ParseOptions(args);

@@ -4,7 +4,11 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -20,8 +24,8 @@ struct GameRun {
     std::vector<std::string> lines;  // standard output only
 };
 
-GameRun Autoplay(const std::string& arguments) {
-    const std::string command = std::string("'") + PAWPATH_BINARY + "' --headless --autoplay --fixed-dt 0.0166667 " +
+GameRun Autoplay(const std::string& arguments, const std::string& environment = "") {
+    const std::string command = environment + "'" + PAWPATH_BINARY + "' --headless --autoplay --fixed-dt 0.0166667 " +
                                 arguments + " 2>/dev/null";
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
@@ -67,6 +71,86 @@ TEST_F(AutoplayRun, TheSameSeedPlaysTheSameGame) {
     ASSERT_EQ(first.code, 0);
     ASSERT_EQ(first.lines.size(), 3u);
     EXPECT_EQ(first.lines, again.lines);
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::uint32_t Crc32(std::string_view bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : bytes) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A PNG whose header claims width x height, with a header checksum that matches the claim.
+std::string ClaimingSize(std::string png, std::uint32_t width, std::uint32_t height) {
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<char>(width >> (24 - 8 * i));
+        png[20 + i] = static_cast<char>(height >> (24 - 8 * i));
+    }
+    const std::uint32_t crc = Crc32(std::string_view(png).substr(12, 17));  // "IHDR" and its 13 bytes
+    for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+    return png;
+}
+
+// Damaged tile, animal and background pictures: each is told once in the log, a stand-in of the
+// picture's size takes its place, and the board plays through as before.
+TEST_F(AutoplayRun, DamagedPicturesAreToldOnceAndTheBoardStillPlays) {
+    const std::filesystem::path assets = dir.Path() / "assets";
+    std::filesystem::copy(PAWPATH_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    const std::filesystem::path pictures = assets / "Resources";
+    const std::string blue = ReadFile(pictures / "Tiles/Tile_Blue_01.png");
+    const std::vector<std::pair<std::string, std::string>> damaged = {
+        {"Tiles/Tile_Green_01.png", blue.substr(0, blue.size() / 3)},        // truncated
+        {"Tiles/Tile_Orange_01.png", std::string(4000, 'x')},               // garbage
+        {"Tiles/Tile_Pink_01.png", ClaimingSize(blue, 60000, 60000)},       // an absurd size
+        {"Tiles/Tile_Violet_01.png", ClaimingSize(blue, 60000, 60000)},
+    };
+    for (const auto& [name, bytes] : damaged) WriteFile(pictures / name, bytes);
+    const std::vector<std::string> missing = {"Tiles/Tile_Blue_01.png", "Backgrounds/BG_01.png", "Backgrounds/BG_02.png",
+                                              "Backgrounds/BG_03.png"};
+    for (const auto& name : missing) std::filesystem::remove(pictures / name);
+    // Every animal: half of them missing, half zeros. Those a level deals are each told once.
+    std::vector<std::string> animals;
+    for (const auto& entry : std::filesystem::directory_iterator(pictures / "Animals")) {
+        if (entry.path().extension() != ".png") continue;
+        animals.push_back("Animals/" + entry.path().stem().string());
+        if (animals.size() % 2 == 0) {
+            std::filesystem::remove(entry.path());
+        } else {
+            WriteFile(entry.path(), std::string(300, '\0'));
+        }
+    }
+
+    const GameRun run = Autoplay("--levels 3 --frames 20000 --seed 1 " + DataDir("damaged"), "PAWPATH_ASSETS='" + assets.string() + "' ");
+    ASSERT_EQ(run.code, 0);
+    ASSERT_EQ(run.lines.size(), 3u);
+    for (const std::string& line : run.lines) EXPECT_NE(line.find(" cleared in "), std::string::npos) << line;
+
+    const std::string log = ReadFile(dir.Path() / "damaged" / "pawpath.log");
+    const auto count = [&](const std::string& text) {
+        int n = 0;
+        for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+        return n;
+    };
+    for (const auto& [name, bytes] : damaged) EXPECT_EQ(count(name.substr(0, name.size() - 4)), 1) << name << "\n" << log;
+    for (const auto& name : missing) EXPECT_EQ(count(name.substr(0, name.size() - 4)), 1) << name << "\n" << log;
+    EXPECT_EQ(count("BgManager: no background picture"), 1) << log;
+    int animalsTold = 0;
+    for (const auto& name : animals) {
+        EXPECT_LE(count(name + ".png"), 1) << name << "\n" << log;
+        animalsTold += count(name + ".png");
+    }
+    EXPECT_GE(animalsTold, 4) << "the boards dealt damaged animals\n" << log;
 }
 
 }  // namespace

@@ -52,10 +52,26 @@ TEST_F(SdlResources, MissingResourceLogsOnceAndYieldsNothing) {
     Log::Capture log;
     EXPECT_EQ(resources.LoadTexture("Animals/Whale"), nullptr);
     EXPECT_EQ(resources.LoadTexture("Animals/Whale"), nullptr);
-    EXPECT_EQ(resources.LoadFont("Fonts/Casual Softcore"), nullptr);
     EXPECT_EQ(log.Count("Resource not found: Animals/Whale"), 1);
-    EXPECT_TRUE(log.ContainsError("Resource not found: Fonts/Casual Softcore"));
-    EXPECT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+// A missing or unreadable font leaves no text blank: the system's font stands in, told once.
+TEST_F(SdlResources, AMissingOrDamagedFontIsStoodInForByTheSystemFont) {
+    test::WritePng(root() / "Fonts" / "Broken.ttf", 4, 4, {1, 2, 3, 255});
+    Resources resources(root(), display_.get(), nullptr);
+    for (const char* name : {"Fonts/Casual Softcore", "Fonts/Broken"}) {
+        Log::Capture log;
+        const FontPtr font = resources.LoadFont(name);
+        ASSERT_NE(font, nullptr) << name;
+        EXPECT_EQ(font->File(), Resources::kSystemFonts[0]);
+        EXPECT_NE(font->AtSize(24), nullptr);
+        EXPECT_EQ(resources.LoadFont(name), font);
+        ASSERT_EQ(log.Lines().size(), 2u) << name;
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+        EXPECT_NE(log.Lines()[0].text.find(name), std::string::npos) << log.Lines()[0].text;
+        EXPECT_EQ(log.Lines()[1].text, std::string("Font ") + name + " stands in as " + Resources::kSystemFonts[0]);
+    }
 }
 
 TEST_F(SdlResources, KindsResolveByTheirExtensionsAndAreCached) {

@@ -56,12 +56,12 @@ AdOverlay& AdOverlay::Show(FullScreenShow show) {
     backdrop.Stretch();
     backdrop.blocksPointer = true;
 
-    Label& name = AddText(root, "Network", depth + 2, network + " \xC2\xB7 test ad", 26, kSoft);
-    name.SetAnchor(AnchorH::Left, AnchorV::Top, {40, -56});
-    name.pivot = {0, 0.5f};
-    name.SetAlignment(sdl::TextAlign::Left);
     overlay.countdownLabel = &AddText(root, "Countdown", depth + 2, "", 30, kLight);
-    overlay.countdownLabel->SetAnchor(AnchorH::Center, AnchorV::Top, {0, -56});
+    overlay.countdownLabel->SetAnchor(AnchorH::Left, AnchorV::Top, {40, -56});
+    overlay.countdownLabel->pivot = {0, 0.5f};
+    overlay.countdownLabel->SetAlignment(sdl::TextAlign::Left);
+    Label& name = AddText(root, "Network", depth + 2, "Test ad \xC2\xB7 " + network, 24, kSoft);
+    name.SetAnchor(AnchorH::Center, AnchorV::Bottom, {0, 70});
 
     Button& picture = AddWidget<Button>(root, "Creative", depth + 2);
     picture.SetSprite(creative.picture);
@@ -69,10 +69,9 @@ AdOverlay& AdOverlay::Show(FullScreenShow show) {
     picture.SetAnchor(AnchorH::Center, AnchorV::Center, {0, 40});
     picture.onClick.Set(&overlay, &AdOverlay::Click);
     overlay.creativeButton = &picture;
-    Label& title = AddText(root, "Title", depth + 2, creative.title, 44, kLight);
-    title.SetAnchor(AnchorH::Center, AnchorV::Center, {0, -kCreativeSize.y / 2 - 20});
-    Label& hint = AddText(root, "StoreHint", depth + 2, "Tap the picture to see it in the store", 24, kSoft);
-    hint.SetAnchor(AnchorH::Center, AnchorV::Center, {0, -kCreativeSize.y / 2 - 72});
+    Label& hint = AddText(root, "StoreHint", depth + 2, "Tap the picture to see " + creative.title + " in the store",
+                          26, kSoft);
+    hint.SetAnchor(AnchorH::Center, AnchorV::Center, {0, -kCreativeSize.y / 2 - 16});
 
     Button& close = AddWidget<Button>(root, "Close", depth + 3);
     close.SetSprite(kClosePicture);

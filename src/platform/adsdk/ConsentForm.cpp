@@ -9,9 +9,8 @@
 namespace pawpath {
 namespace {
 
-constexpr Vec2 kPanelSize{640, 760};
-constexpr float kPanelBorder = 42;
-constexpr Vec2 kAnswerSize{250, 82};
+constexpr Vec2 kPanelSize{560, 600};  // UI/Popup_Panel at its own size: a header band over a card
+constexpr Vec2 kAnswerSize{240, 78};
 constexpr Color kInk{0.33f, 0.2f, 0.08f, 1};
 
 template <class W>
@@ -31,26 +30,19 @@ Label& AddLabel(GameObject& parent, const char* name, int depth, const char* tex
     return label;
 }
 
-Button& AddAnswer(GameObject& parent, const char* name, int depth, const char* picture, const char* caption, float x) {
+Button& AddAnswer(GameObject& parent, const char* name, int depth, const char* picture, float x) {
     Button& button = AddWidget<Button>(parent, name, depth);
     button.SetSprite(picture);
     button.size = kAnswerSize;
-    button.SetAnchor(AnchorH::Center, AnchorV::Bottom, {x, 100});
-    Label& text = AddWidget<Label>(button.GetGameObject(), "Caption", depth + 1);
-    text.SetText(caption);
-    text.look.points = 32;
-    text.look.color = Color::White();
-    text.look.outline = true;
-    text.look.outlineColor = kInk;
+    button.SetAnchor(AnchorH::Center, AnchorV::Bottom, {x, 70});
     return button;
 }
 
 constexpr const char* kText =
-    "We and our ad partners use data from this device, such as an advertising identifier, to show you "
-    "ads and to measure them. The game stays free thanks to them.\n\n"
-    "Agree: ads may use this data.\n"
-    "Decline: we ask the ad networks for nothing and you play without ads.\n\n"
-    "You are asked once; the answer is kept on this device.";
+    "Pawpath is free thanks to ads. With your agreement, our ad partners may use data from this "
+    "device, such as an advertising identifier, to show ads and measure them.\n\n"
+    "Decline, and we ask them for no ads at all.\n\n"
+    "We ask once and keep your answer on this device.";
 
 }  // namespace
 
@@ -75,16 +67,17 @@ ConsentForm& ConsentForm::Show(std::function<void(bool)> answered) {
     dim.blocksPointer = true;
 
     UISprite& panel = AddWidget<UISprite>(root, "Panel", kDepth + 2);
-    panel.SetSprite("UI/Popup_Panel_9", true);
+    panel.SetSprite("UI/Popup_Panel", true);
     panel.size = kPanelSize;
-    panel.border = {kPanelBorder, kPanelBorder, kPanelBorder, kPanelBorder};
     panel.blocksPointer = true;
     GameObject& panelObject = panel.GetGameObject();
-    AddLabel(panelObject, "Title", kDepth + 3, "Your privacy", 44, 300, 0);
-    AddLabel(panelObject, "Text", kDepth + 3, kText, 27, 40, 540);
-    form.agreeButton = &AddAnswer(panelObject, "Agree", kDepth + 4, "Buttons/Btn_OK", "Agree", 140);
+    Label& title = AddLabel(panelObject, "Title", kDepth + 3, "Your privacy", 42, 248, 0);
+    title.look.color = Color::White();
+    title.look.shadow = true;
+    AddLabel(panelObject, "Text", kDepth + 3, kText, 25, 20, 470);
+    form.agreeButton = &AddAnswer(panelObject, "Agree", kDepth + 4, "Buttons/Btn_Agree", 130);
     form.agreeButton->onClick.Set(&form, &ConsentForm::Agree);
-    form.declineButton = &AddAnswer(panelObject, "Decline", kDepth + 4, "Buttons/Btn_Cancel", "Decline", -140);
+    form.declineButton = &AddAnswer(panelObject, "Decline", kDepth + 4, "Buttons/Btn_Decline", -130);
     form.declineButton->onClick.Set(&form, &ConsentForm::Decline);
     return form;
 }

@@ -1,6 +1,7 @@
 #include "platform/render/SpriteLoading.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/engine/Engine.h"
@@ -35,6 +36,16 @@ std::shared_ptr<const Sprite> LoadSprite(std::string_view name) {
     }
     return MakeSprite(resources->LoadTexture(name), std::string(ResourceFileName(name)),
                       kPicturePixelsPerUnit * resources->PictureScale());
+}
+
+std::shared_ptr<const Sprite> StandInSprite(std::string_view name, Vec2 designSize) {
+    sdl::Resources* resources = Graphics::Resources();
+    if (!resources) return nullptr;
+    // Pixels as a real picture of that size would have: twice the design size, at the picture scale.
+    const float pixelsPerUnit = kPicturePixelsPerUnit * resources->PictureScale();
+    const int width = std::max(1, static_cast<int>(std::lround(designSize.x / kDesignPixelsPerUnit * pixelsPerUnit)));
+    const int height = std::max(1, static_cast<int>(std::lround(designSize.y / kDesignPixelsPerUnit * pixelsPerUnit)));
+    return MakeSprite(resources->StandInTexture(name, width, height), std::string(ResourceFileName(name)), pixelsPerUnit);
 }
 
 float PictureScaleForScreen(int width, int height) {

@@ -25,6 +25,11 @@ inline constexpr float kDesignPixelsPerUnit = 100;
 // (Resources::SetPictureScale) keep their size in units. Null, after an error line, when no
 // graphics are installed or the picture is missing or refused.
 std::shared_ptr<const Sprite> LoadSprite(std::string_view name);
+// What shows in place of the picture `name` when it is missing or damaged: a plain drawn picture
+// of `designSize` (design pixels), named like the picture, so whatever shows it keeps its size and
+// its touch area. The picture's own error line has been written by then; this adds none. Null when
+// no graphics are installed.
+std::shared_ptr<const Sprite> StandInSprite(std::string_view name, Vec2 designSize);
 // A sprite showing the whole of `texture`.
 std::shared_ptr<const Sprite> MakeSprite(sdl::TexturePtr texture, std::string name,
                                          float pixelsPerUnit = kPicturePixelsPerUnit);

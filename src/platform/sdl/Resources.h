@@ -27,6 +27,11 @@ struct ResourceLimits {
 
 class Resources {
 public:
+    // Fonts that ship with the system (Debian's fonts-dejavu-core), tried in order.
+    static constexpr const char* kSystemFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                                   "/usr/share/fonts/TTF/DejaVuSans.ttf",
+                                                   "/usr/share/fonts/dejavu/DejaVuSans.ttf"};
+
     // Pictures need the display and clips the audio device; without one, those loads yield
     // nothing. Both must outlive this object.
     Resources(std::filesystem::path folder, Display* display, AudioDevice* audio, ResourceLimits limits = {});
@@ -35,8 +40,14 @@ public:
 
     // Null when the name is refused, missing or unreadable (after one error line).
     TexturePtr LoadTexture(std::string_view name);
+    // A font that is refused, missing or unreadable (one error line) is stood in for by a font of
+    // the system (kSystemFonts), told in an ordinary line; null only when there is none either.
     FontPtr LoadFont(std::string_view name);
     AudioClipPtr LoadClip(std::string_view name);
+    // A plain picture of width x height pixels drawn in place of the damaged picture `name`, so
+    // what shows it keeps its size (and a tile its touch area). Made once per name and size; its
+    // colour follows the name, so stand-ins for different pictures differ. Null without a display.
+    TexturePtr StandInTexture(std::string_view name, int width, int height);
 
     const std::filesystem::path& Folder() const { return folder_; }
     // Pictures load at this share of their file's size (0 < scale <= 1), e.g. half on a screen
@@ -50,6 +61,7 @@ private:
     template <class T>
     using Cache = LruCache<std::string, std::shared_ptr<const T>, StringHash, std::equal_to<>>;
 
+    FontPtr SystemFont(std::string_view missing);
     template <class T, class Load>
     std::shared_ptr<const T> Get(Cache<T>& cache, std::string_view name, ResourceKind kind, Load load);
 
@@ -59,6 +71,9 @@ private:
     Cache<Texture> pictures_;
     Cache<Font> fonts_;
     Cache<AudioClip> clips_;
+    Cache<Texture> standIns_;
+    FontPtr systemFont_;
+    bool systemFontTried_ = false;
     float pictureScale_ = 1;
 };
 

@@ -12,7 +12,7 @@ ICON = 256               # 128 x 128 design px
 
 def backdrop():
     s, ctx = c.new_surface(8, 8)
-    ctx.set_source_rgba(0.05, 0.03, 0.11, 0.97)
+    ctx.set_source_rgba(0.05, 0.03, 0.11, 1.0)
     ctx.paint()
     return s
 

@@ -180,6 +180,8 @@ WIDE_BUTTONS = [
     ("Btn_Resume", "RESUME", icons.play, "green", False, "pause popup: resume"),
     ("Btn_OK", "OK", icons.check, "green", False, "confirm"),
     ("Btn_Cancel", "CANCEL", icons.cross, "red", False, "cancel / decline"),
+    ("Btn_Agree", "AGREE", icons.check, "green", False, "consent form: agree to ads using this device's data"),
+    ("Btn_Decline", "DECLINE", icons.cross, "red", False, "consent form: decline"),
 ]
 
 

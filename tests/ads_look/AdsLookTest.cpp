@@ -1,0 +1,193 @@
+// Ads in the running game, headless, on the three phone shapes we test: the banner along the
+// bottom over the board and the title with nothing the player must touch beneath it, an
+// interstitial and a rewarded video over everything (the board beneath takes no touch), and the
+// consent form for a user in the EEA. The frames land in ads-look/ of the build folder for a
+// person to look at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "TestSupport.h"
+#include "ads/AdmobManager.h"
+#include "ads/AdsvertMachine.h"
+#include "app/App.h"
+#include "board/GameManagerOffline.h"
+#include "platform/adsdk/AdOverlay.h"
+#include "platform/adsdk/ConsentForm.h"
+#include "platform/adsdk/SimulatedConsent.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/sdl/Display.h"
+#include "platform/services/Device.h"
+#include "platform/services/KeyValueStore.h"
+#include "platform/services/Log.h"
+#include "platform/services/Reachability.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UIRoot.h"
+
+namespace pawpath::test {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+struct Shape {
+    int width, height;
+    std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+
+class AdsLook : public ::testing::TestWithParam<Shape> {
+protected:
+    AdsLook() { Log::SetEchoToStderr(false); }
+    ~AdsLook() override {
+        if (app) app->Finish();
+        AdsvertMachine::CloseInterAds.Clear();
+        AdsvertMachine::OnRewardvideoCallback.Clear();
+        Device::Reset();
+        Reachability::Reset();
+        Log::SetEchoToStderr(true);
+    }
+    void StartGame(const std::string& scene, bool eea, const std::string& data) {
+        Options o;
+        o.headless = true;
+        o.fixedDt = kFrame;
+        o.seed = 3;
+        o.scene = scene;
+        o.sceneGiven = true;
+        o.dataDir = (dir.Path() / data).string();
+        o.screenWidth = GetParam().width;
+        o.screenHeight = GetParam().height;
+        o.consentRegionEea = eea;
+        app = std::make_unique<App>(o);
+        ASSERT_EQ(app->Start(), 0);
+    }
+    void Seconds(float s) {
+        for (int i = 0; i < static_cast<int>(s / kFrame + 0.5f); ++i) app->Frame();
+    }
+    template <class Ready>
+    bool Within(float s, Ready ready) {
+        for (int i = 0; i < static_cast<int>(s / kFrame); ++i) {
+            if (ready()) return true;
+            app->Frame();
+        }
+        return ready();
+    }
+    void Capture(const std::string& name) {
+        const std::filesystem::path folder(PAWPATH_ADS_LOOK_DIR);
+        std::filesystem::create_directories(folder);
+        const auto file = folder / (name + "-" + GetParam().Name() + ".png");
+        app->Draw();
+        EXPECT_TRUE(app->Display().SaveCapture(file.string())) << file;
+    }
+    void Tap(sdl::PointF at) {
+        app->Input().InjectPointer(sdl::InputType::PointerDown, at);
+        app->Input().InjectPointer(sdl::InputType::PointerUp, at);
+        app->Frame();
+    }
+    // The banner strip's top edge and the lowest edge of every button of the scene, in screen pixels.
+    void ExpectButtonsClearOfTheBanner() {
+        const AdBanner* banner = FindObjectOfType<AdBanner>();
+        ASSERT_TRUE(banner) << "the banner is on screen";
+        const UICanvas canvas = UICanvas::Current();
+        const Widget* strip = banner->GetGameObject().GetComponent<Widget>();
+        const float bannerTop = canvas.ToScreen({0, strip->CanvasBounds().yMax}).y;
+        EXPECT_NEAR(canvas.ToScreen({0, strip->CanvasBounds().yMin}).y, GetParam().height, 1.0f);
+        EXPECT_NEAR(GetParam().height - bannerTop, AdBanner::SmartBannerHeight(GetParam().width, GetParam().height), 1.5f);
+        int checked = 0;
+        for (Button* button : FindObjectsOfType<Button>()) {
+            if (button->GetGameObject().IsDescendantOf(banner->GetGameObject())) continue;
+            const float bottom = canvas.ToScreen({0, button->CanvasBounds().yMin}).y;
+            EXPECT_LT(bottom, bannerTop) << button->GetGameObject().Name() << " lies under the banner";
+            ++checked;
+        }
+        EXPECT_GT(checked, 2);
+    }
+    // Puts an interstitial (or a rewarded video) up through the mediator, as a screen would.
+    bool ShowAd(bool rewarded) {
+        AdsvertMachine* ads = AdsvertMachine::Instance();
+        ads->TimeCallAdsEnding = 0;
+        return Within(10, [&] {
+            if (AdOverlay::AnyOnScreen()) return true;
+            if (rewarded ? ads->IsRewardVideoAvaiable() && ads->ShowRewardVideoAds() : ads->ShowEndingAds())
+                app->Frame();
+            return AdOverlay::AnyOnScreen();
+        });
+    }
+    void CloseAd() {
+        AdOverlay* ad = AdOverlay::Top();
+        ASSERT_TRUE(ad);
+        ASSERT_TRUE(Within(15, [&] { return ad->CloseControl() && (!ad->Skippable() || ad->VideoEnded()); }));
+        Tap(UICanvas::Current().ToScreen(ad->CloseControl()->CanvasBounds().Center()));
+        Seconds(0.2f);
+        EXPECT_FALSE(AdOverlay::AnyOnScreen());
+    }
+
+    sdl::test::TempDir dir;
+    std::unique_ptr<App> app;
+};
+
+TEST_P(AdsLook, TheBoardWithTheBannerAndEachFullScreenAdOverIt) {
+    StartGame("GameOffline", false, "board");
+    ASSERT_TRUE(Within(8, [] { return FindObjectOfType<AdBanner>() != nullptr; }));
+    auto* board = FindObjectOfType<GameManagerOffline>();
+    ASSERT_TRUE(board);
+    if (board->_tapToStart && board->_tapToStart->ActiveInHierarchy()) {
+        Tap(UICanvas::Current().ToScreen(board->_tapToStart->GetComponent<Widget>()->CanvasBounds().Center()));
+        Seconds(0.5f);
+    }
+    Capture("board-banner");
+    ExpectButtonsClearOfTheBanner();
+
+    ASSERT_TRUE(ShowAd(false));
+    Seconds(3.2f);
+    Capture("board-interstitial");
+    // The board beneath takes no touch while the ad is up.
+    AnimalTileOffline* tile = board->RemainingTiles().front();
+    const Vec2 at = Camera::Main()->WorldToScreenPoint(tile->GetTransform().Position(), GetParam().width, GetParam().height);
+    Tap({at.x, at.y});
+    EXPECT_FALSE(board->_lastTileSelected) << "a touch went through the ad";
+    CloseAd();
+
+    ASSERT_TRUE(ShowAd(true));
+    Seconds(1.5f);
+    Capture("board-rewarded");
+    CloseAd();
+    Tap({at.x, at.y});
+    EXPECT_TRUE(board->_lastTileSelected) << "with the ad gone the board answers again";
+}
+
+TEST_P(AdsLook, TheTitleWithTheBannerAndAnInterstitial) {
+    StartGame("Title", false, "title");
+    ASSERT_TRUE(Within(8, [] { return FindObjectOfType<AdBanner>() != nullptr; }));
+    Seconds(0.5f);
+    Capture("title-banner");
+    ExpectButtonsClearOfTheBanner();
+    ASSERT_TRUE(ShowAd(false));
+    Seconds(1.0f);
+    Capture("title-interstitial");
+    CloseAd();
+}
+
+TEST_P(AdsLook, TheConsentFormAsksAUserInTheEeaOnce) {
+    StartGame("Title", true, "eea");
+    ASSERT_TRUE(Within(3, [] { return ConsentForm::Open() != nullptr; }));
+    Seconds(0.3f);
+    Capture("consent-form");
+    EXPECT_FALSE(AdsvertMachine::Instance()->AdmobManager()) << "no network starts before the answer";
+    ConsentForm* form = ConsentForm::Open();
+    Tap(UICanvas::Current().ToScreen(form->agreeButton->CanvasBounds().Center()));
+    ASSERT_TRUE(Within(3, [] { return AdsvertMachine::Instance()->AdmobManager() != nullptr; }));
+    EXPECT_EQ(KeyValueStore::Shared().ReadInt(SimulatedConsent::kAnswerKey, -1), 1);
+    app->Finish();
+    app.reset();
+
+    StartGame("Title", true, "eea");  // the same data folder: the answer is kept
+    ASSERT_TRUE(Within(3, [] { return AdsvertMachine::Instance()->AdmobManager() != nullptr; }));
+    EXPECT_FALSE(ConsentForm::Open());
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, AdsLook, ::testing::Values(Shape{750, 1334}, Shape{1080, 1920}, Shape{1080, 2340}),
+                         [](const auto& info) { return info.param.Name(); });
+
+}  // namespace
+}  // namespace pawpath::test
