@@ -290,7 +290,10 @@ bool App::Frame() {
     Draw();
     const Clock::time_point drawn = Clock::now();
     ++frames_;
-    const bool last = quit_ || (options_.frames && frames_ >= *options_.frames) || (bot_ && bot_->Done());
+    // A headless preview without --frames is a still picture: one frame, then the screenshot.
+    const bool stillPreview = options_.headless && options_.previewLevel && !options_.frames;
+    const bool last = quit_ || (options_.frames && frames_ >= *options_.frames) || (bot_ && bot_->Done()) ||
+                      stillPreview;
     // A window's picture must be captured before it is presented.
     if (!(last && !options_.screenshot.empty())) display_->Present();
     const long long allocations = heapCounter_ ? heapCounter_().allocations - heapBefore : -1;

@@ -1,6 +1,7 @@
 #include "battle/EndingManger.h"
 #include "platform/engine/CloneMap.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "ads/AdsvertMachine.h"
@@ -49,10 +50,11 @@ void EndingManger::Start() {
 
 std::string EndingManger::ResultText(float timePlay, float opponentTimes, int winToday, int loseToday, int winTotal,
                                      int loseTotal) {
+    // One decimal, a half rounded away from zero: 61.25 shows as 61.3.
+    const auto tenths = [](float seconds) { return std::round(static_cast<double>(seconds) * 10.0) / 10.0; };
     char text[256];
     std::snprintf(text, sizeof text, "Your time:\n%.1fs\nOpponent time:\n%.1fs\n\nToday:\n%dW%dL\nTotal:\n%dW%dL\n",
-                  static_cast<double>(timePlay), static_cast<double>(opponentTimes), winToday, loseToday, winTotal,
-                  loseTotal);
+                  tenths(timePlay), tenths(opponentTimes), winToday, loseToday, winTotal, loseTotal);
     return text;
 }
 

@@ -76,10 +76,10 @@ void GameManager::SyncTiles() {
 
 void GameManager::ShowTile(AnimalTile& tile, const Cell& cell) {
     tile.TypeTile = cell.TypeTile;
+    if (tile.IsHightLight) tile.SetHightLight(false);
     const bool shown = cell.TypeTile == TileType::Normal;
     tile.GetGameObject().SetActive(shown);
     if (!shown) return;
-    if (tile.IsHightLight) tile.SetHightLight(false);
     tile.SetAnimalIndex(cell.AnimalIndex);
     if (tile._displayAnimalSprite) tile._displayAnimalSprite->sprite = AnimalSprite(cell.AnimalIndex);
     ShowFace(tile);

@@ -80,7 +80,7 @@ void Autoplay::Tick() {
     ReportLevelEnd(*board);
     if (Done()) return;
 
-    if (now < nextTouchAt_ || AdOverlay::AnyOnScreen() || ConsentForm::Open()) return;
+    if (now < nextTouchAt_ || SomethingOverGame()) return;
     if (const std::optional<sdl::PointF> at = NextTouch(*board)) Touch(*at, now);
 }
 
@@ -91,9 +91,10 @@ void Autoplay::Touch(sdl::PointF at, double now) {
     nextTouchAt_ = now + kTouchSeconds;
 }
 
+bool Autoplay::SomethingOverGame() { return AdOverlay::AnyOnScreen() || ConsentForm::Open(); }
+
 std::optional<sdl::PointF> Autoplay::NextTouchOverGame() {
-    // An ad on screen: its close control once it is there; a video that may be skipped is
-    // watched to its end, so a reward it carries is earned.
+    // A video that may be skipped is watched to its end, so a reward it carries is earned.
     if (AdOverlay* ad = AdOverlay::Top()) {
         if (ad->Skippable() && !ad->VideoEnded()) return std::nullopt;
         return Press(ad->CloseControl());

@@ -49,11 +49,15 @@ public:
     int Clears() const { return clears_; }
     int GameOvers() const { return overs_; }
 
+    // What lies over every scene and takes the touch first: a full-screen ad's close control once
+    // it is there (a video that may be skipped is watched to its end), the consent form's agree.
+    static std::optional<sdl::PointF> NextTouchOverGame();
+    // Whether anything of the above is on screen, so the game under it waits.
+    static bool SomethingOverGame();
+
 private:
     // Where the next touch goes, if the screen asks for one now.
     std::optional<sdl::PointF> NextTouch(GameManagerOffline& board);
-    // What lies over every scene: a full-screen ad, the consent form.
-    std::optional<sdl::PointF> NextTouchOverGame();
     void Touch(sdl::PointF at, double now);
     std::optional<sdl::PointF> NextTile(GameManagerOffline& board);
     void ReportLevelEnd(const GameManagerOffline& board);

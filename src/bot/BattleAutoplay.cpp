@@ -62,6 +62,13 @@ void BattleAutoplay::Tick() {
         holding_ = false;
     }
     if (Done()) return;
+    const double now = Time::UnscaledElapsed();
+    if (now >= nextTouchAt_) {
+        if (const std::optional<sdl::PointF> at = Autoplay::NextTouchOverGame()) {
+            Touch(*at, now);
+            return;
+        }
+    }
     GameManager* battle = FindObjectOfType<GameManager>();
     if (!battle) return;  // between scenes
     if (!battle_.Is(battle) || !battle_) {
@@ -72,14 +79,15 @@ void BattleAutoplay::Tick() {
     ReportEnd(*battle);
     if (Done()) return;
 
-    const double now = Time::UnscaledElapsed();
-    if (now < nextTouchAt_) return;
-    if (const std::optional<sdl::PointF> at = NextTouch(*battle)) {
-        inject_(sdl::InputType::PointerDown, *at);
-        holding_ = true;
-        heldAt_ = *at;
-        nextTouchAt_ = now + Autoplay::kTouchSeconds;
-    }
+    if (now < nextTouchAt_ || Autoplay::SomethingOverGame()) return;
+    if (const std::optional<sdl::PointF> at = NextTouch(*battle)) Touch(*at, now);
+}
+
+void BattleAutoplay::Touch(sdl::PointF at, double now) {
+    inject_(sdl::InputType::PointerDown, at);
+    holding_ = true;
+    heldAt_ = at;
+    nextTouchAt_ = now + Autoplay::kTouchSeconds;
 }
 
 void BattleAutoplay::ReportEnd(const GameManager& battle) {

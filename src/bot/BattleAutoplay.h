@@ -2,7 +2,8 @@
 // The autoplay bot on the battle scene (`pawpath --scene GameScene --autoplay --battles N`): it
 // plays the player's side against the practice bot through the pointer, at the autoplay's pace
 // of three touches a second, choosing pairs that connect. When a battle ends it reports it as
-// "battle N won|lost, your time T s, opponent time U s", closes a rate prompt, and retries.
+// "battle N won|lost, your time T s, opponent time U s", closes a rate prompt, and retries. Like
+// the board's bot it agrees to the consent form and closes full-screen ads.
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -24,6 +25,7 @@ public:
 private:
     std::optional<sdl::PointF> NextTouch(GameManager& battle);
     std::optional<sdl::PointF> NextTile(GameManager& battle);
+    void Touch(sdl::PointF at, double now);
     void ReportEnd(const GameManager& battle);
 
     Autoplay::Inject inject_;

@@ -52,7 +52,7 @@ GameManager& BuildGameScene(const GridData& levels, const SpriteSource& loadSpri
     GameObject& uiRoot = GameObject::Create("UI Root");
     uiRoot.AddComponent<Widget>().Stretch();
     BuildBattleHud(uiRoot, battle);
-    BuildBattleChat(uiRoot, battle);
+    BuildBattleChat(uiRoot, &battle);
     EndingManger& ending = BuildBattleEnding(uiRoot);
     battle._endingManager = &ending;
     ending._rateUsController = &BuildRatePrompt(uiRoot).GetGameObject();

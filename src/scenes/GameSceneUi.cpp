@@ -23,7 +23,6 @@ constexpr Vec2 kChatButton{92, 92};
 constexpr float kChatX = -58;     // from the right side
 constexpr Vec2 kIcon{96, 96};
 constexpr Vec2 kBubble{160, 160};
-constexpr UIBorder kPanelBorder{42, 42, 42, 42};  // UI/Popup_Panel_9's corners
 constexpr float kBubbleY = -150;  // below the turn bar's row
 constexpr float kBubbleX = 150;   // from the side it rests on
 constexpr float kSunburstTurnSeconds = 24;
@@ -93,13 +92,13 @@ void BuildBattleHud(GameObject& uiRoot, GameManager& battle) {
     battle._processManager = &TurnBar(ui, turnRow);
 }
 
-EmotionManager& BuildBattleChat(GameObject& uiRoot, GameManager& battle) {
+EmotionManager& BuildBattleChat(GameObject& uiRoot, GameManager* battle) {
     Engine::Batch wholeTree(Engine::Current());
     OverlayWidgets ui(kBattleChatDepth);
     GameObject* top = uiRoot.FindChild("TopRow");
     GameObject& row = Row(top ? *top : uiRoot, "ChatRow", AnchorV::Center, top ? kTurnRowY : -142);
     auto& chat = row.AddComponent<EmotionManager>();
-    chat._gameManager = &battle;
+    chat._gameManager = battle;
 
     // The icons first, so the button draws over them while they gather behind it.
     constexpr void (EmotionManager::*kIconHandlers[])() = {&EmotionManager::Icon1Touched, &EmotionManager::Icon2Touched,
@@ -134,32 +133,30 @@ EndingManger& BuildBattleEnding(GameObject& uiRoot) {
     auto& ending = root.AddComponent<EndingManger>();
 
     GameObject& content = ui.Screen(root, "Content").GetGameObject();
-    GameObject& rays = ui.Picture(content, "Sunburst", "Effects/Sunburst", {640, 640}, {0, 330}).GetGameObject();
+    GameObject& rays = ui.Picture(content, "Sunburst", "Effects/Sunburst", {640, 640}, {0, 360}).GetGameObject();
     Tweens::LocalRotate(rays, 360, kSunburstTurnSeconds).SetEase(Ease::Linear).SetLoops(-1);
 
-    UISprite& panel = ui.Picture(content, "Panel", "UI/Popup_Panel_9", {560, 700}, {0, 30});
-    panel.border = kPanelBorder;
+    UISprite& panel = ui.Picture(content, "Panel", "UI/Popup_Panel", OverlaySize::Panel, {0, 40});
     GameObject& clear = GameObject::Create("ParticleClear", &panel.GetGameObject());
     clear.AddComponent<Widget>();
     ui.Picture(clear, "Star", "Effects/Star_Burst", {200, 200}, {0, 380});
-    ui.Picture(clear, "ConfettiLeft", "Effects/Particle_Confetti", {128, 20}, {-200, 300});
-    ui.Picture(clear, "ConfettiRight", "Effects/Particle_Confetti", {128, 20}, {200, 320});
+    for (const Vec2 at : {Vec2{-190, 360}, Vec2{-130, 420}, Vec2{150, 410}, Vec2{200, 345}})
+        ui.Picture(clear, "Sparkle", "Effects/Particle_Star", {44, 44}, at);
     GameObject& lose = GameObject::Create("ParticleLose", &panel.GetGameObject());
     lose.AddComponent<Widget>();
     ui.Picture(lose, "Cloud", "Effects/Rain_Cloud", {200, 162}, {0, 390});
-    ui.Picture(lose, "DropLeft", "Effects/Particle_Raindrop", {24, 40}, {-40, 290});
-    ui.Picture(lose, "DropRight", "Effects/Particle_Raindrop", {24, 40}, {30, 300});
+    ui.Picture(lose, "DropLeft", "Effects/Particle_Raindrop", {24, 40}, {-40, 318});
+    ui.Picture(lose, "DropRight", "Effects/Particle_Raindrop", {24, 40}, {30, 326});
 
-    ui.Picture(panel.GetGameObject(), "Ribbon", "UI/Ribbon", OverlaySize::Ribbon, {0, 300});
-    Label& title = ui.Title(panel.GetGameObject(), "Title", "", 46, {0, 310});
-    Label& text = ui.Text(panel.GetGameObject(), "Content", "", 30, OverlayColor::Ink, {0, -20});
-    text.size = {460, 520};
+    Label& title = ui.Title(panel.GetGameObject(), "Title", "", 44, {0, 262});
+    Label& text = ui.Text(panel.GetGameObject(), "Content", "", 30, OverlayColor::Ink, {0, -30});
+    text.size = {460, 440};
     auto& thumbnail = GameObject::Create("Thumbnail", &panel.GetGameObject()).AddComponent<UITexture>();
     thumbnail.size = {120, 214};
     thumbnail.SetAnchor(AnchorH::Right, AnchorV::Bottom, {-80, 130});
     thumbnail.depth = kBattleEndingDepth + 40;
 
-    Button& retry = ui.Press(content, "Retry", "Buttons/Btn_Retry_Wide", OverlaySize::WideButton, {0, -400});
+    Button& retry = ui.Press(content, "Retry", "Buttons/Btn_Retry_Wide", OverlaySize::WideButton, {0, -350});
     retry.onClick.Set(&ending, &EndingManger::RetryTouched);
     const struct {
         const char* name;
@@ -173,7 +170,7 @@ EndingManger& BuildBattleEnding(GameObject& uiRoot) {
     };
     float x = -210;
     for (const auto& r : rounds) {
-        Button& b = ui.Press(content, r.name, r.picture, {110, 110}, {x, -530});
+        Button& b = ui.Press(content, r.name, r.picture, {110, 110}, {x, -480});
         b.onClick.Set(&ending, r.handler);
         if (r.handler == &EndingManger::ShareTouched) ending._btnVideoRecord = &b.GetGameObject();
         x += 140;

@@ -14,7 +14,8 @@ inline constexpr int kBattleChatDepth = 500;      // over the board's HUD, under
 inline constexpr int kBattleEndingDepth = 1000;   // under the rate prompt
 
 void BuildBattleHud(GameObject& uiRoot, GameManager& battle);
-EmotionManager& BuildBattleChat(GameObject& uiRoot, GameManager& battle);
+// `battle` may be null: the chat then works on its own.
+EmotionManager& BuildBattleChat(GameObject& uiRoot, GameManager* battle);
 // Made hidden: the battle shows the content with its result.
 EndingManger& BuildBattleEnding(GameObject& uiRoot);
 

@@ -1,11 +1,13 @@
 // Runs the built game as a player or a script would start it, and checks what comes back.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "TestSupport.h"
@@ -18,8 +20,9 @@ struct Outcome {
     std::string output;  // stdout and stderr together
 };
 
-Outcome RunGame(const std::string& arguments) {
-    const std::string command = std::string("'") + PAWPATH_BINARY + "' " + arguments + " 2>&1";
+// `environment` goes before the command ("env -u DISPLAY ", "PAWPATH_ASSETS=dir ").
+Outcome RunGame(const std::string& arguments, const std::string& environment = "") {
+    const std::string command = environment + "'" + PAWPATH_BINARY + "' " + arguments + " 2>&1";
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return outcome;
@@ -53,12 +56,46 @@ TEST_F(CommandLine, ExitCodesAndWhatThePlayerIsTold) {
         {"--headless --frames 2 --scene Demo " + DataDir(), 2, "unknown scene 'Demo'"},
         {"--headless --frames 2 --screenshot /nonexistent-folder/x.png " + DataDir(), 1,
          "Screen capture could not be written to /nonexistent-folder/x.png"},
+        {"--headless --frames 2 --screenshot /dev/full " + DataDir(), 1,
+         "Screen capture could not be written to /dev/full: No space left on device"},
+        // The level designer's preview: one frame, the picture, and done.
+        {"--headless --preview-level 7 --screenshot '" + (dir.Path() / "preview.png").string() + "' " + DataDir(), 0,
+         "Screenshot written to"},
     };
     for (const Case& c : cases) {
         const Outcome r = RunGame(c.arguments);
         EXPECT_EQ(r.code, c.code) << c.arguments << "\n" << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.arguments << "\n" << r.output;
     }
+}
+
+// Without X11 or Wayland the game says so and stops, instead of running unseen.
+TEST_F(CommandLine, WithNoDisplayTheGameSaysSoAndStops) {
+    const Outcome r = RunGame("--frames 100000 " + DataDir(), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("error: No display to open a window on"), std::string::npos) << r.output;
+}
+
+// A level table the game cannot use stops the start with exit 2 and one line naming it: numbers
+// no double holds, a FIFO that would block, a folder.
+TEST_F(CommandLine, AnUnusableLevelTableStopsTheStart) {
+    const std::filesystem::path assets = dir.Path() / "assets";
+    std::filesystem::create_directories(assets / "Resources");
+    const std::string table = (assets / "levels.json").string();
+    const std::string environment = "PAWPATH_ASSETS='" + assets.string() + "' ";
+    {
+        std::ofstream(table) << R"({"Data": [{"Level": 1, "Row": 1e400, "Col": 4, "TileScale": 1.5, "TimeCountdown": 50}]})";
+    }
+    Outcome r = RunGame("--headless --frames 2 " + DataDir(), environment);
+    EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_NE(r.output.find("error: " + table + ": not valid JSON: number overflow parsing '1e400'"), std::string::npos)
+        << r.output;
+
+    std::filesystem::remove(table);
+    ASSERT_EQ(mkfifo(table.c_str(), 0600), 0);
+    r = RunGame("--headless --frames 2 " + DataDir(), environment);
+    EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_NE(r.output.find("error: " + table + ": is not a regular file"), std::string::npos) << r.output;
 }
 
 TEST_F(CommandLine, AnAdsFileThatCannotBeUsedStopsTheStartWithOneLineNamingFileAndField) {

@@ -8,6 +8,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/sdl/Display.h"
 #include "platform/sdl/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/MessageBox.h"
@@ -43,7 +44,7 @@ void FlowTest::StartGame(int level, int score, int hints, bool tapOverlay) {
     o.headless = true;
     o.fixedDt = kFrame;
     o.seed = 1;
-    o.scene = std::string(SceneName::GAMESCENE_OFFLINE);
+    o.scene = scene;
     o.sceneGiven = true;
     o.dataDir = (dir.Path() / "data").string();
     // The test's own networks and analytics stand in for the services: the game's stay off.
@@ -65,12 +66,14 @@ void FlowTest::StartGame(int level, int score, int hints, bool tapOverlay) {
         messageBoxes.emplace_back(title, text);
         MessageBox::Show(title, text);
     });
+    BeforeFirstFrame();
     Frames(1);
     if (tapOverlay && Shown(Board()._tapToStart.Get())) TapButton(Board()._tapToStart.Get());
 }
 
 void FlowTest::Reload(bool tapOverlay) {
-    SceneManager::LoadScene(SceneName::GAMESCENE_OFFLINE);
+    SceneManager::LoadScene(scene);
+    BeforeFirstFrame();
     Frames(1);
     if (tapOverlay && Shown(Board()._tapToStart.Get())) TapButton(Board()._tapToStart.Get());
 }
@@ -133,6 +136,24 @@ std::vector<std::string> FlowTest::GameEvents() const {
     for (const std::string& e : analytics.events)
         if (e.rfind("Ads_", 0) != 0) own.push_back(e);
     return own;
+}
+
+std::unique_ptr<sdl::test::Picture> FlowTest::CaptureFrame(const std::filesystem::path& folder, const std::string& name) {
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / (name + ".png");
+    app->Draw();
+    EXPECT_TRUE(app->Display().SaveCapture(file.string())) << file;
+    return std::make_unique<sdl::test::Picture>(file);
+}
+
+double FlowTest::Brightness(const sdl::test::Picture& p, int x0, int y0, int size) {
+    double sum = 0;
+    for (int y = y0; y < y0 + size; ++y)
+        for (int x = x0; x < x0 + size; ++x) {
+            const sdl::Rgba c = p.At(x, y);
+            sum += (c.r + c.g + c.b) / 3.0;
+        }
+    return sum / (size * size);
 }
 
 std::vector<std::string> FlowTest::AdRequests() const {

@@ -5,6 +5,7 @@
 // interstitial rule, and touches injected through the display's input queue as a player's arrive.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -44,6 +45,8 @@ protected:
     void StartGame(int level = 1, int score = 0, int hints = 0, bool tapOverlay = true);
     // Loads the board scene again (as a restart does) and runs its first frame.
     void Reload(bool tapOverlay = true);
+    // Runs after the scene is built and before its first frame.
+    virtual void BeforeFirstFrame() {}
 
     void Frames(int count);
     void Seconds(float seconds);
@@ -63,9 +66,15 @@ protected:
     // The ad requests the mediator was asked for: "Ads_Reward", "Ads_Ending"...
     std::vector<std::string> AdRequests() const;
     bool Shown(const GameObject* object) const { return object && object->ActiveInHierarchy(); }
+    // Draws the current frame and writes it as `folder`/`name`.png; the picture read back.
+    std::unique_ptr<sdl::test::Picture> CaptureFrame(const std::filesystem::path& folder, const std::string& name);
+    // The mean brightness of a square of a picture.
+    static double Brightness(const sdl::test::Picture& p, int x0, int y0, int size);
     int WaitingForVideo() const { return AdsvertMachine::OnRewardvideoCallback.Count(); }
     void PassInterstitialTimeRule() { clock.Advance(1000.0); }
 
+    // The scene StartGame opens and Reload loads again.
+    std::string scene = "GameOffline";
     int screenWidth = 750;  // the phone's screen in pixels, read by StartGame
     int screenHeight = 1334;
     FakeClock clock{1'700'000'000.0};

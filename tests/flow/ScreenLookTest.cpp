@@ -14,25 +14,7 @@ namespace {
 
 class ScreenLook : public FlowTest {
 protected:
-    // Draws the current frame and writes it; the picture read back.
-    std::unique_ptr<sdl::test::Picture> Capture(const std::string& name) {
-        const std::filesystem::path folder(PAWPATH_FLOW_LOOK_DIR);
-        std::filesystem::create_directories(folder);
-        const std::filesystem::path file = folder / (name + ".png");
-        app->Draw();
-        EXPECT_TRUE(app->Display().SaveCapture(file.string())) << file;
-        return std::make_unique<sdl::test::Picture>(file);
-    }
-    // The mean brightness of a square of the picture.
-    static double Brightness(const sdl::test::Picture& p, int x0, int y0, int size) {
-        double sum = 0;
-        for (int y = y0; y < y0 + size; ++y)
-            for (int x = x0; x < x0 + size; ++x) {
-                const sdl::Rgba c = p.At(x, y);
-                sum += (c.r + c.g + c.b) / 3.0;
-            }
-        return sum / (size * size);
-    }
+    std::unique_ptr<sdl::test::Picture> Capture(const std::string& name) { return CaptureFrame(PAWPATH_FLOW_LOOK_DIR, name); }
     void RunOut() {
         TapTile(0, 0);
         Board()._timeCount = 0;

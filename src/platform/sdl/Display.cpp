@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -178,6 +181,18 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
         return nullptr;
     }
     state->videoStarted = true;
+    if (!options.headless) {
+        // With no X11, Wayland or console display SDL falls back to drivers that show nothing;
+        // unless one was asked for, that is no window for a player.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        const std::string name = driver != nullptr ? driver : "none";
+        if ((name == "offscreen" || name == "dummy") && (asked == nullptr || *asked == '\0')) {
+            Log::Error("No display to open a window on: SDL found no X11, Wayland or console video driver that works"
+                       " (it fell back to '" + name + "'); set DISPLAY or WAYLAND_DISPLAY, or run with --headless");
+            return nullptr;
+        }
+    }
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
         Log::Error(std::string("PNG support could not start: ") + IMG_GetError());
         return nullptr;
@@ -215,8 +230,48 @@ bool Display::SaveCapture(const std::string& path) {
         read = state_->ReadWindow();
         frame = read.get();
     }
-    if (!frame || IMG_SavePNG(frame, path.c_str()) != 0) {
+    if (!frame) {
         Log::Error("Screen capture could not be written to " + path + ": " + SDL_GetError());
+        return false;
+    }
+    // Encoded in memory, then written with every write and the close checked: a full disk or
+    // /dev/full is an error, not a screenshot.
+    std::vector<unsigned char> png;
+    SDL_RWops* sink = SDL_AllocRW();
+    if (sink == nullptr) {
+        Log::Error("Screen capture could not be written to " + path + ": " + SDL_GetError());
+        return false;
+    }
+    sink->type = SDL_RWOPS_UNKNOWN;
+    sink->hidden.unknown.data1 = &png;
+    sink->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    sink->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    sink->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    sink->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        auto* bytes = static_cast<std::vector<unsigned char>*>(self->hidden.unknown.data1);
+        const auto* from = static_cast<const unsigned char*>(data);
+        bytes->insert(bytes->end(), from, from + size * count);
+        return count;
+    };
+    sink->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    if (IMG_SavePNG_RW(frame, sink, 1) != 0) {
+        Log::Error("Screen capture could not be encoded for " + path + ": " + SDL_GetError());
+        return false;
+    }
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
+        Log::Error("Screen capture could not be written to " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    bool written = std::fwrite(png.data(), 1, png.size(), out) == png.size();
+    written = std::fflush(out) == 0 && written;
+    const int error = errno;
+    written = std::fclose(out) == 0 && written;
+    if (!written) {
+        Log::Error("Screen capture could not be written to " + path + ": " + std::strerror(error != 0 ? error : errno));
         return false;
     }
     return true;
