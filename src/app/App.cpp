@@ -309,7 +309,7 @@ int App::Finish() {
     if (display_ && engine_ && !options_.screenshot.empty()) {
         if (frames_ == 0) Draw();
         if (display_->SaveCapture(options_.screenshot)) {
-            Log::Info("Screenshot written to " + options_.screenshot);
+            Log::Report("Screenshot written to " + options_.screenshot);  // asked for: told
         } else {
             code = 1;
         }
