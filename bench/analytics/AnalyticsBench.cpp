@@ -4,12 +4,11 @@
 // sending a few events a second would never fill the buffer. Allocations are counted once the
 // buffers are warm.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "../../tests/services/TempFolder.h"
 #include "AllocationCount.h"
 #include "ads/AdMediator.h"
 #include "ads/GameServices.h"
@@ -19,21 +18,6 @@
 namespace pawpath {
 namespace {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pawpath-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 constexpr int kEventsPerBatch = 1000;
 
@@ -59,7 +43,7 @@ void Measure(benchmark::State& state, AnalyticsWriter& writer, Log log) {
 }
 
 void BM_WriterLogEventWithParameter(benchmark::State& state) {
-    TempFolder folder;
+    testing::TempFolder folder;
     AnalyticsWriterSettings settings;
     settings.file = folder.Path() / "analytics.jsonl";
     AnalyticsWriter writer(settings);
@@ -71,7 +55,7 @@ BENCHMARK(BM_WriterLogEventWithParameter);
 
 void BM_MediatorLogEvent(benchmark::State& state) {
     Log::SetEchoToStderr(false);
-    TempFolder folder;
+    testing::TempFolder folder;
     std::ofstream(folder.Path() / "services.json")
         << R"({"project_id": "bench", "remote_config_url": "remote_config.json", "analytics_file": "analytics.jsonl"})";
     GameServicesOptions options;

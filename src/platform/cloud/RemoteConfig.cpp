@@ -1,27 +1,11 @@
 #include "platform/cloud/RemoteConfig.h"
 
-#include <nlohmann/json.hpp>
-
-#include <limits>
-
+#include "platform/cloud/RemoteValues.h"
 #include "platform/cloud/TimeText.h"
 #include "platform/services/Log.h"
 #include "platform/services/Reachability.h"
 
 namespace pawpath {
-namespace {
-
-const char* JsonKind(const nlohmann::json& value) {
-    if (value.is_string()) return "a string";
-    if (value.is_number_float()) return "a number with a fraction";
-    if (value.is_boolean()) return "true or false";
-    if (value.is_null()) return "null";
-    if (value.is_array()) return "a list";
-    if (value.is_object()) return "an object";
-    return "not a number";
-}
-
-}  // namespace
 
 const char* LastFetchStatusName(LastFetchStatus status) {
     switch (status) {
@@ -114,7 +98,7 @@ void RemoteConfig::Finish(const HttpResult& result, const std::function<void(Fet
                 } else if (result.status < 200 || result.status > 299) {
                     Fail(FetchFailureReason::Error, "HTTP " + std::to_string(result.status));
                 } else {
-                    std::map<std::string, std::int64_t, std::less<>> values;
+                    RemoteValueMap values;
                     if (ReadValues(result.body, values)) {
                         fetched_ = std::move(values);
                         fetchedPending_ = true;
@@ -131,34 +115,14 @@ void RemoteConfig::Finish(const HttpResult& result, const std::function<void(Fet
 }
 
 // Called with the lock held.
-bool RemoteConfig::ReadValues(const std::string& body, std::map<std::string, std::int64_t, std::less<>>& out) {
-    auto refuse = [&](const std::string& why) {
-        Fail(FetchFailureReason::Error, why);
+bool RemoteConfig::ReadValues(const std::string& body, RemoteValueMap& out) {
+    RemoteValuesRead read = ReadRemoteValues(body, defaults_);
+    if (!read.ok) {
+        Fail(FetchFailureReason::Error, read.error);
         return false;
-    };
-    const nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
-    if (doc.is_discarded()) return refuse("the answer is not JSON; refused");
-    if (!doc.is_object()) return refuse("the answer is not a JSON object of values; refused");
-    for (const auto& [key, value] : doc.items()) {
-        const bool known = defaults_.count(key) > 0;
-        if (value.is_number_unsigned()) {
-            const auto u = value.get<std::uint64_t>();
-            if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-                out[key] = static_cast<std::int64_t>(u);
-                continue;
-            }
-            if (known)
-                Log::Error("Remote settings: '" + key + "' is beyond 64 bits; its default is kept");
-            continue;
-        }
-        if (value.is_number_integer()) {
-            out[key] = value.get<std::int64_t>();
-            continue;
-        }
-        if (known)
-            Log::Error("Remote settings: '" + key + "' is " + JsonKind(value) +
-                       ", not a whole number; its default is kept");
     }
+    for (const std::string& error : read.keyErrors) Log::Error("Remote settings: " + error);
+    out = std::move(read.values);
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/cloud/HttpFetcher.h"
+#include "platform/cloud/RemoteValues.h"
 
 namespace pawpath {
 
@@ -66,7 +67,7 @@ public:
 
 private:
     void Finish(const HttpResult& result, const std::function<void(FetchOutcome)>& done);
-    bool ReadValues(const std::string& body, std::map<std::string, std::int64_t, std::less<>>& out);
+    bool ReadValues(const std::string& body, RemoteValueMap& out);
     void Fail(FetchFailureReason reason, const std::string& why);
 
     RemoteConfigSettings settings_;
@@ -75,9 +76,9 @@ private:
     RemoteConfigInfo info_;
     bool fetching_ = false;
     bool fetchedOnce_ = false;
-    std::map<std::string, std::int64_t, std::less<>> defaults_;
-    std::map<std::string, std::int64_t, std::less<>> fetched_;
-    std::map<std::string, std::int64_t, std::less<>> active_;
+    RemoteValueMap defaults_;
+    RemoteValueMap fetched_;
+    RemoteValueMap active_;
     bool fetchedPending_ = false;  // fetched_ not yet activated
 };
 
