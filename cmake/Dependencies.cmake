@@ -1,4 +1,9 @@
 # Debian 12 packages only; ./run and ./test install whatever is missing before configuring.
+# The browser build has its own (cmake/WebDependencies.cmake).
+if(EMSCRIPTEN)
+  include(GoogleTest)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)

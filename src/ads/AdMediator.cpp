@@ -1,10 +1,10 @@
 #include "ads/AdMediator.h"
 
-#include <charconv>
 #include <utility>
 
 #include "platform/services/Clock.h"
 #include "platform/services/Log.h"
+#include "platform/services/NumberText.h"
 
 namespace pawpath {
 
@@ -176,10 +176,8 @@ void AdMediator::LogUnnamedType(const char* request, AdsType type) {
 }
 
 std::string FormatSeconds(double seconds) {
-    // Fixed notation: the plain shortest form turns 0.0001 into "1e-04". Room for any double.
-    char buffer[400];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed);
-    return ec == std::errc() ? std::string(buffer, end) : std::to_string(seconds);
+    // Fixed notation: the plain shortest form turns 0.0001 into "1e-04".
+    return ShortestFixed(seconds);
 }
 
 }  // namespace pawpath

@@ -1,6 +1,6 @@
 #include "ads/GameServices.h"
 
-#include "platform/cloud/CurlFetcher.h"
+#include "platform/mainloop/FrameLoop.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Log.h"
 
@@ -24,6 +24,16 @@ void GameServices::CheckDependencies(std::function<void(DependencyStatus)> done)
     analytics.flushIntervalSeconds = options_.analyticsFlushSeconds;
     analytics.background = options_.analyticsOnWorkerThread;
     writer_ = std::make_unique<AnalyticsWriter>(analytics);
+    if (!analytics.background) {
+        // No worker thread: the batches are written after frames of the main loop, as often.
+        analyticsFlush_ = std::make_unique<AfterEachFrame>(
+            [writer = writer_.get(), every = analytics.flushIntervalSeconds, last = Clock::Now()]() mutable {
+                const double now = Clock::Now();
+                if (now - last < every) return;
+                last = now;
+                writer->WritePending();
+            });
+    }
     analytics_.writer = writer_.get();
 
     RemoteConfigSettings remote;
@@ -31,7 +41,7 @@ void GameServices::CheckDependencies(std::function<void(DependencyStatus)> done)
     remote.connectTimeoutSeconds = config.connectTimeoutSeconds;
     remote.totalTimeoutSeconds = config.totalTimeoutSeconds;
     remote_ = std::make_unique<RemoteConfig>(
-        remote, options_.makeFetcher ? options_.makeFetcher() : std::make_unique<CurlFetcher>());
+        remote, options_.makeFetcher ? options_.makeFetcher() : MakeHttpFetcher());
     Log::Info("Services of project " + config.projectId + ": remote settings from " + UrlForLog(remote.url) +
               ", analytics to " + analytics.file.string());
     done({true, check_.status});
@@ -39,6 +49,7 @@ void GameServices::CheckDependencies(std::function<void(DependencyStatus)> done)
 
 void GameServices::Shutdown() {
     if (remote_) remote_->Cancel();
+    analyticsFlush_.reset();
     if (writer_) writer_->Stop();
 }
 

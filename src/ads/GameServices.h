@@ -14,6 +14,8 @@
 
 namespace pawpath {
 
+class AfterEachFrame;
+
 struct GameServicesOptions {
     std::filesystem::path servicesFile;  // assets/services.json, or --services
     std::string remoteConfigUrl;         // --remote-config; empty: the services file's
@@ -53,6 +55,7 @@ private:
     GameServicesOptions options_;
     ServicesCheck check_;
     std::unique_ptr<AnalyticsWriter> writer_;
+    std::unique_ptr<AfterEachFrame> analyticsFlush_;  // where there are no threads
     std::unique_ptr<RemoteConfig> remote_;
     FileAnalytics analytics_;
 };

@@ -3,6 +3,7 @@
 #include "ads/GameServices.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/mainloop/FrameLoop.h"
 #include "platform/sdl/ResourcePath.h"
 
 namespace pawpath {
@@ -24,6 +25,7 @@ AdsPlugins MakeAdsPlugins(const Options& options, const DataFolder& dataFolder) 
                                 ? sdl::AssetsFolder() / "services.json"
                                 : std::filesystem::path(options.servicesFile);
     services.remoteConfigUrl = options.remoteConfigUrl;
+    services.analyticsOnWorkerThread = HostHasThreads();
     if (dataFolder.Ready()) services.dataFolder = dataFolder.Root();
     plugins.services = std::make_unique<GameServices>(std::move(services));
     return plugins;

@@ -10,6 +10,7 @@
 #include "board/rules/LevelTableLoader.h"
 #include "bot/Autoplay.h"
 #include "bot/BattleAutoplay.h"
+#include "bot/ScreenReport.h"
 #include "core/CustomVibration.h"
 #include "core/NativeShare.h"
 #include "platform/adsdk/AdOverlay.h"
@@ -21,6 +22,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/input/Pointer.h"
+#include "platform/mainloop/FrameLoop.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/SpriteLoading.h"
 #include "platform/render/WorldPass.h"
@@ -33,6 +35,8 @@
 #include "platform/services/DataFolder.h"
 #include "platform/services/Device.h"
 #include "platform/services/KeyValueStore.h"
+#include "core/CommonDefine.h"
+#include "platform/cloud/ServicesFile.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/services/Reachability.h"
@@ -96,6 +100,10 @@ int App::Start() {
         Log::Error("--battles counts the bot's battles: it needs --autoplay");
         return 2;
     }
+    if ((!options_.room.empty() || !options_.relay.empty()) && options_.scene != kBattleScene) {
+        Log::Error("--room and --relay choose a friend battle: they need --scene GameScene");
+        return 2;
+    }
     const DataFolder dataFolder = DataFolder::Resolve(options_.dataDir);
     Services::Start(dataFolder);
     servicesStarted_ = true;
@@ -105,6 +113,8 @@ int App::Start() {
         Random::SeedFromEntropy();
     }
     Log::Info("Random seed " + std::to_string(Random::CurrentSeed()));
+    // Started straight on the battle scene, the command line says whether it is a friend battle.
+    if (options_.sceneGiven && options_.scene == kBattleScene) CommonDefine::SetFriendRoomName(options_.room);
     Device::SetScreenSize(options_.screenWidth, options_.screenHeight);
     Reachability::SetOffline(options_.offline);
 
@@ -165,6 +175,7 @@ int App::Start() {
                                               options_.levels.value_or(0));
         }
     }
+    if (options_.reportState) report_ = std::make_unique<ScreenReport>();
     SceneManager::LoadScene(first);
     lastFrame_ = Clock::now();
     return 0;
@@ -178,7 +189,7 @@ int App::PrepareScenes(std::string& first) {
         Log::Error(levels.error);
         return 2;
     }
-    RegisterScenes(levels.table);
+    RegisterScenes(levels.table, FriendRelay());
     if (options_.previewLevel) {
         RegisterLevelPreviewScene(std::move(levels.table), LoadSprite, *options_.previewLevel);
         first = std::string(kLevelPreviewScene);
@@ -193,6 +204,15 @@ int App::PrepareScenes(std::string& first) {
     return 0;
 }
 
+std::string App::FriendRelay() const {
+    if (!options_.relay.empty()) return options_.relay;
+    const auto file = options_.servicesFile.empty() ? sdl::AssetsFolder() / "services.json"
+                                                    : std::filesystem::path(options_.servicesFile);
+    const ServicesCheck services = CheckServicesFile(file);
+    if (services.Available() && !services.config.battleRelay.empty()) return services.config.battleRelay;
+    return "127.0.0.1:7777";
+}
+
 int App::StartAds(AdsPlugins plugins) {
     if (options_.noAds) {
         AdsvertMachine::CreateSelf(std::move(plugins));
@@ -205,8 +225,14 @@ int App::StartAds(AdsPlugins plugins) {
         Log::Error(config.error);
         return 2;
     }
-    adRuntime_ = std::make_unique<AdSdkRuntime>(std::move(config.config), Random::CurrentSeed(),
-                                                std::make_unique<ThreadTaskRunner>());
+    // The SDKs' latency runs on a worker thread, or after frames where there are no threads.
+    std::unique_ptr<TaskRunner> runner;
+    if (HostHasThreads()) {
+        runner = std::make_unique<ThreadTaskRunner>();
+    } else {
+        runner = std::make_unique<MainLoopTaskRunner>();
+    }
+    adRuntime_ = std::make_unique<AdSdkRuntime>(std::move(config.config), Random::CurrentSeed(), std::move(runner));
     const bool headless = options_.headless;
     adRuntime_->SetLinkOpener([headless](const std::string& storeId) {
         return StoreLink::Open(storeId, [headless](const std::string& url) {
@@ -276,7 +302,7 @@ void App::Draw() {
 
 void App::WaitForFrameRate(Clock::time_point frameStart) const {
     const int rate = engine_->Timing().targetFrameRate;
-    if (options_.headless || rate <= 0) return;
+    if (options_.headless || rate <= 0 || FrameLoopPacedByHost()) return;
     std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / rate));
 }
 
@@ -290,6 +316,10 @@ bool App::Frame() {
     Draw();
     const Clock::time_point drawn = Clock::now();
     ++frames_;
+    AfterEachFrame::RunAll();  // services without threads of their own
+    if (report_) {
+        if (const std::string line = report_->Next(); !line.empty()) Log::Report(line);
+    }
     // A headless preview without --frames is a still picture: one frame, then the screenshot.
     const bool stillPreview = options_.headless && options_.previewLevel && !options_.frames;
     const bool last = quit_ || (options_.frames && frames_ >= *options_.frames) || (bot_ && bot_->Done()) ||
@@ -299,6 +329,10 @@ bool App::Frame() {
     const long long allocations = heapCounter_ ? heapCounter_().allocations - heapBefore : -1;
     stats_.Record(Milliseconds(updated - start), Milliseconds(drawn - updated), allocations);
     if (!last) WaitForFrameRate(start);
+    // The friend lives in real time: a friend battle's frames keep to the wall clock even when
+    // each frame advances the game by a fixed step.
+    if (!last && !options_.room.empty() && options_.fixedDt)
+        std::this_thread::sleep_until(start + std::chrono::duration<double>(*options_.fixedDt));
     return !last;
 }
 
@@ -317,6 +351,7 @@ int App::Finish() {
     if (options_.stats) Log::Report(stats_.Line());
     bot_.reset();
     StopAds();
+    report_.reset();
     world_.reset();
     ui_.reset();
     pointer_.reset();
@@ -348,6 +383,20 @@ int App::Run() {
     while (Frame()) {
     }
     return Finish();
+}
+
+int App::RunUntilDone(std::unique_ptr<App> app) {
+    App& running = *app;
+    if (const int code = running.Start()) return code;  // the app's destructor finishes it
+    // The app goes with the loop's done(): in the browser the loop outlives this call.
+    auto owned = std::make_shared<std::unique_ptr<App>>(std::move(app));
+    auto code = std::make_shared<int>(0);
+    RunFrameLoop([&running] { return running.Frame(); },
+                 [owned, code] {
+                     *code = (*owned)->Finish();
+                     owned->reset();
+                 });
+    return *code;
 }
 
 }  // namespace pawpath

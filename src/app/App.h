@@ -11,7 +11,8 @@
 // target frame rate; a headless run never waits. At the end: the screenshot, the --stats line,
 // the services stopped. With --autoplay the bot (bot/Autoplay.h) looks at the screen and touches
 // through the input queue before each frame, outside the frame's figures; --levels ends the run
-// after that many clears.
+// after that many clears. With --report-state a line describing the screen (bot/ScreenReport.h)
+// is printed after each frame that changed it.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@ namespace pawpath {
 
 class AdSdkRuntime;
 class AutoplayBot;
+class ScreenReport;
 class Engine;
 class SimulatedConsent;
 class SimulatedNetworkA;
@@ -72,8 +74,13 @@ public:
     void Draw();
     // Screenshot, stats line, the scene torn down, services stopped; the exit code.
     int Finish();
-    // Start, frames until the end, Finish.
+    // Start, frames until the end, Finish; the exit code. Blocks until the end (tests).
     int Run();
+    // The same for main, on the desktop and in the browser: the frames run from the host's frame
+    // loop (see platform/mainloop/FrameLoop.h) and the app is destroyed after Finish. On the
+    // desktop it returns the exit code at the end; in the browser it returns 0 at once (or the
+    // code of a failed start) and the page goes on running the app.
+    static int RunUntilDone(std::unique_ptr<App> app);
 
     Engine& GetEngine() { return *engine_; }
     sdl::Display& Display() { return *display_; }
@@ -90,6 +97,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     int PrepareScenes(std::string& first);
+    std::string FriendRelay() const;
     // The simulated ad SDKs and the mediator over them (or over nothing with --no-ads).
     int StartAds(AdsPlugins plugins);
     void StopAds();
@@ -117,6 +125,7 @@ private:
     std::unique_ptr<SimulatedNetworkA> networkA_;
     std::unique_ptr<SimulatedNetworkB> networkB_;
     std::unique_ptr<SimulatedConsent> consent_;
+    std::unique_ptr<ScreenReport> report_;  // --report-state
     const std::vector<sdl::InputEvent>* frameEvents_ = nullptr;
     Clock::time_point lastFrame_{};
     double updateMs_ = 0;

@@ -1,5 +1,8 @@
 #include "app/Options.h"
 
+#include "net/RoomName.h"
+#include "platform/net/Enet.h"
+
 #include "platform/cloud/ServicesFile.h"
 
 #include <charconv>
@@ -53,9 +56,12 @@ std::string Usage() {
            "  --autoplay            a bot plays the board through the pointer\n"
            "  --levels N            with --autoplay: quit after N cleared levels\n"
            "  --battles N           with --autoplay on GameScene: quit after N battles\n"
+           "  --room NAME           on GameScene: a friend battle in room NAME, through the relay\n"
+           "  --relay HOST:PORT     the friend battle's relay (default: the services file's)\n"
            "  --ads FILE            how the simulated ad networks behave (default assets/ads.json)\n"
            "  --consent-region R    eea or other (default): where the consent step places the user\n"
            "  --no-ads              no consent step and no ads for the run\n"
+           "  --report-state        print the screen's scene, controls and tiles when they change\n"
            "  --verbose             every log line on the terminal (the log file keeps them all)\n"
            "  --help                this text\n";
 }
@@ -87,6 +93,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.fullRedraw = true;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
+        } else if (arg == "--report-state") {
+            o.reportState = true;
         } else if (arg == "--no-ads") {
             o.noAds = true;
         } else if (arg == "--ads") {
@@ -146,6 +154,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             int n = 0;
             if (!value(v) || !ParseInteger(v, n) || n < 1) return fail("--battles needs a whole number above 0");
             o.battles = n;
+        } else if (arg == "--room") {
+            if (!value(v)) return fail("--room needs a room name");
+            if (const std::string why = net::CheckRoomName(v); !why.empty()) return fail("--room: " + why);
+            o.room = v;
+        } else if (arg == "--relay") {
+            if (!value(v)) return fail("--relay needs HOST:PORT");
+            if (const netio::HostPort hp = netio::ParseHostPort(v); !hp.ok()) return fail("--relay: " + hp.error);
+            o.relay = v;
         } else {
             return fail("unknown option '" + arg + "'");
         }

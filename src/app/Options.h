@@ -32,7 +32,10 @@ struct Options {
     std::string adsFile;                   // how the simulated ad networks behave; empty: assets/ads.json
     bool consentRegionEea = false;         // the consent SDK places the user in the EEA
     bool noAds = false;                    // no consent step and no ad network for the run
+    bool reportState = false;              // a line describing the screen when it changes
     std::optional<int> battles;            // autoplay on the battle scene: quit after this many battles
+    std::string room;                      // a friend battle in this room (GameScene)
+    std::string relay;                     // the relay, "HOST:PORT"; empty: the services file's
 };
 
 struct ParseResult {

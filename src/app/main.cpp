@@ -1,5 +1,6 @@
 // pawpath: the game. Parses the command line and runs the app; see App.h for what happens.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
         std::printf("%s", pawpath::Usage().c_str());
         return 0;
     }
-    pawpath::App app(parsed.options);
-    app.CountHeapWith(pawpath::ProcessHeapCounter());
-    return app.Run();
+    // In the browser main returns while the game goes on in the page's frame callback.
+    auto app = std::make_unique<pawpath::App>(parsed.options);
+    app->CountHeapWith(pawpath::ProcessHeapCounter());
+    return pawpath::App::RunUntilDone(std::move(app));
 }

@@ -27,6 +27,31 @@ public:
     virtual void OnYourChat(int /*icon*/) {}
     // Every frame while the battle runs: an icon it sends now, if any.
     virtual std::optional<int> NextChat(float /*dt*/) { return std::nullopt; }
+
+    // --- An opponent on another device (a friend through the relay) ---
+
+    // Every frame of the scene, before anything else: a link to service, clocks to keep.
+    virtual void Update(float /*dt*/) {}
+    // False while the battle cannot be set up yet (the friend has not come); the scene waits,
+    // showing WaitingText, and starts the battle once it turns true.
+    virtual bool SetupReady() const { return true; }
+    virtual std::string WaitingText() const { return {}; }
+    // The battle begins with this match (set up from AgreeSetup). It outlives the opponent's
+    // calls until the scene goes.
+    virtual void OnBattleStart(const BattleMatch& /*match*/) {}
+    // Its turns are timed on its own device (BattleSetup::opponentTimesItsTurns): every frame of
+    // its turn, true once it has said (or is taken to have said) that its time ran out.
+    virtual bool TakeTimeOut() { return false; }
+    // The battle cannot go on; said once. `forfeit`: the opponent left, and this side wins.
+    struct Stop {
+        std::string text;  // why, for the player
+        bool forfeit = false;
+    };
+    virtual std::optional<Stop> TakeStop() { return std::nullopt; }
+    // A battle against another device runs in real time: it is never paused here.
+    virtual bool RealTime() const { return false; }
+    // This side gives up: it left the battle, or stayed in the background past the grace period.
+    virtual void OnYouLeave(bool /*background*/) {}
 };
 
 }  // namespace pawpath

@@ -13,6 +13,8 @@
 #include "platform/services/Clock.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/ui/MessageBox.h"
 
 namespace pawpath {
 namespace {
@@ -23,6 +25,8 @@ std::string Seconds(float seconds) {
     std::snprintf(text, sizeof text, "%.1fs", static_cast<double>(seconds));
     return text;
 }
+
+constexpr std::string_view kTitleScene = "Title";
 
 std::uint64_t DrawSeed() {
     const std::uint64_t high = Random::Next();
@@ -40,11 +44,25 @@ void GameManager::RemapRefs(const CloneMap& map) {
     map.Remap(_lblYourTime);
     map.Remap(_lblOpponentTime);
     map.Remap(_lblOpponentName);
+    map.Remap(_waitingPanel);
+    map.Remap(_lblWaiting);
 }
 
 std::string GameManager::OpponentName() const { return opponent_ ? opponent_->Name() : std::string(); }
 
 void GameManager::Start() {
+    if (opponent_ && !opponent_->SetupReady()) {
+        waitingForOpponent_ = true;
+        if (_waitingPanel) _waitingPanel->SetActive(true);
+        if (_lblWaiting) _lblWaiting->SetText(opponent_->WaitingText());
+        if (_endingManager) _endingManager->ShowContent(false);
+        return;
+    }
+    if (_waitingPanel) _waitingPanel->SetActive(false);
+    BeginBattle();
+}
+
+void GameManager::BeginBattle() {
     const LineData* row = SelectLevelRow(Dt, std::max(1, CommonDefine::CurrentLevel()));
     if (!row) {
         Log::Error("GameManager: the level table is empty, there is no board to battle on");
@@ -57,12 +75,14 @@ void GameManager::Start() {
     setup.level = std::max(1, CommonDefine::CurrentLevel());
     setup.first = BattleSide::You;
     setup.timePerTurn = TimePerTurn;
+    setup.opponentTimesItsTurns = opponent_ && opponent_->RealTime();
     if (!opponent_) {
         ShouldPraticeWithBot = true;
         opponent_ = std::make_unique<PracticeBot>(setup.seed ^ 0x9E3779B97F4A7C15ull);
     }
     setup = opponent_->AgreeSetup(setup);
     match_.emplace(setup);
+    opponent_->OnBattleStart(*match_);
     TimePerTurn = match_->Turns().TimePerTurn();
     LayOutBoard();
     Log::Info("Battle against " + OpponentName() + " on " + std::to_string(setup.rows) + " x " +
@@ -78,14 +98,33 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-    if (!_IsGameReady || !match_ || paused_) return;
     const float dt = Time::DeltaTime();
+    if (opponent_) {
+        opponent_->Update(dt);
+        if (!IsGameEnd && !stopped_) {
+            if (std::optional<BattleOpponent::Stop> stop = opponent_->TakeStop()) return StopBattle(*stop);
+        }
+    }
+    if (waitingForOpponent_) {
+        if (!opponent_->SetupReady()) {
+            if (_lblWaiting) _lblWaiting->SetText(opponent_->WaitingText());
+            return;
+        }
+        waitingForOpponent_ = false;
+        if (_waitingPanel) _waitingPanel->SetActive(false);
+        BeginBattle();
+    }
+    if (!_IsGameReady || !match_ || paused_) return;
     if (!IsGameEnd) {
         if (_canTouch) {
             UpdateInput();
         } else if (BotTurn && opponent_) {
-            if (std::optional<BattleMove> move = opponent_->NextMove(*match_, dt))
+            const int turn = match_->Turns().Turn();
+            if (opponent_->TakeTimeOut() && match_->TimeOut(BattleSide::Opponent, turn)) {
+                ApplyTurnState(TurnEvent::TimedOut);
+            } else if (std::optional<BattleMove> move = opponent_->NextMove(*match_, dt)) {
                 ApplyMove(BattleSide::Opponent, *move);
+            }
         }
         if (_ShouldUpdateTimer) {
             const TurnEvent event = match_->Advance(dt);
@@ -159,10 +198,73 @@ void GameManager::EndBattle() {
 }
 
 std::optional<bool> GameManager::YouWon() const {
+    if (forfeit_) return forfeit_;
     if (!match_) return std::nullopt;
     const std::optional<BattleSide> winner = match_->Turns().Winner();
     if (!winner) return std::nullopt;
     return *winner == BattleSide::You;
+}
+
+void GameManager::StopBattle(const BattleOpponent::Stop& stop) {
+    if (IsGameEnd) return;
+    if (waitingForOpponent_ && _waitingPanel) _waitingPanel->SetActive(false);
+    const bool started = match_.has_value();
+    IsGameEnd = true;
+    _canTouch = false;
+    BotTurn = false;
+    _ShouldUpdateTimer = false;
+    DropSelection();
+    if (stop.forfeit && started) {
+        // The friend left: this side wins, and the result counts like any other.
+        IsPlayerLeftRoom = true;
+        forfeit_ = true;
+        const BattleTurns& turns = match_->Turns();
+        _totalYourTime = turns.Total(BattleSide::You);
+        _totalOpponentTime = turns.Total(BattleSide::Opponent);
+        Log::Info("Battle won by forfeit, your time " + Seconds(_totalYourTime) + ", opponent time " +
+                  Seconds(_totalOpponentTime) + ": " + stop.text);
+        resultShown_ = true;
+        SoundManager::Instance()->PauseMusic();
+        effects->PlaySound(AudiosName::SE_CLEAR);
+        if (_endingManager) _endingManager->UpdateResult(true, _totalYourTime, _totalOpponentTime);
+        MessageBox::Show("You win by forfeit", stop.text);
+        return;
+    }
+    // Nothing to count: the battle could not be played to its end. The player goes back to the
+    // title once they have read why; their saved progress is untouched.
+    stopped_ = true;
+    stopText_ = stop.text;
+    if (stop.forfeit) IsPlayerLeftRoom = true;
+    Log::Info("Battle stopped: " + stop.text);
+    SoundManager::Instance()->PauseMusic();
+    MessageBox& box = MessageBox::Show("Battle over", stop.text);
+    box.onClosed.Set(*this, [] { SceneManager::LoadScene(kTitleScene); });
+}
+
+void GameManager::GiveUp() {
+    if (IsGameEnd || !match_) return;
+    if (opponent_) opponent_->OnYouLeave(true);
+    IsGameEnd = true;
+    _canTouch = false;
+    BotTurn = false;
+    _ShouldUpdateTimer = false;
+    DropSelection();
+    const BattleTurns& turns = match_->Turns();
+    _totalYourTime = turns.Total(BattleSide::You);
+    _totalOpponentTime = turns.Total(BattleSide::Opponent);
+    forfeit_ = false;
+    Log::Info("Battle lost by forfeit: away too long");
+    resultShown_ = true;
+    if (_endingManager) _endingManager->UpdateResult(false, _totalYourTime, _totalOpponentTime);
+    MessageBox::Show("Battle over", "You were away too long, so your friend wins this battle.");
+}
+
+void GameManager::CancelWaitingTouched() {
+    effects->PlaySound(AudiosName::SE_BUTTON);
+    if (opponent_) opponent_->OnYouLeave(false);
+    waitingForOpponent_ = false;
+    IsGameEnd = true;
+    SceneManager::LoadScene(kTitleScene);
 }
 
 void GameManager::SendChatEvent(int value) {
@@ -171,6 +273,17 @@ void GameManager::SendChatEvent(int value) {
 
 void GameManager::OnApplicationPause(bool isPause) {
     if (!_IsGameReady || IsGameEnd) return;
+    if (opponent_ && opponent_->RealTime()) {
+        // The friend plays on in real time: nothing pauses, but a long absence gives the battle up.
+        if (isPause) {
+            _lastEnterBgDateTime = Clock::Now();
+        } else if (_lastEnterBgDateTime) {
+            const double away = Clock::Now() - *_lastEnterBgDateTime;
+            _lastEnterBgDateTime.reset();
+            if (away > kBackgroundGraceSeconds) GiveUp();
+        }
+        return;
+    }
     if (isPause) {
         if (paused_) return;
         paused_ = true;

@@ -67,13 +67,24 @@ public:
     Ref<Label> _lblYourTime;
     Ref<Label> _lblOpponentTime;
     Ref<Label> _lblOpponentName;
+    Ref<GameObject> _waitingPanel;     // shown while a friend is awaited, with its cancel control
+    Ref<Label> _lblWaiting;
     std::shared_ptr<BoardEffects> effects = BoardEffects::Default();
+
+    // A friend battle gives up after this long in the background (the friend wins by forfeit).
+    static constexpr double kBackgroundGraceSeconds = 10.0;
 
     // The opponent, given before the scene's first frame; without one the battle is a practice
     // against the bot, dealt from the shared generator.
     void SetOpponent(std::unique_ptr<BattleOpponent> opponent) { opponent_ = std::move(opponent); }
     BattleOpponent* Opponent() const { return opponent_.get(); }
     void SendChatEvent(int value);
+    // The waiting panel's cancel control: leave the room and go back to the title.
+    void CancelWaitingTouched();
+    // The battle was stopped before its end (connection lost, a message out of place).
+    bool Stopped() const { return stopped_; }
+    const std::string& StopText() const { return stopText_; }
+    bool WaitingForOpponent() const { return waitingForOpponent_; }
 
     // --- For the view, bots and tests ---
     const BattleMatch* Match() const { return match_ ? &*match_ : nullptr; }
@@ -91,6 +102,9 @@ protected:
 
 private:
     // GameManager.cpp
+    void BeginBattle();
+    void StopBattle(const BattleOpponent::Stop& stop);
+    void GiveUp();
     void ApplyTurnState(TurnEvent event);
     void RefreshHud();
     void EndBattle();
@@ -115,6 +129,10 @@ private:
     std::vector<std::shared_ptr<const Sprite>> animalSprites_;  // loaded on first use
     bool paused_ = false;
     bool resultShown_ = false;
+    bool waitingForOpponent_ = false;
+    bool stopped_ = false;
+    std::optional<bool> forfeit_;  // won (the friend left) or lost (this side gave up) by forfeit
+    std::string stopText_;
 };
 
 }  // namespace pawpath

@@ -184,6 +184,8 @@ public:
     Vec3 PathPoint(CellPos p) const;
     // Pairs matched and waiting for their clearing action.
     int PendingClears() const { return static_cast<int>(pendingClears_.size()); }
+    // Shuffle passes the stuck check made by itself in this attempt (the layout's included).
+    int AutoShuffles() const { return autoShuffles_; }
 
 protected:
     // The level start: the row and time of the saved level, the board, the music, the overlay.
@@ -233,6 +235,7 @@ private:
 
     Board board_;
     BoardGeometry geometry_;
+    int autoShuffles_ = 0;
     bool attemptOver_ = false;  // cleared, or over for good: nothing more ends or resumes it
     std::vector<PendingClear> pendingClears_;
     std::uint64_t nextClearId_ = 1;

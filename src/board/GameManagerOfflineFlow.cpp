@@ -1,6 +1,5 @@
 // How an attempt ends and pauses: the clear, the time-out with its one continue offer, the
 // tap-to-start overlay, pause and background, and the restart control.
-#include <charconv>
 #include <string>
 
 #include "ads/AdsvertMachine.h"
@@ -11,16 +10,13 @@
 #include "core/SoundManager.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/services/Log.h"
+#include "platform/services/NumberText.h"
 
 namespace pawpath {
 namespace {
 
 // The shortest decimal that reads back as the same float: "12.4", not "12.399999618530273".
-std::string Seconds(float seconds) {
-    char text[64];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, seconds, std::chars_format::fixed);
-    return ec == std::errc() ? std::string(text, end) : std::to_string(seconds);
-}
+std::string Seconds(float seconds) { return ShortestFixed(seconds); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "bot/ScreenPoint.h"
 #include "board/rules/PairChoice.h"
 #include "platform/adsdk/AdOverlay.h"
 #include "platform/adsdk/ConsentForm.h"
@@ -28,16 +29,6 @@ Button* ShownButton(GameObject* root, std::initializer_list<std::string_view> pa
     for (std::string_view name : path) at = at ? at->FindChild(name) : nullptr;
     Button* button = at ? at->GetComponent<Button>() : nullptr;
     return button && Shown(&button->GetGameObject()) && button->interactable ? button : nullptr;
-}
-
-sdl::PointF ScreenPoint(const Widget& widget) { return UICanvas::Current().ToScreen(widget.CanvasBounds().Center()); }
-
-std::optional<sdl::PointF> ScreenPoint(const AnimalTileOffline* tile) {
-    const Camera* camera = Camera::Main();
-    if (!tile || !camera) return std::nullopt;
-    const UICanvas canvas = UICanvas::Current();
-    const Vec2 at = camera->WorldToScreenPoint(tile->GetTransform().Position(), canvas.screenWidth, canvas.screenHeight);
-    return sdl::PointF{at.x, at.y};
 }
 
 std::optional<sdl::PointF> Press(const Button* button) {
@@ -109,8 +100,11 @@ void Autoplay::ReportLevelEnd(const GameManagerOffline& board) {
     if (!ending) return;
     if (Shown(ending->_clearContent.Get())) {
         ++clears_;
+        // What the pacing of the level table is measured with: the time used, the time still on
+        // the clock, and how often the board got stuck.
         report_("level " + std::to_string(board._currentLevel) + " cleared in " + OneDecimal(board._TimeCount) +
-                " s, score " + std::to_string(board._desiredScore));
+                " s, score " + std::to_string(board._desiredScore) + ", " + OneDecimal(board._timeCount) +
+                " s left, " + std::to_string(board.AutoShuffles()) + " shuffles");
         reported_ = true;
     } else if (Shown(ending->_gameOverContent.Get())) {
         ++overs_;

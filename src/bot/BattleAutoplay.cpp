@@ -7,6 +7,7 @@
 #include "board/rules/PairChoice.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/MessageBox.h"
@@ -61,6 +62,7 @@ void BattleAutoplay::Tick() {
         inject_(sdl::InputType::PointerUp, heldAt_);
         holding_ = false;
     }
+    if (toTitle_ && SceneManager::ActiveSceneName() == "Title") toTitle_ = false;
     if (Done()) return;
     const double now = Time::UnscaledElapsed();
     if (now >= nextTouchAt_) {
@@ -92,13 +94,22 @@ void BattleAutoplay::Touch(sdl::PointF at, double now) {
 
 void BattleAutoplay::ReportEnd(const GameManager& battle) {
     if (reported_ || !battle.IsGameEnd) return;
+    if (battle.Stopped()) {
+        // No result to count: the bot answers the message and goes back to the title with it.
+        ++played_;
+        report_("battle " + std::to_string(played_) + " stopped: " + battle.StopText());
+        reported_ = true;
+        toTitle_ = true;
+        return;
+    }
     const EndingManger* ending = battle._endingManager.Get();
     if (!ending || !Shown(ending->_content.Get())) return;
     const bool won = battle.YouWon().value_or(false);
     ++played_;
     if (won) ++won_;
     report_("battle " + std::to_string(played_) + (won ? " won" : " lost") + ", your time " +
-            OneDecimal(battle._totalYourTime) + " s, opponent time " + OneDecimal(battle._totalOpponentTime) + " s");
+            OneDecimal(battle._totalYourTime) + " s, opponent time " + OneDecimal(battle._totalOpponentTime) + " s" +
+            (battle.IsPlayerLeftRoom ? " by forfeit" : ""));
     reported_ = true;
 }
 

@@ -18,7 +18,7 @@ public:
     BattleAutoplay(Autoplay::Inject inject, Autoplay::Report report, std::uint64_t seed, int battles = 0);
 
     void Tick() override;
-    bool Done() const override { return battles_ > 0 && played_ >= battles_; }
+    bool Done() const override { return battles_ > 0 && played_ >= battles_ && !toTitle_; }
     int Played() const { return played_; }
     int Won() const { return won_; }
 
@@ -36,6 +36,7 @@ private:
     int won_ = 0;
     Ref<GameManager> battle_;          // the battle being played
     bool reported_ = false;
+    bool toTitle_ = false;             // a stopped battle: done once the title is back
     std::optional<CellPos> partner_;
     double nextTouchAt_ = 0;
     bool holding_ = false;

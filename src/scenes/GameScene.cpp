@@ -53,6 +53,7 @@ GameManager& BuildGameScene(const GridData& levels, const SpriteSource& loadSpri
     uiRoot.AddComponent<Widget>().Stretch();
     BuildBattleHud(uiRoot, battle);
     BuildBattleChat(uiRoot, &battle);
+    BuildBattleWaiting(uiRoot, battle);
     EndingManger& ending = BuildBattleEnding(uiRoot);
     battle._endingManager = &ending;
     ending._rateUsController = &BuildRatePrompt(uiRoot).GetGameObject();

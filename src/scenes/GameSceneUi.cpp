@@ -191,4 +191,21 @@ EndingManger& BuildBattleEnding(GameObject& uiRoot) {
     return ending;
 }
 
+void BuildBattleWaiting(GameObject& uiRoot, GameManager& battle) {
+    OverlayWidgets ui(kBattleEndingDepth - 100);
+    auto& root = GameObject::Create("Waiting", &uiRoot).AddComponent<Widget>();
+    root.Stretch();
+    GameObject& screen = ui.Screen(root.GetGameObject(), "Screen").GetGameObject();
+    UISprite& panel = ui.Picture(screen, "Panel", "UI/Popup_Panel_Small", OverlaySize::SmallPanel, {0, 40});
+    ui.Picture(panel.GetGameObject(), "Ribbon", "UI/Ribbon", OverlaySize::Ribbon, {0, 180});
+    ui.Title(panel.GetGameObject(), "Title", "Friend battle", 44, {0, 190});
+    Label& text = ui.Text(panel.GetGameObject(), "Text", "", 30, OverlayColor::Ink, {0, -10});
+    text.size = {480, 200};
+    Button& cancel = ui.Press(screen, "BtnCancelWaiting", "Buttons/Btn_Cancel", {200, 65}, {0, -230});
+    cancel.onClick.Set(&battle, &GameManager::CancelWaitingTouched);
+    root.GetGameObject().SetActive(false);
+    battle._waitingPanel = &root.GetGameObject();
+    battle._lblWaiting = &text;
+}
+
 }  // namespace pawpath

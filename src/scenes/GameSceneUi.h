@@ -18,5 +18,8 @@ void BuildBattleHud(GameObject& uiRoot, GameManager& battle);
 EmotionManager& BuildBattleChat(GameObject& uiRoot, GameManager* battle);
 // Made hidden: the battle shows the content with its result.
 EndingManger& BuildBattleEnding(GameObject& uiRoot);
+// Made hidden: "waiting for your friend" with a cancel control, over the board until the friend
+// battle starts.
+void BuildBattleWaiting(GameObject& uiRoot, GameManager& battle);
 
 }  // namespace pawpath

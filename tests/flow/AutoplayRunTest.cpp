@@ -52,7 +52,7 @@ TEST_F(AutoplayRun, ClearsTheFirstTwelveLevelsOneLineEach) {
     const GameRun run = Autoplay("--levels 12 --seed 1 " + DataDir("twelve"));
     ASSERT_EQ(run.code, 0);
     ASSERT_EQ(run.lines.size(), 12u);
-    const std::regex cleared(R"(level (\d+) cleared in (\d+\.\d) s, score (\d+))");
+    const std::regex cleared(R"(level (\d+) cleared in (\d+\.\d) s, score (\d+), -?\d+\.\d s left, \d+ shuffles)");
     int lastScore = 0;
     for (int level = 1; level <= 12; ++level) {
         std::smatch m;

@@ -111,6 +111,22 @@ TEST_F(KeyValueStoreTest, ValuesSurviveAReopen) {
     EXPECT_EQ(KeyValueStore::Open(File())->ReadInt("Current_Level", 1), 13);
 }
 
+// The browser saves its data folder after a frame whose count moved: only committed writes to a
+// file count, so a failed write or an in-memory store never asks for a save.
+TEST_F(KeyValueStoreTest, CommittedWritesCountsWritesThatReachAFile) {
+    auto store = KeyValueStore::Open(File());
+    auto memory = KeyValueStore::InMemory();
+    const auto before = KeyValueStore::CommittedWrites();
+    ASSERT_TRUE(store->WriteInt("level", 3));
+    ASSERT_TRUE(store->WriteString("name", "x"));
+    ASSERT_TRUE(store->Delete("name"));
+    EXPECT_EQ(KeyValueStore::CommittedWrites(), before + 3);
+    ASSERT_TRUE(memory->WriteInt("level", 4));
+    EXPECT_EQ(KeyValueStore::CommittedWrites(), before + 3);
+    (void)store->ReadInt("level", 0);
+    EXPECT_EQ(KeyValueStore::CommittedWrites(), before + 3);
+}
+
 TEST_F(KeyValueStoreTest, IntegerThatDoesNotFitReadsAsDefault) {
     KeyValueStore::Open(File())->WriteInt("big", 1);
     RawExec(File(), "UPDATE entries SET value = 1099511627776 WHERE key = 'big'");

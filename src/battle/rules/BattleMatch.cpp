@@ -15,6 +15,7 @@ BattleMatch::BattleMatch(const BattleSetup& setup)
     : setup_(setup),
       random_(setup.seed),
       turns_(setup.first, setup.timePerTurn, setup.changeSeconds) {
+    if (setup.opponentTimesItsTurns) turns_.SetTimedElsewhere(BattleSide::Opponent);
     setup_.rows = std::max(setup_.rows, 0);
     setup_.cols = std::max(setup_.cols, 0);
     color_ = DrawLevelColor(random_);
@@ -34,7 +35,7 @@ MoveResult BattleMatch::Apply(BattleSide who, const BattleMove& move) {
     }
     result.slide = UpdateGrid(board_, setup_.level, a, b);
     result.stuck = CheckStuckThenShuffle(board_, random_);
-    turns_.Cleared(who, move.turn, board_.TileCount() == 0);
+    turns_.Cleared(who, move.turn, board_.TileCount() == 0, move.timeUsed);
     result.verdict = MoveVerdict::Cleared;
     return result;
 }

@@ -4,6 +4,7 @@
 // reshuffling it, and the turn rules. Two devices given the same setup and the same moves, in
 // the same order, hold the same battle; a move is a cell pair and the turn it was made in.
 #include <cstdint>
+#include <optional>
 
 #include "battle/rules/BattleTurns.h"
 #include "board/rules/Board.h"
@@ -22,11 +23,20 @@ struct BattleSetup {
     BattleSide first = BattleSide::You;
     float timePerTurn = BattleTurns::kTimePerTurn;
     float changeSeconds = BattleTurns::kChangeSeconds;
+    // A peer on another device times its own turns (BattleTurns::SetTimedElsewhere).
+    bool opponentTimesItsTurns = false;
 };
 
 struct BattleMove {
+    BattleMove() = default;
+    BattleMove(TilePair pair, int turnNumber, std::optional<float> time = std::nullopt)
+        : cells(pair), turn(turnNumber), timeUsed(time) {}
+
     TilePair cells;
     int turn = 0;
+    // The turn's time as the mover's device counted it, for a side timed elsewhere; empty: the
+    // clock here.
+    std::optional<float> timeUsed;
     friend bool operator==(const BattleMove&, const BattleMove&) = default;
 };
 
@@ -54,6 +64,8 @@ public:
 
     MoveResult Apply(BattleSide who, const BattleMove& move);
     TurnEvent Advance(float dt) { return turns_.Advance(dt); }
+    // The side timed elsewhere says its turn ran out; false when that turn is not in play.
+    bool TimeOut(BattleSide who, int turn) { return turns_.TimedOutElsewhere(who, turn); }
 
 private:
     BattleSetup setup_;

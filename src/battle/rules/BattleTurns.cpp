@@ -24,7 +24,7 @@ TurnEvent BattleTurns::Advance(float dt) {
             return TurnEvent::TurnStarted;
         case TurnPhase::Playing:
             used_ = std::min(used_ + dt, timePerTurn_);
-            if (used_ < timePerTurn_) return TurnEvent::None;
+            if (used_ < timePerTurn_ || timedElsewhere_ == mover_) return TurnEvent::None;
             EndTurn(timePerTurn_);
             return TurnEvent::TimedOut;
     }
@@ -38,16 +38,24 @@ bool BattleTurns::Mismatch(BattleSide who, int turn) {
     return true;
 }
 
-bool BattleTurns::Cleared(BattleSide who, int turn, bool boardEmpty) {
+bool BattleTurns::Cleared(BattleSide who, int turn, bool boardEmpty, std::optional<float> timeUsed) {
     if (!Accepts(who, turn)) return false;
     ++pairs_[Index(who)];
     lastClearer_ = who;
+    if (timeUsed && std::isfinite(*timeUsed)) used_ = std::clamp(*timeUsed, 0.0f, timePerTurn_);
     EndTurn(used_);
     if (boardEmpty) phase_ = TurnPhase::Ended;
     return true;
 }
 
+bool BattleTurns::TimedOutElsewhere(BattleSide who, int turn) {
+    if (timedElsewhere_ != who || !Accepts(who, turn)) return false;
+    EndTurn(timePerTurn_);
+    return true;
+}
+
 void BattleTurns::EndTurn(float counted) {
+    if (timedElsewhere_) counted = static_cast<float>(std::llround(static_cast<double>(counted) * 1000.0)) / 1000.0f;
     totals_[Index(mover_)] += counted;
     used_ = counted;
     mover_ = OtherSide(mover_);

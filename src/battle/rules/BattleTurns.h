@@ -69,8 +69,16 @@ public:
     // False, with nothing changed, when the move does not count now.
     bool Mismatch(BattleSide who, int turn);
     // The mover cleared a pair: the turn's time counts and the turn passes, or with `boardEmpty`
-    // the battle ends. False, with nothing changed, when the move does not count now.
-    bool Cleared(BattleSide who, int turn, bool boardEmpty);
+    // the battle ends. `timeUsed` replaces the clock here (a side timed elsewhere reports its
+    // own). False, with nothing changed, when the move does not count now.
+    bool Cleared(BattleSide who, int turn, bool boardEmpty, std::optional<float> timeUsed = std::nullopt);
+
+    // A battle between two devices: `side`'s turns are timed on its own device. Here its clock
+    // runs for the display but stops at the turn's end without ending it; the turn ends by its
+    // move (with the time it reports) or by TimedOutElsewhere. Every turn's time, on both sides,
+    // then counts in whole milliseconds, so two devices add up the very same totals.
+    void SetTimedElsewhere(BattleSide side) { timedElsewhere_ = side; }
+    bool TimedOutElsewhere(BattleSide who, int turn);
 
     // Once ended: the winner by the rule above.
     std::optional<BattleSide> Winner() const;
@@ -90,6 +98,7 @@ private:
     std::array<float, 2> totals_{};
     std::array<int, 2> pairs_{};
     std::optional<BattleSide> lastClearer_;
+    std::optional<BattleSide> timedElsewhere_;
 };
 
 }  // namespace pawpath

@@ -1,6 +1,8 @@
 #include "platform/cloud/AnalyticsWriter.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <chrono>
 
 #include "platform/services/Log.h"
@@ -62,8 +64,10 @@ void AnalyticsWriter::Append(std::string_view name, std::string_view parameter, 
     }
     char number[48];
     front_ += "{\"time\":";
-    auto r = std::to_chars(number, number + sizeof number, time, std::chars_format::fixed, 3);
-    front_.append(number, r.ptr);
+    // Millisecond places, correctly rounded; printf rather than to_chars, which the browser's
+    // library has only for integers. Into the stack buffer: nothing is allocated.
+    const int written = std::snprintf(number, sizeof number, "%.3f", time);
+    front_.append(number, std::size_t(std::clamp(written, 0, int(sizeof number) - 1)));
     front_ += ",\"event\":\"";
     AppendEscaped(front_, name);
     front_ += '"';
@@ -71,7 +75,7 @@ void AnalyticsWriter::Append(std::string_view name, std::string_view parameter, 
         front_ += ",\"param\":\"";
         AppendEscaped(front_, parameter);
         front_ += "\",\"value\":";
-        r = std::to_chars(number, number + sizeof number, *value);
+        const auto r = std::to_chars(number, number + sizeof number, *value);
         front_.append(number, r.ptr);
     }
     front_ += "}\n";

@@ -149,3 +149,9 @@ HttpResult CurlFetcher::Fetch(const HttpRequest& request, const std::atomic<bool
 }
 
 }  // namespace pawpath
+
+namespace pawpath {
+
+std::unique_ptr<IHttpFetcher> MakeHttpFetcher() { return std::make_unique<CurlFetcher>(); }
+
+}  // namespace pawpath

@@ -3,6 +3,7 @@
 // a worker thread (CurlFetcher); a build without threads puts its own fetch behind this interface.
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace pawpath {
@@ -37,5 +38,8 @@ public:
     // Ends every fetch in flight (their `done` gets Canceled) and waits until they have ended.
     virtual void CancelAll() = 0;
 };
+
+// The platform's fetcher: libcurl on worker threads on the desktop, the browser's fetch there.
+std::unique_ptr<IHttpFetcher> MakeHttpFetcher();
 
 }  // namespace pawpath

@@ -95,6 +95,8 @@ ServicesCheck CheckServicesFile(const std::filesystem::path& file) {
             return damaged("\"analytics_max_file_bytes\" must be a whole number from 4096 to 4294967296");
         c.analyticsMaxFileBytes = static_cast<std::size_t>(it->get<std::uint64_t>());
     }
+    if (!text_field("battle_relay", c.battleRelay, false))
+        return damaged("\"battle_relay\" must be a non-empty string, HOST:PORT");
     check.status = ServicesCheck::kAvailable;
     return check;
 }

@@ -151,7 +151,7 @@ void Canvas::Submit(Command command) {
     for (float f : {command.dst.x, command.dst.y, command.dst.w, command.dst.h, command.degrees}) h = Mix(h, Bits(f));
     h = Mix(h, Pack(command.colour) | std::uint64_t(command.flip) << 32 | std::uint64_t(command.copy) << 40 |
                    std::uint64_t(command.nearest) << 41 | std::uint64_t(command.direct) << 42 |
-                   std::uint64_t(command.clipped) << 43);
+                   std::uint64_t(command.clipped) << 43 | std::uint64_t(command.transformed) << 44);
     command.hash = Mix(h, command.clipped ? Pack(command.clip) : 0);
     commands_.push_back(std::move(command));
 }
@@ -213,12 +213,19 @@ void Canvas::DrawTexture(const Texture& texture, const TextureDraw& how) {
         // short of its size would be resampled, through a temporary as large as itself, every
         // frame. Drawn 1:1, it lands on whole pixels at exactly its size.
         const int shownW = c.hasSource ? src.w : drawn->Width(), shownH = c.hasSource ? src.h : drawn->Height();
-        if (shownW == iw && shownH == ih) {
+        const bool upright = how.degrees == 0 && flip == SDL_FLIP_NONE;
+        if (shownW == iw && shownH == ih && upright) {
             oneToOne = true;
             dst = {std::round(dst.x), std::round(dst.y), float(iw), float(ih)};
-            const bool blended = !(drawn->Opaque() && how.tint.a == 255);
-            c.direct = blended && how.degrees == 0 && flip == SDL_FLIP_NONE;
-        } else if (how.degrees == 0 && flip == SDL_FLIP_NONE) {
+            c.direct = !(drawn->Opaque() && how.tint.a == 255);
+        } else if (4 * std::size_t(iw) * std::size_t(ih) <= screenPixels_ && display_.CanBlendDirect(*drawn)) {
+            // A sprite that pulses, hops or turns: sampled straight into the frame, rather than
+            // through the renderer's temporaries of its whole size.
+            c.transformed = true;
+        } else if (shownW == iw && shownH == ih) {
+            oneToOne = true;
+            dst = {std::round(dst.x), std::round(dst.y), float(iw), float(ih)};
+        } else if (upright) {
             // Scaled (a size that changes), the software renderer first scales the picture into
             // a temporary as large as the draw when it crosses the screen's edge, or when it is
             // blended with linear filtering. Only the part on screen is drawn; and a picture of
@@ -237,7 +244,7 @@ void Canvas::DrawTexture(const Texture& texture, const TextureDraw& how) {
     c.dst = {dst.x, dst.y, dst.w, dst.h};
     // An opaque picture drawn whole and upright is a straight copy, much cheaper than a blend.
     c.copy = drawn->Opaque() && how.tint.a == 255 && how.degrees == 0;
-    c.exact = oneToOne && how.degrees == 0 && flip == SDL_FLIP_NONE;
+    c.exact = c.transformed || (oneToOne && how.degrees == 0 && flip == SDL_FLIP_NONE);
     if (how.degrees == 0) {
         c.bounds = Around(dst.x, dst.y, dst.w, dst.h);
     } else {
@@ -261,6 +268,7 @@ void Canvas::DrawText(const Font& font, int points, std::string_view text, Point
     // Whole pixels keep glyph edges sharp.
     c.dst = {std::round(left), std::round(anchor.y), w, h};
     c.bounds = Around(c.dst.x, c.dst.y, w, h);
+    c.direct = software_;
     c.texture = texture.get();
     c.pinned = std::move(texture);
     Submit(std::move(c));
@@ -299,6 +307,7 @@ void Canvas::Run(const Command& c) {
             break;
         case Kind::Texture: RunTexture(c); break;
         case Kind::Text:
+            if (c.direct && display_.BlendDirect(*c.texture, nullptr, int(c.dst.x), int(c.dst.y), c.colour)) break;
             if (SDL_Texture* native = c.texture->Native()) {
                 Tint(native, c.colour);
                 const SDL_FRect area = Sdl(c.dst);
@@ -313,6 +322,10 @@ void Canvas::RunTexture(const Command& c) {
     const SDL_FRect dst = Sdl(c.dst);
     const SDL_Rect* srcPtr = c.hasSource ? &src : nullptr;
     if (c.direct && display_.BlendDirect(*c.texture, c.hasSource ? &c.src : nullptr, int(dst.x), int(dst.y), c.colour)) {
+        return;
+    }
+    if (c.transformed &&
+        display_.BlendTransformed(*c.texture, c.hasSource ? &c.src : nullptr, c.dst, c.degrees, c.flip, c.colour)) {
         return;
     }
     SDL_Texture* native = c.texture->Native();

@@ -102,6 +102,7 @@ private:
         bool copy = false;     // replaces what is under it (no blending)
         bool nearest = false;  // sampled nearest, not linearly
         bool direct = false;   // 1:1 and blended: may go through the canvas's own blend
+        bool transformed = false;  // scaled, turned or mirrored by the canvas's own blend
         bool exact = true;     // lands the same pixels when clipped to any rectangle
         bool clipped = false;
         PixelRect clip{};

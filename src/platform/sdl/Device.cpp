@@ -6,6 +6,9 @@
 #include <cctype>
 
 #include "platform/services/Log.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/Vibration.h"
+#endif
 
 namespace pawpath::sdl {
 namespace {
@@ -19,6 +22,24 @@ bool ValidScheme(const std::string& url) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
     });
 }
+
+#if defined(__EMSCRIPTEN__)
+// The browser's pattern alternates on and off, starting on; silent segments become the offs.
+std::vector<int> BrowserPattern(std::span<const VibrationSegment> segments) {
+    std::vector<int> pattern;  // even places vibrate, odd places rest
+    for (const VibrationSegment& s : segments) {
+        const std::size_t parity = s.amplitude > 0 && s.durationMs > 0 ? 0 : 1;
+        const int ms = std::max(0, s.durationMs);
+        if (pattern.empty() && parity == 1) pattern.push_back(0);
+        if (!pattern.empty() && (pattern.size() - 1) % 2 == parity) {
+            pattern.back() += ms;
+        } else {
+            pattern.push_back(ms);
+        }
+    }
+    return pattern;
+}
+#endif
 
 }  // namespace
 
@@ -44,6 +65,9 @@ void Vibrator::Vibrate(int durationMs, int amplitude) {
     waveform_.clear();
     if (!haptic_) {
         Log::Info("Vibrate " + std::to_string(durationMs) + " ms at amplitude " + std::to_string(amplitude));
+#if defined(__EMSCRIPTEN__)
+        if (amplitude > 0) web::Vibrate(durationMs);
+#endif
         return;
     }
     if (durationMs > 0 && amplitude > 0) SDL_HapticRumblePlay(haptic_, Strength(amplitude), Uint32(durationMs));
@@ -57,6 +81,9 @@ void Vibrator::VibrateWaveform(std::span<const VibrationSegment> segments) {
                     std::to_string(segments[i].amplitude);
         }
         Log::Info(line);
+#if defined(__EMSCRIPTEN__)
+        web::VibratePattern(BrowserPattern(segments));
+#endif
         return;
     }
     waveform_.assign(segments.begin(), segments.end());

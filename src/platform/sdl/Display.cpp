@@ -18,6 +18,7 @@
 #include "platform/sdl/Blend.h"
 #include "platform/sdl/FilePicture.h"
 #include "platform/sdl/PictureFile.h"
+#include "platform/sdl/TransformedBlend.h"
 #include "platform/services/Log.h"
 
 namespace pawpath::sdl {
@@ -114,12 +115,25 @@ struct Display::State {
         return true;
     }
 
-    TexturePtr MakeTexture(SDL_Surface* surface) {
-        SDL_Texture* native = SDL_CreateTextureFromSurface(renderer, surface);
+    TexturePtr MakeTexture(SDL_Surface* surface, bool readable) {
+        SDL_Texture* native = readable && offscreen ? ReadableTexture(surface) : SDL_CreateTextureFromSurface(renderer, surface);
         if (!native) return nullptr;
         SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(native, SDL_ScaleModeLinear);
         return std::make_shared<const Texture>(native, surface->w, surface->h, host, FactsOf(surface));
+    }
+
+    // Headless, a streaming texture of ARGB8888 pixels: the same memory, which BlendDirect reads.
+    SDL_Texture* ReadableTexture(SDL_Surface* surface) {
+        SurfacePtr argb(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!argb) return nullptr;
+        SDL_Texture* native =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
+        if (native && SDL_UpdateTexture(native, nullptr, argb->pixels, argb->pitch) != 0) {
+            SDL_DestroyTexture(native);
+            return nullptr;
+        }
+        return native;
     }
 
     // Large pictures not drawn for a while let their pixels go.
@@ -308,8 +322,8 @@ TexturePtr Display::LoadTexture(const std::filesystem::path& file, float scale) 
     return texture;
 }
 
-TexturePtr Display::TextureFromSurface(SDL_Surface* surface) {
-    TexturePtr texture = surface ? state_->MakeTexture(surface) : nullptr;
+TexturePtr Display::TextureFromSurface(SDL_Surface* surface, bool readable) {
+    TexturePtr texture = surface ? state_->MakeTexture(surface, readable) : nullptr;
     if (!texture) LogSdlError("Texture could not be made");
     return texture;
 }
@@ -388,6 +402,40 @@ Display::FrameView Display::FramePixels() const {
     SDL_Surface* frame = state_->offscreen.get();
     if (!frame) return {};
     return {static_cast<std::uint32_t*>(frame->pixels), frame->pitch / 4};
+}
+
+bool Display::CanBlendDirect(const Texture& texture) const {
+    if (!state_->offscreen) return false;
+    SDL_Texture* native = texture.Native();
+    Uint32 format = 0;
+    int access = 0;
+    return native && SDL_QueryTexture(native, &format, &access, nullptr, nullptr) == 0 &&
+           access == SDL_TEXTUREACCESS_STREAMING && format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+bool Display::BlendTransformed(const Texture& texture, const PixelRect* region, const RectF& area, float degrees,
+                               int flip, Rgba tint) {
+    State& s = *state_;
+    if (!CanBlendDirect(texture) || SDL_GetRenderTarget(s.renderer)) return false;
+    SDL_Rect bounds{0, 0, s.offscreen->w, s.offscreen->h};
+    if (SDL_RenderIsClipEnabled(s.renderer)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(s.renderer, &clip);
+        if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return true;
+    }
+    const SDL_Rect part = region ? SDL_Rect{region->x, region->y, region->w, region->h}
+                                 : SDL_Rect{0, 0, texture.Width(), texture.Height()};
+    // What was queued lands first, as it would have through the renderer.
+    SDL_RenderFlush(s.renderer);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture.Native(), &part, &pixels, &pitch) != 0) return false;
+    const PixelsIn from{static_cast<const std::uint32_t*>(pixels), pitch / 4, part.w, part.h};
+    const PixelsOut to{static_cast<std::uint32_t*>(s.offscreen->pixels), s.offscreen->pitch / 4,
+                       PixelRect{bounds.x, bounds.y, bounds.w, bounds.h}};
+    sdl::BlendTransformed(to, from, area, degrees, flip, tint);
+    SDL_UnlockTexture(texture.Native());
+    return true;
 }
 
 PointF Display::FromWindowFraction(float fx, float fy) const {

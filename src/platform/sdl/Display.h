@@ -58,7 +58,8 @@ public:
     TexturePtr LoadTexture(const std::filesystem::path& file, float scale = 1);
 
     // A texture from an SDL surface (the surface stays the caller's); for backend code.
-    TexturePtr TextureFromSurface(SDL_Surface* surface);
+    // `readable`: headless, its pixels can be blended straight into the frame (BlendDirect).
+    TexturePtr TextureFromSurface(SDL_Surface* surface, bool readable = false);
 
     // The region of `texture` (all of it when null) resampled once to width x height; for
     // renderers that scale slowly on every draw. Made from the picture's file when its pixels
@@ -71,6 +72,13 @@ public:
     // drawn, when it cannot be done that way (a window, pixels that cannot be read): the caller
     // then draws through the renderer.
     bool BlendDirect(const Texture& texture, const PixelRect* region, int x, int y, Rgba tint);
+    // The same for a region scaled to `area`, turned `degrees` clockwise about its centre and
+    // mirrored by `flip` (see BlendTransformed).
+    bool BlendTransformed(const Texture& texture, const PixelRect* region, const RectF& area, float degrees, int flip,
+                          Rgba tint);
+    // Whether those two can read the texture's pixels (headless, a picture read from a file):
+    // makes its pixels if it has none.
+    bool CanBlendDirect(const Texture& texture) const;
 
     // The pixels of a headless frame, ARGB8888, row after row `pitchPixels` apart; null pixels
     // for a window, whose frame is not ours to read.

@@ -53,7 +53,8 @@ TexturePtr TextCache::Get(const Font& font, int points, std::string_view text, i
         SDL_Surface* surface =
             TTF_RenderUTF8_Blended_Wrapped(face, stored.text.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(key.wrap));
         if (surface) {
-            texture = display_.TextureFromSurface(surface);
+            // Drawn every frame, blended by the canvas itself where it can.
+            texture = display_.TextureFromSurface(surface, true);
             SDL_FreeSurface(surface);
         } else {
             Log::Error("Text could not be drawn: \"" + stored.text + "\": " + TTF_GetError());

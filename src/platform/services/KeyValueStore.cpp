@@ -421,10 +421,15 @@ bool KeyValueStore::Change(sqlite3_stmt* statement, std::string_view what, std::
     std::lock_guard lock(mutex_);
     if (statement == nullptr) return false;
     const int rc = StepChange(statement, key, value);
-    if (rc == SQLITE_DONE) return true;
+    if (rc == SQLITE_DONE) {
+        if (IsPersistent()) committedWrites.fetch_add(1, std::memory_order_relaxed);
+        return true;
+    }
     LogFailure(what, key, rc);
     return false;
 }
+
+std::uint64_t KeyValueStore::CommittedWrites() { return committedWrites.load(std::memory_order_relaxed); }
 
 bool KeyValueStore::WriteInts(std::initializer_list<std::pair<std::string_view, int>> values) {
     std::lock_guard lock(mutex_);
@@ -438,7 +443,10 @@ bool KeyValueStore::WriteInts(std::initializer_list<std::pair<std::string_view, 
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
     if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
-    if (rc == SQLITE_OK) return true;
+    if (rc == SQLITE_OK) {
+        if (IsPersistent()) committedWrites.fetch_add(1, std::memory_order_relaxed);
+        return true;
+    }
     LogFailure("save", key, rc);
     if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
     return false;

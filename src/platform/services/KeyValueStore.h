@@ -5,6 +5,8 @@
 //
 // The game reaches the store through KeyValueStore::Shared(); the app installs the data folder's
 // store at start, tests install one of their own (ScopedSharedStore).
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -53,6 +55,10 @@ public:
     // for it: they are durable already.
     void Flush();
 
+    // How many writes any file-backed store has committed in this run. A host whose file system
+    // needs an explicit save (the browser's) compares it once a frame to save after a batch.
+    static std::uint64_t CommittedWrites();
+
     // False for an in-memory store (including the fallback of Open).
     bool IsPersistent() const { return !file_.empty(); }
     // The file behind the store; empty in memory.
@@ -95,6 +101,7 @@ private:
     Statement delete_;
     std::filesystem::path file_;
     mutable std::mutex mutex_;
+    static inline std::atomic<std::uint64_t> committedWrites{0};
 };
 
 // Tests: installs a store as the shared one while alive (a fresh in-memory store by default),

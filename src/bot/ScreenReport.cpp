@@ -1,0 +1,72 @@
+#include "bot/ScreenReport.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "board/AnimalTileOffline.h"
+#include "board/GameManagerOffline.h"
+#include "bot/ScreenPoint.h"
+#include "core/CommonDefine.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+
+namespace pawpath {
+namespace {
+
+using nlohmann::json;
+
+bool Shown(const GameObject* object) { return object && object->ActiveInHierarchy(); }
+
+json Point(std::optional<sdl::PointF> at) {
+    if (!at) return nullptr;
+    return json::array({std::lround(at->x), std::lround(at->y)});
+}
+
+// The centre of a button that takes touches now, or null.
+json ButtonPoint(GameObject* object) {
+    const Button* button = object ? object->GetComponent<Button>() : nullptr;
+    if (!button || !Shown(object) || !button->interactable) return nullptr;
+    return Point(ScreenPoint(*button));
+}
+
+json DescribeBoard(GameManagerOffline& board) {
+    const Board& model = board.BoardModel();
+    json tiles = json::array();
+    for (const CellPos p : model.RemainingTiles()) {
+        const std::optional<sdl::PointF> at = ScreenPoint(board.TileAt(p));
+        if (!at) continue;
+        tiles.push_back({p.Row, p.Column, model.At(p).AnimalIndex, std::lround(at->x), std::lround(at->y)});
+    }
+    return {{"level", board._currentLevel},
+            {"score", board._lblScore ? board._lblScore->Text() : std::string()},
+            {"canTouch", board._canTouch},
+            {"settled", board.PendingClears() == 0},
+            {"rows", model.Rows()},
+            {"cols", model.Cols()},
+            {"tiles", std::move(tiles)}};
+}
+
+}  // namespace
+
+std::string ScreenReport::Describe() {
+    GameManagerOffline* board = FindObjectOfType<GameManagerOffline>();
+    json state = {{"scene", SceneManager::ActiveSceneName()},
+                  {"savedLevel", CommonDefine::CurrentLevel()},
+                  {"play", ButtonPoint(GameObject::Find("BtnSinglePlay"))},
+                  {"tapToStart", board ? ButtonPoint(board->_tapToStart.Get()) : json(nullptr)},
+                  {"board", board ? DescribeBoard(*board) : json(nullptr)}};
+    return state.dump();
+}
+
+std::string ScreenReport::Next() {
+    std::string now = Describe();
+    if (now == last_) return {};
+    last_ = now;
+    return kPrefix + now;
+}
+
+}  // namespace pawpath

@@ -1,0 +1,54 @@
+// The browser's frame loop: the page calls one frame per display frame (requestAnimationFrame),
+// and the game returns to the browser between frames, so nothing may block.
+#include "platform/mainloop/FrameLoop.h"
+
+#include <emscripten.h>
+
+#include <memory>
+#include <utility>
+
+#include "platform/web/Storage.h"
+
+namespace pawpath {
+namespace {
+
+struct Loop {
+    std::function<bool()> frame;
+    std::function<void()> done;
+    bool drawnOnce = false;
+};
+
+// The one running loop; the browser calls back into it with no context of ours.
+std::unique_ptr<Loop> running;
+
+void OneFrame() {
+    const bool more = running->frame();
+    web::SaveDataFolderAfterWrites();
+    if (!running->drawnOnce) {
+        running->drawnOnce = true;
+        // The page takes its loading screen away and notes the time.
+        EM_ASM({
+            if (Module.onFirstFrame) Module.onFirstFrame();
+        });
+    }
+    if (more) return;
+    emscripten_cancel_main_loop();
+    std::unique_ptr<Loop> ended = std::move(running);
+    ended->done();
+    web::SaveDataFolder();
+}
+
+}  // namespace
+
+void RunFrameLoop(std::function<bool()> frame, std::function<void()> done) {
+    running = std::make_unique<Loop>(Loop{std::move(frame), std::move(done)});
+    // 0 frames a second: the display's own rate. The last argument returns to the caller at once
+    // instead of unwinding it, so main's objects are not left half-alive.
+    emscripten_set_main_loop(OneFrame, 0, 0);
+}
+
+bool FrameLoopPacedByHost() { return true; }
+
+bool HostHasThreads() { return false; }
+
+}  // namespace pawpath

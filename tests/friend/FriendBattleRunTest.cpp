@@ -1,0 +1,266 @@
+// Friend battles between processes, as two players would have them: a relay and two headless
+// games on 127.0.0.1, each game played by its autoplay bot at the wall clock's pace. Every wait
+// is bounded; every process is killed at the end.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/BattleMessage.h"
+#include "platform/net/RelayLink.h"
+#include "platform/services/KeyValueStore.h"
+#include "platform/services/Log.h"
+
+namespace pawpath {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+double Now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A child process with its standard output in a file.
+class Process {
+public:
+    Process(std::vector<std::string> args, fs::path out) : out_(std::move(out)) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int fd = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, STDOUT_FILENO);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDERR_FILENO);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+    ~Process() {
+        if (running()) Kill(SIGKILL);
+    }
+    bool running() {
+        if (pid_ <= 0 || exited_) return false;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            exited_ = true;
+            code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+        }
+        return !exited_;
+    }
+    // Waits up to `seconds` for the exit; its code, or -1000 when still running.
+    int Wait(double seconds) {
+        const double until = Now() + seconds;
+        while (running() && Now() < until) std::this_thread::sleep_for(20ms);
+        return running() ? -1000 : code_;
+    }
+    void Kill(int signal) {
+        kill(pid_, signal);
+        Wait(10);
+    }
+    std::string Output() const { return ReadFile(out_); }
+    // Waits up to `seconds` for `text` in the output.
+    bool WaitForOutput(const std::string& text, double seconds) {
+        const double until = Now() + seconds;
+        while (Now() < until) {
+            if (Output().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+
+private:
+    fs::path out_;
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int code_ = 0;
+};
+
+class FriendBattleRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/pawpath-friend-XXXXXX";
+        ASSERT_TRUE(mkdtemp(pattern));
+        dir_ = pattern;
+        relay_ = std::make_unique<Process>(std::vector<std::string>{PAWPATH_RELAY, "--port", "0"}, dir_ / "relay.out");
+        // The relay names its port on its first line.
+        ASSERT_TRUE(relay_->WaitForOutput("listening on 127.0.0.1:", 10));
+        std::smatch m;
+        const std::string out = relay_->Output();
+        ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(listening on 127\.0\.0\.1:(\d+),)")));
+        port_ = m[1];
+    }
+    void TearDown() override {
+        players_.clear();
+        relay_.reset();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string Relay() const { return "127.0.0.1:" + port_; }
+    fs::path Data(const std::string& name) const { return dir_ / name; }
+    void SetLevel(const std::string& name, int level) {
+        fs::create_directories(Data(name));
+        const std::string command = std::string(PAWPATH_PROGRESS) + " --data-dir '" + Data(name).string() +
+                                    "' --level " + std::to_string(level) + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    Process& Player(const std::string& name, const std::string& room, int seed) {
+        players_.push_back(std::make_unique<Process>(
+            std::vector<std::string>{PAWPATH_BINARY, "--headless", "--scene", "GameScene", "--autoplay", "--battles", "1",
+                                     "--room", room, "--relay", Relay(), "--seed", std::to_string(seed), "--data-dir",
+                                     Data(name).string(), "--fixed-dt", "0.0166667"},
+            dir_ / (name + ".out")));
+        return *players_.back();
+    }
+    int SavedLevel(const std::string& name) {
+        Log::SetEchoToStderr(false);
+        auto store = KeyValueStore::Open(Data(name) / "pawpath.db");
+        return store->ReadInt("Current_Level", -1);
+    }
+
+    fs::path dir_;
+    std::unique_ptr<Process> relay_;
+    std::string port_;
+    std::vector<std::unique_ptr<Process>> players_;
+};
+
+struct BattleLine {
+    bool won = false;
+    std::string yours, theirs;
+    bool forfeit = false;
+};
+
+bool ParseBattleLine(const std::string& out, BattleLine& line) {
+    std::smatch m;
+    if (!std::regex_search(out, m,
+                           std::regex(R"(battle 1 (won|lost), your time (\d+\.\d) s, opponent time (\d+\.\d) s( by forfeit)?)")))
+        return false;
+    line = {m[1] == "won", m[2], m[3], m[4].matched};
+    return true;
+}
+
+TEST_F(FriendBattleRun, TwoGamesPlayOneBattleAndTellTheSameResultFromOppositeSides) {
+    SetLevel("a", 5);
+    SetLevel("b", 9);  // the master's level decides the board
+    Process& a = Player("a", "cats", 1);
+    ASSERT_TRUE(relay_->WaitForOutput("room \"cats\" opened", 10));
+    Process& b = Player("b", "cats", 2);
+    ASSERT_EQ(a.Wait(150), 0) << a.Output();
+    ASSERT_EQ(b.Wait(20), 0) << b.Output();
+    BattleLine la, lb;
+    ASSERT_TRUE(ParseBattleLine(a.Output(), la)) << a.Output();
+    ASSERT_TRUE(ParseBattleLine(b.Output(), lb)) << b.Output();
+    EXPECT_NE(la.won, lb.won);
+    EXPECT_EQ(la.yours, lb.theirs);
+    EXPECT_EQ(la.theirs, lb.yours);
+    EXPECT_FALSE(la.forfeit || lb.forfeit);
+    const std::string relayOut = relay_->Output();
+    EXPECT_NE(relayOut.find("room \"cats\" paired"), std::string::npos) << relayOut;
+    // Both dealt the master's board.
+    const std::string logA = ReadFile(Data("a") / "pawpath.log"), logB = ReadFile(Data("b") / "pawpath.log");
+    std::smatch ma, mb;
+    ASSERT_TRUE(std::regex_search(logA, ma, std::regex(R"(Battle against Friend on (\d+ x \d+, seed \d+))")));
+    ASSERT_TRUE(std::regex_search(logB, mb, std::regex(R"(Battle against Friend on (\d+ x \d+, seed \d+))")));
+    EXPECT_EQ(ma[1], mb[1]);
+    EXPECT_NE(logA.find("level 5, moving first"), std::string::npos);
+}
+
+TEST_F(FriendBattleRun, AKilledPlayerLosesByForfeitWithinSeconds) {
+    SetLevel("a", 20);
+    Process& a = Player("a", "dogs", 3);
+    ASSERT_TRUE(relay_->WaitForOutput("room \"dogs\" opened", 10));
+    Process& b = Player("b", "dogs", 4);
+    ASSERT_TRUE(relay_->WaitForOutput("room \"dogs\" paired", 10));
+    std::this_thread::sleep_for(3s);  // into the battle
+    ASSERT_TRUE(a.running() && b.running()) << a.Output() << b.Output();
+    const double killed = Now();
+    a.Kill(SIGKILL);
+    // The relay misses the killed player within ENet's peer time-out (about 6 s on a quiet machine,
+    // up to twice that on a loaded one); the friend's result follows at once.
+    ASSERT_TRUE(b.WaitForOutput("by forfeit", 25)) << b.Output();
+    EXPECT_LT(Now() - killed, 15.0);
+    ASSERT_EQ(b.Wait(20), 0) << b.Output();
+    BattleLine line;
+    ASSERT_TRUE(ParseBattleLine(b.Output(), line)) << b.Output();
+    EXPECT_TRUE(line.won);
+    EXPECT_TRUE(line.forfeit);
+    EXPECT_NE(relay_->Output().find("room \"dogs\" closed: a player's connection was lost"), std::string::npos);
+}
+
+TEST_F(FriendBattleRun, WhenTheRelayDiesBothStopKeepTheirProgressAndReachTheTitle) {
+    SetLevel("a", 20);
+    SetLevel("b", 7);
+    Process& a = Player("a", "owls", 5);
+    ASSERT_TRUE(relay_->WaitForOutput("room \"owls\" opened", 10));
+    Process& b = Player("b", "owls", 6);
+    ASSERT_TRUE(relay_->WaitForOutput("room \"owls\" paired", 10));
+    std::this_thread::sleep_for(3s);
+    relay_->Kill(SIGKILL);
+    // The bot answers the message and exits once the title is back.
+    ASSERT_EQ(a.Wait(20), 0) << a.Output();
+    ASSERT_EQ(b.Wait(20), 0) << b.Output();
+    for (Process* p : {&a, &b})
+        EXPECT_NE(p->Output().find("battle 1 stopped: Connection lost: the connection to the relay was lost."),
+                  std::string::npos)
+            << p->Output();
+    EXPECT_EQ(SavedLevel("a"), 20);
+    EXPECT_EQ(SavedLevel("b"), 7);
+}
+
+// A client that speaks the protocol badly joins an honest game's room: the game stops the battle
+// with the reason and no board change, and exits cleanly; the relay serves on.
+TEST_F(FriendBattleRun, AHostileFriendStopsTheBattleAndNothingElse) {
+    Process& honest = Player("honest", "foxes", 7);
+    ASSERT_TRUE(relay_->WaitForOutput("room \"foxes\" opened", 10));
+    netio::RelayLink link;
+    std::string error;
+    ASSERT_TRUE(link.Open(Relay(), Now(), &error)) << error;
+    std::uint32_t sequence = 0;
+    bool started = false;
+    const double until = Now() + 15;
+    while (!started && Now() < until) {
+        std::vector<netio::RelayLink::Event> events;
+        link.Poll(Now(), events);
+        for (const auto& e : events) {
+            if (e.kind == netio::RelayLink::Event::Kind::Connected)
+                link.Send(net::Encode({++sequence, net::Hello{"foxes"}}));
+            if (e.kind == netio::RelayLink::Event::Kind::Message) {
+                const net::Decoded d = net::Decode(e.bytes);
+                if (d.ok() && net::TypeOf(d.message.payload) == net::MessageType::Start) started = true;
+            }
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_TRUE(started) << honest.Output();
+    // Well-formed, so the relay forwards it, but made in the master's turn: out of turn.
+    link.Send(net::Encode({++sequence, net::TurnTime{1, 500, false}}));
+    link.Send(net::Encode({++sequence, net::Move{1, {0, 0}, {0, 1}}}));
+    ASSERT_EQ(honest.Wait(40), 0) << honest.Output();
+    EXPECT_NE(honest.Output().find("battle 1 stopped: Your friend's move for turn 1 came in turn 2"), std::string::npos)
+        << honest.Output();
+    EXPECT_TRUE(relay_->running());
+}
+
+}  // namespace
+}  // namespace pawpath

@@ -1,0 +1,176 @@
+// The game in headless Chromium, as a player on a phone: the page loads and reaches the title,
+// a tap on Play opens the board, two taps on a pair that connects remove it and the score
+// changes, the level is played to its clear, and a reload comes back at the saved level. The
+// title and the board are written as screenshots at a phone's size; a browser without WebGL or
+// WebAssembly gets its clear message.
+//
+//   node tests/web/browser.test.mjs BIN_DIR OUT_DIR    (BIN_DIR: the built page)
+import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { Console, kPhone, launch, serve } from './harness.mjs';
+import { findPair } from './pairs.mjs';
+
+const bin = resolve(process.argv[2] || 'build-web/game/bin');
+const out = resolve(process.argv[3] || 'build-web/game/screenshots');
+mkdirSync(out, { recursive: true });
+
+function step(text) {
+  console.log(`-- ${text}`);
+}
+
+// Screen pixels of the game to CSS pixels of the page.
+async function toPage(page, [x, y]) {
+  const box = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { left: r.left, top: r.top, sx: r.width / c.width, sy: r.height / c.height };
+  });
+  return { x: box.left + x * box.sx, y: box.top + y * box.sy };
+}
+
+async function tap(page, point) {
+  const at = await toPage(page, point);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+const playable = (s) => s.board && s.board.canTouch && s.board.settled && !s.tapToStart;
+
+async function openBoard(page, log) {
+  const title = await log.untilState('the title with its Play control', (s) => s.scene === 'Title' && s.play);
+  await tap(page, title.play);
+  const board = await log.untilState('the board', (s) => s.scene === 'GameOffline' && s.board && (s.tapToStart || s.board.canTouch), 30);
+  if (board.tapToStart) await tap(page, board.tapToStart);
+  return log.untilState('a board that takes touches', playable, 30);
+}
+
+// Joins one pair; resolves with the state once it is gone and the board has settled again.
+async function joinOnePair(page, log, state) {
+  const { rows, cols, tiles } = state.board;
+  const pair = findPair(rows, cols, tiles);
+  assert.ok(pair, `the reported board has a pair that connects: ${JSON.stringify(state.board)}`);
+  const key = (t) => `${t[0]},${t[1]}`;
+  await tap(page, [pair[0][3], pair[0][4]]);
+  await new Promise((r) => setTimeout(r, 250));
+  await tap(page, [pair[1][3], pair[1][4]]);
+  return log.untilState(
+    `the pair ${key(pair[0])} and ${key(pair[1])} removed`,
+    (s) => s.board && s.board.settled && s.board.tiles.length === tiles.length - 2 || (s.board && s.board.tiles.length === 0),
+    20);
+}
+
+async function playTest(browser) {
+  const server = await serve(bin);
+  try {
+    const page = await browser.newPage();
+    await page.setViewport(kPhone);
+    const log = new Console(page);
+    const address = server.url + 'index.html?report-state&seed=7';
+
+    step('the page loads and reaches the title');
+    await page.goto(address);
+    const title = await log.untilState('the title', (s) => s.scene === 'Title' && s.play, 60);
+    assert.equal(title.savedLevel, 1, 'a fresh browser starts at level 1');
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight,
+               scrolls: document.scrollingElement.scrollHeight > window.innerHeight };
+    });
+    assert.deepEqual(canvas, { width: 1170, height: 2532, cssWidth: 390, cssHeight: 844, scrolls: false },
+                     'the canvas fills the window at the device pixel ratio');
+    // A phone's browser holds sound back until the first touch; headless Chromium does not, so
+    // the test holds it back itself and sees the touch start it.
+    const audioBefore = await page.evaluate(async () => {
+      const context = window.Module.SDL2 && window.Module.SDL2.audioContext;
+      if (!context) return 'none';
+      await context.suspend();
+      return context.state;
+    });
+    assert.equal(audioBefore, 'suspended', 'the game has opened its sound');
+    await new Promise((r) => setTimeout(r, 1500));  // the title's fade-in
+    await page.screenshot({ path: join(out, 'title.png') });
+
+    step('a tap on Play opens the board');
+    let state = await openBoard(page, log);
+    assert.equal(state.board.level, 1);
+    const audioAfter = await page.evaluate(() => window.Module.SDL2.audioContext.state);
+    assert.equal(audioAfter, 'running', 'sound starts after the first touch');
+    await new Promise((r) => setTimeout(r, 500));
+    await page.screenshot({ path: join(out, 'board.png') });
+
+    step('two taps on a pair that connects remove it, and the score changes');
+    const scoreBefore = state.board.score;
+    state = await joinOnePair(page, log, state);
+    await log.untilState('the score label changed', (s) => s.board && s.board.score !== scoreBefore, 10);
+
+    step('the level is played to its clear');
+    for (let guard = 0; guard < 200 && state.board.tiles.length > 0; ++guard) {
+      state = await log.untilState('a board that takes touches', (s) => playable(s) || (s.board && s.board.tiles.length === 0), 20);
+      if (state.board.tiles.length === 0) break;
+      state = await joinOnePair(page, log, state);
+    }
+    await log.untilState('the saved level to go up', (s) => s.savedLevel === 2, 20);
+    // The data folder reaches IndexedDB after the frame that wrote: wait for that save to end.
+    await page.waitForFunction(() => window.pawpathSave && window.pawpathSave.count > 0 && !window.pawpathSave.running,
+                               { timeout: 20000 });
+    await new Promise((r) => setTimeout(r, 300));
+    await page.waitForFunction(() => !window.pawpathSave.running, { timeout: 20000 });
+
+    step('a reload comes back at the saved level');
+    log.state = null;
+    await page.reload();
+    const again = await log.untilState('the title after the reload', (s) => s.scene === 'Title' && s.play, 60);
+    assert.equal(again.savedLevel, 2, 'the cleared level was saved');
+    state = await openBoard(page, log);
+    assert.equal(state.board.level, 2, 'the board opens at the saved level');
+
+    const errors = log.errors.filter((e) => !/deprecated|ScriptProcessorNode/i.test(e));
+    assert.deepEqual(errors, [], 'no errors in the console');
+    await page.close();
+  } finally {
+    await server.close();
+  }
+}
+
+// A browser without WebGL, and one without WebAssembly, get a message instead of a blank page.
+async function problemTest(browser) {
+  const server = await serve(bin);
+  try {
+    for (const [what, hide] of [
+      ['WebGL', () => { window.WebGLRenderingContext = undefined; }],
+      ['WebAssembly', () => { delete window.WebAssembly; }],
+    ]) {
+      step(`a browser without ${what} gets a clear message`);
+      const page = await browser.newPage();
+      await page.setViewport(kPhone);
+      await page.evaluateOnNewDocument(hide);
+      await page.goto(server.url + 'index.html');
+      const shown = await page.waitForFunction(() => {
+        const box = document.getElementById('problem');
+        return !box.hidden && document.getElementById('problem-text').textContent;
+      }, { timeout: 10000 });
+      const text = await shown.jsonValue();
+      assert.match(text, new RegExp(what), `the message names ${what}: "${text}"`);
+      assert.equal(await page.evaluate(() => typeof window.Module), 'undefined', 'the game was not started');
+      await page.close();
+    }
+  } finally {
+    await server.close();
+  }
+}
+
+const started = Date.now();
+const { browser, close } = await launch();
+let failed = 0;
+for (const [name, run] of [['play', playTest], ['problem', problemTest]]) {
+  try {
+    await run(browser);
+    console.log(`ok ${name}`);
+  } catch (error) {
+    failed += 1;
+    console.log(`FAILED ${name}: ${error.stack || error}`);
+  }
+}
+await close();
+console.log(`${2 - failed} passed, ${failed} failed (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+process.exit(failed ? 1 : 0);

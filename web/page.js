@@ -1,0 +1,151 @@
+// The page around the game: checks the browser can run it, sizes the canvas to the window at the
+// device's pixel ratio (portrait: a wide window gets a centred portrait strip), downloads the
+// game and its data with a loading bar, then starts it.
+//
+// Query words, for tests and debugging: ?report-state prints a line describing the screen
+// whenever it changes (see the game's --report-state); ?seed=N fixes the random seed.
+'use strict';
+
+(function () {
+  const kMaxAspect = 0.75;  // widest portrait shape the layout is made for (width / height)
+  const kMaxPixels = 8192;  // the game's largest screen side
+  const canvas = document.getElementById('canvas');
+  const loading = document.getElementById('loading');
+  const fill = document.getElementById('loading-fill');
+  const loadingText = document.getElementById('loading-text');
+  const timings = (window.pawpathTimings = { start: performance.now() });
+
+  function showProblem(text) {
+    loading.hidden = true;
+    canvas.hidden = true;
+    document.getElementById('problem-text').textContent = text;
+    document.getElementById('problem').hidden = false;
+    console.error('Pawpath: ' + text);
+  }
+
+  // WebAssembly with tail calls: a module of two functions, the second ending in return_call.
+  function hasWebAssembly() {
+    try {
+      const module = new Uint8Array([0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00, 0x01, 0x05, 0x01, 0x60, 0x00,
+                                     0x01, 0x7f, 0x03, 0x03, 0x02, 0x00, 0x00, 0x0a, 0x0b, 0x02, 0x04, 0x00, 0x41,
+                                     0x00, 0x0b, 0x04, 0x00, 0x12, 0x00, 0x0b]);
+      return typeof WebAssembly === 'object' && WebAssembly.validate(module);
+    } catch (e) {
+      return false;
+    }
+  }
+
+  function hasWebGL() {
+    try {
+      const probe = document.createElement('canvas');
+      return !!(window.WebGLRenderingContext && (probe.getContext('webgl') || probe.getContext('experimental-webgl')));
+    } catch (e) {
+      return false;
+    }
+  }
+
+  if (!hasWebAssembly()) {
+    showProblem('This browser cannot run WebAssembly (or runs an older version of it), which Pawpath needs. ' +
+                'Please open this page in an up-to-date browser: Chrome or Edge 112, Firefox 121, ' +
+                'Safari 18.2 or later.');
+    return;
+  }
+  if (!hasWebGL()) {
+    showProblem('This browser has no WebGL (it may be switched off, or the graphics driver is blocked), and ' +
+                'Pawpath needs it to draw. Please turn on hardware acceleration in the browser\'s settings, ' +
+                'or open this page in another browser.');
+    return;
+  }
+
+  // The canvas's size on the page, in CSS pixels, and its drawing size in device pixels.
+  function layout() {
+    const height = window.innerHeight;
+    const width = Math.min(window.innerWidth, Math.floor(height * kMaxAspect));
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+    canvas.style.left = Math.floor((window.innerWidth - width) / 2) + 'px';
+    let ratio = window.devicePixelRatio || 1;
+    ratio = Math.min(ratio, kMaxPixels / Math.max(width, height));
+    return { width: Math.max(100, Math.round(width * ratio)), height: Math.max(100, Math.round(height * ratio)) };
+  }
+  const pixels = layout();
+  // The game keeps its drawing size for the run; after a turn or a resize the page keeps the shape.
+  window.addEventListener('resize', layout);
+
+  const args = ['--data-dir', '/data', '--screen', pixels.width + 'x' + pixels.height];
+  const query = new URLSearchParams(window.location.search);
+  if (query.has('report-state')) args.push('--report-state');
+  if (query.has('seed') && /^\d{1,19}$/.test(query.get('seed'))) args.push('--seed', query.get('seed'));
+
+  // Both downloads at once, into one bar.
+  const files = ['pawpath.wasm', 'pawpath.data'];
+  const got = [0, 0];
+  const total = [0, 0];
+  function showProgress() {
+    const all = total[0] + total[1];
+    const percent = all > 0 ? Math.min(100, Math.floor((100 * (got[0] + got[1])) / all)) : 0;
+    fill.style.width = percent + '%';
+    loading.setAttribute('aria-valuenow', String(percent));
+    loadingText.textContent = 'Loading… ' + percent + ' %';
+  }
+
+  async function download(index) {
+    const response = await fetch(files[index]);
+    if (!response.ok) throw new Error(files[index] + ': HTTP ' + response.status);
+    total[index] = Number(response.headers.get('Content-Length')) || 0;
+    if (!response.body || !total[index]) {
+      const whole = await response.arrayBuffer();
+      got[index] = total[index] = whole.byteLength;
+      showProgress();
+      return whole;
+    }
+    const reader = response.body.getReader();
+    const bytes = new Uint8Array(total[index]);
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      if (got[index] + value.length > bytes.length) throw new Error(files[index] + ': longer than announced');
+      bytes.set(value, got[index]);
+      got[index] += value.length;
+      showProgress();
+    }
+    return bytes.buffer.slice(0, got[index]);
+  }
+
+  Promise.all([download(0), download(1)])
+    .then(function ([wasm, data]) {
+      timings.downloaded = performance.now();
+      loadingText.textContent = 'Starting…';
+      window.Module = {
+        canvas: canvas,
+        arguments: args,
+        wasmBinary: wasm,
+        getPreloadedPackage: function (name) {
+          return name.endsWith('pawpath.data') ? data : null;
+        },
+        print: function (text) { console.log(text); },
+        // The game's log goes to stderr; only its error lines are errors.
+        printErr: function (text) {
+          if (text.startsWith('error: ')) console.error(text); else console.log(text);
+        },
+        onFirstFrame: function () {
+          timings.firstFrame = performance.now();
+          loading.hidden = true;
+          canvas.focus();
+          console.log('PAWPATH_FIRST_FRAME ' + Math.round(timings.firstFrame - timings.start) + ' ms');
+        },
+        onAbort: function (what) {
+          showProblem('Pawpath stopped on an error (' + what + '). Reloading the page starts it again; ' +
+                      'your progress is kept.');
+        },
+      };
+      const script = document.createElement('script');
+      script.src = 'pawpath.js';
+      script.onerror = function () { showProblem('The game could not be loaded: pawpath.js is missing.'); };
+      document.body.appendChild(script);
+    })
+    .catch(function (error) {
+      showProblem('The game could not be downloaded (' + error.message + '). Please check the connection and ' +
+                  'reload the page.');
+    });
+})();
