@@ -1,7 +1,7 @@
 #include "app/Options.h"
 
 #include "net/RoomName.h"
-#include "platform/net/Enet.h"
+#include "platform/net/HostPort.h"
 
 #include "platform/cloud/ServicesFile.h"
 

@@ -48,6 +48,8 @@ public:
         bool forfeit = false;
     };
     virtual std::optional<Stop> TakeStop() { return std::nullopt; }
+    // This device is the room's master client: it drew the battle's seed and level.
+    virtual bool MasterClient() const { return false; }
     // A battle against another device runs in real time: it is never paused here.
     virtual bool RealTime() const { return false; }
     // This side gives up: it left the battle, or stayed in the background past the grace period.

@@ -48,7 +48,7 @@ public:
     bool RealTime() const override { return true; }
     void OnYouLeave(bool background) override;
 
-    bool IsMasterClient() const { return session_.IsMaster(); }
+    bool MasterClient() const override { return session_.IsMaster(); }
 
 private:
     void Handle(const net::FriendSession::Event& event);

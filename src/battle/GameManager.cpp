@@ -54,6 +54,7 @@ void GameManager::Start() {
     if (opponent_ && !opponent_->SetupReady()) {
         waitingForOpponent_ = true;
         if (_waitingPanel) _waitingPanel->SetActive(true);
+        if (_lblOpponentName) _lblOpponentName->SetText(opponent_->Name());
         if (_lblWaiting) _lblWaiting->SetText(opponent_->WaitingText());
         if (_endingManager) _endingManager->ShowContent(false);
         return;
@@ -80,6 +81,7 @@ void GameManager::BeginBattle() {
         ShouldPraticeWithBot = true;
         opponent_ = std::make_unique<PracticeBot>(setup.seed ^ 0x9E3779B97F4A7C15ull);
     }
+    IsMasterClient = opponent_->MasterClient();
     setup = opponent_->AgreeSetup(setup);
     match_.emplace(setup);
     opponent_->OnBattleStart(*match_);
@@ -193,7 +195,10 @@ void GameManager::EndBattle() {
         resultShown_ = true;
         SoundManager::Instance()->PauseMusic();
         effects->PlaySound(won ? AudiosName::SE_CLEAR : AudiosName::SE_LOSE);
-        if (_endingManager) _endingManager->UpdateResult(won, _totalYourTime, _totalOpponentTime);
+        if (_endingManager) {
+            _endingManager->TakeThumnail();  // the cleared board, before the result covers it
+            _endingManager->UpdateResult(won, _totalYourTime, _totalOpponentTime);
+        }
     });
 }
 

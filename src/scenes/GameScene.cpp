@@ -7,6 +7,8 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/render/Graphics.h"
+#include "platform/sdl/Display.h"
 #include "platform/ui/Widget.h"
 #include "scenes/GameOfflineBoard.h"
 #include "scenes/GameSceneUi.h"
@@ -57,6 +59,10 @@ GameManager& BuildGameScene(const GridData& levels, const SpriteSource& loadSpri
     EndingManger& ending = BuildBattleEnding(uiRoot);
     battle._endingManager = &ending;
     ending._rateUsController = &BuildRatePrompt(uiRoot).GetGameObject();
+    ending.captureScreen = [] {
+        sdl::Display* display = Graphics::Display();
+        return display ? display->CaptureTexture() : nullptr;
+    };
     return battle;
 }
 

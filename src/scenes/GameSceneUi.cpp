@@ -153,7 +153,7 @@ EndingManger& BuildBattleEnding(GameObject& uiRoot) {
     text.size = {460, 440};
     auto& thumbnail = GameObject::Create("Thumbnail", &panel.GetGameObject()).AddComponent<UITexture>();
     thumbnail.size = {120, 214};
-    thumbnail.SetAnchor(AnchorH::Right, AnchorV::Bottom, {-80, 130});
+    thumbnail.SetAnchor(AnchorH::Right, AnchorV::Bottom, {-100, 145});
     thumbnail.depth = kBattleEndingDepth + 40;
 
     Button& retry = ui.Press(content, "Retry", "Buttons/Btn_Retry_Wide", OverlaySize::WideButton, {0, -350});

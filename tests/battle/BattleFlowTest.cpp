@@ -175,6 +175,14 @@ TEST_F(BattleTest, TheEndShowsOneResultWithBothTotalsAndCountsTheRecord) {
     EXPECT_EQ(ending._lblContent->Text(),
               EndingManger::ResultText(battle._totalYourTime, battle._totalOpponentTime, won ? 1 : 0, won ? 0 : 1,
                                        won ? 1 : 0, won ? 0 : 1));
+    // The screen as the battle ended, taken once.
+    EXPECT_FALSE(ending._ShouldTakeThumnail);
+    ASSERT_NE(ending._texttureThumnail->texture, nullptr);
+    EXPECT_EQ(ending._texttureThumnail->texture->Width(), screenWidth);
+    const auto* thumbnail = ending._texttureThumnail->texture.get();
+    ending.TakeThumnail();
+    EXPECT_EQ(ending._texttureThumnail->texture.get(), thumbnail);
+
     Seconds(2.0f);
     const std::vector<std::string> events = GameEvents();
     EXPECT_EQ(std::count(events.begin(), events.end(), won ? "Ending_UpdateResult_Win" : "Ending_UpdateResult_Lose"), 1);

@@ -1,9 +1,14 @@
 // The built game under the autoplay bot, started as a QA script starts it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +20,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "platform/services/KeyValueStore.h"
 
 namespace pawpath::test {
 namespace {
@@ -151,6 +157,74 @@ TEST_F(AutoplayRun, DamagedPicturesAreToldOnceAndTheBoardStillPlays) {
         animalsTold += count(name + ".png");
     }
     EXPECT_GE(animalsTold, 4) << "the boards dealt damaged animals\n" << log;
+}
+
+// The game killed with SIGKILL at a few moments of an autoplay run: the saved level and score
+// are those of the last clear it reported, or of one clear after it (saved, not yet reported),
+// never a level without its score.
+TEST_F(AutoplayRun, AKillAtAnyMomentKeepsTheLastClearsLevelAndScore) {
+    const std::regex cleared(R"(level (\d+) cleared in \d+\.\d s, score (\d+))");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::filesystem::path data = dir.Path() / ("killed" + std::to_string(round));
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        const pid_t game = fork();
+        ASSERT_GE(game, 0);
+        if (game == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            const int devNull = open("/dev/null", O_WRONLY);
+            dup2(devNull, STDERR_FILENO);
+            execl(PAWPATH_BINARY, PAWPATH_BINARY, "--headless", "--autoplay", "--fixed-dt", "0.0166667", "--levels", "40",
+                  "--seed", std::to_string(round + 1).c_str(), "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        // Read what it reports; kill it a different while after its second clear each round.
+        std::string text;
+        const auto readFor = [&](int milliseconds) {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+            while (std::chrono::steady_clock::now() < end) {
+                pollfd ready{out[0], POLLIN, 0};
+                if (poll(&ready, 1, 20) <= 0) continue;
+                char buffer[512];
+                const ssize_t n = read(out[0], buffer, sizeof buffer);
+                if (n <= 0) return;
+                text.append(buffer, static_cast<std::size_t>(n));
+            }
+        };
+        const auto clears = [&] {
+            int n = 0;
+            for (auto at = text.find(" cleared in "); at != std::string::npos; at = text.find(" cleared in ", at + 1)) ++n;
+            return n;
+        };
+        for (int waited = 0; clears() < 2 && waited < 60000; waited += 100) readFor(100);
+        readFor(150 + 400 * round);
+        kill(game, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(game, &status, 0), game);
+        readFor(200);
+        close(out[0]);
+        ASSERT_GE(clears(), 2) << text;
+
+        int lastLevel = 0, lastScore = 0;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            std::smatch m;
+            if (std::regex_match(line, m, cleared)) lastLevel = std::stoi(m[1]), lastScore = std::stoi(m[2]);
+        }
+        auto store = KeyValueStore::Open(data / "pawpath.db");
+        const int level = store->ReadInt("Current_Level", 1);
+        const int score = store->ReadInt("Current_Score", 0);
+        if (level == lastLevel + 1) {
+            EXPECT_EQ(score, lastScore) << text;
+        } else {
+            EXPECT_EQ(level, lastLevel + 2) << text;
+            EXPECT_GT(score, lastScore) << "a later clear saved with an older score\n" << text;
+        }
+    }
 }
 
 }  // namespace

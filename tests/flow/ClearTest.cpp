@@ -42,37 +42,43 @@ TEST_F(FlowTest, TheLastPairSavesTheNextLevelAndTheWholeScoreWhileTheCounterStil
 
 // At the top of the int range the level and the score stay there: no wrap to a negative level
 // that would send the player back to the start.
-TEST_F(FlowTest, AClearAtTheTopOfTheRangeKeepsTheLevelAndTheScoreThere) {
-    constexpr int kTop = std::numeric_limits<int>::max();
-    const struct {
-        const char* what;
-        int level, score, savedLevel, savedScore;
-    } cases[] = {
-        {"the last level there is", kTop, 0, kTop, 20},
-        {"a score near the top", 4, kTop - 7, 5, kTop},
-        {"both", kTop, kTop, kTop, kTop},
-        {"a stored score far below zero", 4, std::numeric_limits<int>::min(), 5, std::numeric_limits<int>::min() + 20},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        StartGame(c.level, c.score);
-        // One pair on an otherwise empty board of whatever size the level has.
-        std::vector<std::string> text;
-        for (int r = 0; r < Board()._mapRow; ++r) {
-            std::string row;
-            for (int col = 0; col < Board()._mapCol; ++col) row += (col ? " " : "") + std::string(r == 0 && col < 2 ? "1" : ".");
-            text.push_back(row);
-        }
-        SetContent(std::vector<std::string_view>(text.begin(), text.end()));
-        TapTile(0, 0);
-        TapTile(0, 1);
-        Seconds(0.15f);
-        EXPECT_EQ(CommonDefine::CurrentLevel(), c.savedLevel);
-        EXPECT_EQ(CommonDefine::CurrentScore(), c.savedScore);
-        Seconds(1.0f);
-        EXPECT_EQ(Board()._lblScore->Text(), std::to_string(c.savedScore)) << "the counter reaches the score";
+struct RangeCase {
+    const char* name;
+    int level, score, savedLevel, savedScore;
+};
+constexpr int kTop = std::numeric_limits<int>::max();
+constexpr int kBottom = std::numeric_limits<int>::min();
+const RangeCase kRangeCases[] = {
+    {"TheLastLevelThereIs", kTop, 0, kTop, 20},
+    {"AScoreNearTheTop", 4, kTop - 7, 5, kTop},
+    {"Both", kTop, kTop, kTop, kTop},
+    {"AStoredScoreFarBelowZero", 4, kBottom, 5, kBottom + 20},
+};
+
+class TopOfTheRange : public FlowTest, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(TopOfTheRange, AClearKeepsTheLevelAndTheScoreThere) {
+    const RangeCase& c = GetParam();
+    StartGame(c.level, c.score);
+    // One pair on an otherwise empty board of whatever size the level has.
+    std::vector<std::string> text;
+    for (int r = 0; r < Board()._mapRow; ++r) {
+        std::string row;
+        for (int col = 0; col < Board()._mapCol; ++col) row += (col ? " " : "") + std::string(r == 0 && col < 2 ? "1" : ".");
+        text.push_back(row);
     }
+    SetContent(std::vector<std::string_view>(text.begin(), text.end()));
+    TapTile(0, 0);
+    TapTile(0, 1);
+    Seconds(0.15f);
+    EXPECT_EQ(CommonDefine::CurrentLevel(), c.savedLevel);
+    EXPECT_EQ(CommonDefine::CurrentScore(), c.savedScore);
+    Seconds(1.0f);
+    EXPECT_EQ(Board()._lblScore->Text(), std::to_string(c.savedScore)) << "the counter reaches the score";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, TopOfTheRange, ::testing::ValuesIn(kRangeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Two pairs matched within the removal delay each end in a stuck check on an empty board.
 TEST_F(FlowTest, TwoLastPairsMatchedTogetherClearTheLevelOnce) {

@@ -34,7 +34,7 @@ TEST_P(IncrementalLook, EveryFrameMatchesAWholeRedraw) {
         // Halfway, the frame is disturbed from outside (as a window's would be on a resize).
         if (++frame == 200) app.Canvas().Invalidate();
     }
-    const sdl::Canvas::Redraws& facts = app.Canvas().RedrawFacts();
+    const sdl::Canvas::Redraws facts = app.Canvas().RedrawFacts();  // the canvas goes with Finish
     app.Finish();
     EXPECT_GT(facts.verified, 400);
     EXPECT_EQ(facts.mismatched, 0) << facts.pixelsOff << " pixels off over " << facts.verified << " frames";
@@ -44,7 +44,7 @@ TEST_P(IncrementalLook, EveryFrameMatchesAWholeRedraw) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, IncrementalLook,
-                         ::testing::Values(std::pair{360, 640}, std::pair{390, 844}, std::pair{600, 800}));
+                         ::testing::Values(std::pair{360, 640}, std::pair{390, 844}, std::pair{480, 640}));
 
 }  // namespace
 }  // namespace pawpath

@@ -95,8 +95,8 @@ protected:
 };
 
 TEST_F(FriendOpponentTest, BothSidesDealTheMastersBoardAndPlayTheSameMoves) {
-    EXPECT_TRUE(a.friendOpponent->IsMasterClient());
-    EXPECT_FALSE(b.friendOpponent->IsMasterClient());
+    EXPECT_TRUE(a.friendOpponent->MasterClient());
+    EXPECT_FALSE(b.friendOpponent->MasterClient());
     EXPECT_EQ(a.match->Setup().seed, b.match->Setup().seed);
     EXPECT_EQ(b.match->Setup().level, 20);
     EXPECT_EQ(b.match->GetBoard().Rows(), 6);

@@ -70,8 +70,10 @@ TEST(KeyValueStoreKill, EveryAcknowledgedWriteSurvivesSigkill) {
         << "the writer stopped by itself, status " << status;
     ASSERT_GE(acknowledged.size(), kAcknowledgedBeforeKill);
 
+    Log::Capture log;
     auto store = KeyValueStore::Open(file);
     ASSERT_TRUE(store->IsPersistent());
+    EXPECT_EQ(log.Lines().size(), 0u) << "a kill is no damage: " << (log.Lines().empty() ? "" : log.Lines()[0].text);
     int lost = 0;
     for (std::size_t n = 0; n < acknowledged.size(); ++n) {
         ASSERT_EQ(acknowledged[n], static_cast<int>(n) + 1);
@@ -120,8 +122,10 @@ TEST(KeyValueStoreKill, TheLevelAndTheScoreOfAClearSurviveSigkillTogether) {
         close(pipeFds[0]);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
 
+        Log::Capture log;
         auto store = KeyValueStore::Open(file);
         ASSERT_TRUE(store->IsPersistent());
+        EXPECT_EQ(log.Lines().size(), 0u) << log.Lines().front().text;
         const int level = store->ReadInt("Current_Level", 1);
         EXPECT_GE(level, last) << "an acknowledged clear was lost";
         EXPECT_LE(level, last + 1);

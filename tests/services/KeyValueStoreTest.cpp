@@ -322,6 +322,51 @@ TEST_F(KeyValueStoreTest, AnEmptyFileIsToldAndStartsOnDefaults) {
     EXPECT_TRUE(store->WriteInt("Current_Level", 2));
 }
 
+// The store's files as a kill would leave them: copied while the store is open, so the newest
+// saves are still in the write-ahead log.
+void CopyWhileOpen(const std::filesystem::path& from, const std::filesystem::path& to, int saves) {
+    auto store = KeyValueStore::Open(from);
+    for (int i = 1; i <= saves; ++i) ASSERT_TRUE(store->WriteInt("key" + std::to_string(i), i));
+    std::filesystem::copy_file(from, to);
+    std::filesystem::copy_file(from.string() + "-wal", to.string() + "-wal");
+}
+
+TEST_F(KeyValueStoreTest, ADamagedWriteAheadLogIsToldAndACutOneIsNot) {
+    constexpr int kSaves = 12;
+    const struct {
+        const char* name;
+        std::function<void(std::string& wal)> spoil;
+        bool told;
+    } cases[] = {
+        {"as it was", [](std::string&) {}, false},
+        {"a frame in the middle changed", [](std::string& wal) { wal[wal.size() / 2] ^= 0x5A; }, true},
+        {"a header that is none", [](std::string& wal) { wal.replace(0, 4, "junk"); }, true},
+        {"the last frame cut short, as a kill mid-write leaves it",
+         [](std::string& wal) { wal.resize(wal.size() - 100); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder source, copy;
+        ASSERT_NO_FATAL_FAILURE(CopyWhileOpen(source / "pawpath.db", copy / "pawpath.db", kSaves));
+        const auto wal = copy / "pawpath.db-wal";
+        std::string bytes = ReadBytes(wal);
+        c.spoil(bytes);
+        WriteBytes(wal, bytes);
+
+        Log::Capture log;
+        auto store = KeyValueStore::Open(copy / "pawpath.db");
+        if (c.told) {
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+            EXPECT_NE(log.Lines()[0].text.find(wal.string() + " is damaged"), std::string::npos) << log.Lines()[0].text;
+            EXPECT_FALSE(store->Has("key" + std::to_string(kSaves))) << "the newest save was indeed dropped";
+        } else {
+            EXPECT_EQ(log.Lines().size(), 0u) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+        }
+        if (std::string_view(c.name) == "as it was") EXPECT_EQ(store->ReadInt("key" + std::to_string(kSaves), 0), kSaves);
+    }
+}
+
 TEST_F(KeyValueStoreTest, ScopedSharedStoreReplacesAndRestores) {
     KeyValueStore& outer = KeyValueStore::Shared();
     {

@@ -3,6 +3,8 @@
 // are destroyed with their handles. Only the platform's network code and the relay include ENet.
 #include <enet/enet.h>
 
+#include "platform/net/HostPort.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -41,15 +43,6 @@ inline constexpr enet_uint32 kPeerTimeoutMaximumMs = 6000;
 // Queues `bytes` as one reliable packet on channel 0; false when ENet refuses it.
 bool SendReliable(ENetPeer* peer, std::span<const std::uint8_t> bytes);
 
-// A "HOST:PORT" address split and checked: a port of 1..65535 and a host of letters, digits, dots,
-// dashes (a name or a dotted IPv4 address). Empty error on success.
-struct HostPort {
-    std::string host;
-    std::uint16_t port = 0;
-    std::string error;
-    bool ok() const { return error.empty(); }
-};
-HostPort ParseHostPort(std::string_view text);
 
 // A dotted IPv4 address, without a name lookup; false when `host` is not one.
 bool NumericAddress(const std::string& host, std::uint16_t port, ENetAddress& out);

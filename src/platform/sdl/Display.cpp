@@ -234,6 +234,23 @@ void Display::Present() {
 
 std::uint64_t Display::Frame() const { return state_->host->frame; }
 
+TexturePtr Display::CaptureTexture() {
+    SurfacePtr read;
+    SDL_Surface* frame = nullptr;
+    if (state_->offscreen) {
+        SDL_RenderFlush(state_->renderer);
+        frame = state_->offscreen.get();
+    } else {
+        read = state_->ReadWindow();
+        frame = read.get();
+    }
+    if (!frame) {
+        Log::Error(std::string("Screen capture could not be read: ") + SDL_GetError());
+        return nullptr;
+    }
+    return TextureFromSurface(frame);
+}
+
 bool Display::SaveCapture(const std::string& path) {
     SurfacePtr read;
     SDL_Surface* frame = nullptr;
@@ -335,6 +352,11 @@ TexturePtr Display::ResizedCopy(const Texture& texture, const PixelRect* region,
         return made.native ? std::make_shared<const Texture>(made.native, width, height, state_->host, made.facts)
                            : nullptr;
     }
+    if (CanBlendDirect(texture)) {
+        // Headless, a picture in memory is resampled from its own pixels into a texture the
+        // canvas can blend itself, as a copy made from the file would be.
+        if (TexturePtr copy = ResampledCopy(texture, region, width, height)) return copy;
+    }
     SDL_Renderer* r = state_->renderer;
     SDL_Texture* source = texture.Native();
     if (!source) return nullptr;
@@ -353,6 +375,49 @@ TexturePtr Display::ResizedCopy(const Texture& texture, const PixelRect* region,
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
     return drawn ? result : nullptr;
+}
+
+TexturePtr Display::ResampledCopy(const Texture& texture, const PixelRect* region, int width, int height) {
+    SDL_Texture* source = texture.Native();
+    const SDL_Rect part = region ? SDL_Rect{region->x, region->y, region->w, region->h}
+                                 : SDL_Rect{0, 0, texture.Width(), texture.Height()};
+    SDL_Texture* native =
+        SDL_CreateTexture(state_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!native) return nullptr;
+    bool written = true;
+    Resampler resampler(part.w, part.h, RectF{0, 0, float(part.w), float(part.h)}, width, height,
+                        [&](int y, int rows, const std::uint32_t* pixels) {
+                            const SDL_Rect rect{0, y, width, rows};
+                            written = SDL_UpdateTexture(native, &rect, pixels, width * 4) == 0;
+                            return written;
+                        });
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!resampler.Valid() || SDL_LockTexture(source, &part, &pixels, &pitch) != 0) {
+        SDL_DestroyTexture(native);
+        return nullptr;
+    }
+    std::vector<std::uint8_t> rgba(std::size_t(part.w) * 4);
+    for (int y = 0; y < part.h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) + y * pitch);
+        for (int x = 0; x < part.w; ++x) {
+            const std::uint32_t p = row[x];
+            std::uint8_t* out = &rgba[std::size_t(x) * 4];
+            out[0] = std::uint8_t(p >> 16);
+            out[1] = std::uint8_t(p >> 8);
+            out[2] = std::uint8_t(p);
+            out[3] = std::uint8_t(p >> 24);
+        }
+        if (!resampler.Push(y, rgba.data())) break;
+    }
+    SDL_UnlockTexture(source);
+    if (!written || !resampler.Done()) {
+        SDL_DestroyTexture(native);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(native, SDL_ScaleModeLinear);
+    return std::make_shared<const Texture>(native, width, height, state_->host, resampler.Facts());
 }
 
 bool Display::SoftwareRendering() const {

@@ -48,6 +48,9 @@ public:
     // drawing; windowed, after drawing and before Present (a window's back buffer is undefined
     // once presented). False, after an error line naming the file, when it fails.
     bool SaveCapture(const std::string& path);
+    // The frame drawn last as a texture of Width() x Height() (a thumbnail of the screen); null,
+    // after an error line, when it cannot be read. The same timing as SaveCapture.
+    TexturePtr CaptureTexture();
 
     // A texture from straight RGBA pixels (width * height of them), e.g. a generated picture.
     TexturePtr CreateTexture(int width, int height, std::span<const Rgba> pixels);
@@ -95,6 +98,10 @@ public:
     SDL_Renderer* Native() const;
 
 private:
+    // A region of a texture whose pixels can be read, resampled to width x height; null when
+    // they cannot be.
+    TexturePtr ResampledCopy(const Texture& texture, const PixelRect* region, int width, int height);
+
     struct State;
     explicit Display(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;

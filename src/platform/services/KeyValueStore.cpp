@@ -2,12 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdint>
 #include <ctime>
+#include <fstream>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/services/Log.h"
 
@@ -100,6 +103,71 @@ std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& 
     }
     std::filesystem::remove(WithSuffix(file, "-shm"), error);  // an index only, rebuilt on open
     return target;
+}
+
+std::uint32_t BigEndian(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// The write-ahead log's running checksum over `bytes` (a multiple of 8), in the log's word order.
+void WalChecksum(const unsigned char* bytes, std::size_t size, bool bigEndianWords, std::uint32_t& s0,
+                 std::uint32_t& s1) {
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+        const unsigned char* p = bytes + i;
+        const std::uint32_t x0 = bigEndianWords ? BigEndian(p) : (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
+        const std::uint32_t x1 = bigEndianWords ? BigEndian(p + 4) : (std::uint32_t{p[7]} << 24) | (std::uint32_t{p[6]} << 16) | (std::uint32_t{p[5]} << 8) | p[4];
+        s0 += x0 + s1;
+        s1 += x1 + s0;
+    }
+}
+
+// Says why the store's write-ahead log will lose saves when it is opened, or nothing. SQLite
+// replays the log up to its first frame that fails its checksum and drops the rest quietly. A
+// frame cut short or torn at the end is a write a kill interrupted, which never returned; but a
+// bad frame followed by a complete commit of the same log means saves that had returned are lost.
+std::string WalDamage(const std::filesystem::path& file) {
+    const std::filesystem::path wal = WithSuffix(file, "-wal");
+    std::error_code error;
+    const auto size = std::filesystem::file_size(wal, error);
+    constexpr std::uintmax_t kHeader = 32, kFrameHeader = 24, kLargest = 64u << 20;
+    if (error || size <= kHeader || size > kLargest) return {};
+    std::ifstream in(wal, std::ios::binary);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return {};
+
+    const std::string damaged = "its write-ahead log " + wal.string() + " is damaged";
+    const std::uint32_t magic = BigEndian(bytes.data());
+    const std::uint32_t pageSize = BigEndian(bytes.data() + 8);
+    if ((magic & ~1u) != 0x377f0682u || pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) {
+        return damaged + " (its header is not one), the saves in it are lost";
+    }
+    const bool bigEndianWords = (magic & 1u) != 0;
+    std::uint32_t s0 = 0, s1 = 0;
+    WalChecksum(bytes.data(), 24, bigEndianWords, s0, s1);
+    const std::size_t frameSize = kFrameHeader + pageSize;
+    const std::size_t frames = (bytes.size() - kHeader) / frameSize;
+    if (s0 != BigEndian(bytes.data() + 24) || s1 != BigEndian(bytes.data() + 28)) {
+        return frames > 0 ? damaged + " (its header fails its checksum), the saves in it are lost" : std::string();
+    }
+    const auto sameLog = [&](const unsigned char* frame) {
+        return std::equal(frame + 8, frame + 16, bytes.data() + 16);  // both salts
+    };
+    for (std::size_t i = 0; i < frames; ++i) {
+        const unsigned char* frame = bytes.data() + kHeader + i * frameSize;
+        if (!sameLog(frame)) return {};  // what follows is left from before the log last restarted
+        WalChecksum(frame, 8, bigEndianWords, s0, s1);
+        WalChecksum(frame + kFrameHeader, pageSize, bigEndianWords, s0, s1);
+        if (s0 == BigEndian(frame + 16) && s1 == BigEndian(frame + 20)) continue;
+        int lostCommits = 0;
+        for (std::size_t j = i + 1; j < frames; ++j) {
+            const unsigned char* later = bytes.data() + kHeader + j * frameSize;
+            if (sameLog(later) && BigEndian(later + 4) != 0) ++lostCommits;
+        }
+        if (lostCommits == 0) return {};
+        return damaged + " at frame " + std::to_string(i + 1) + ": " + std::to_string(lostCommits) +
+               " later save(s) in it are lost";
+    }
+    return {};
 }
 
 }  // namespace
@@ -264,6 +332,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     if (std::filesystem::is_regular_file(file, sizeError) && std::filesystem::file_size(file, sizeError) == 0 &&
         !sizeError) {
         Log::Error("Saved settings " + file.string() + " are an empty file; starting on defaults");
+    }
+    // Opening replays the log and drops what follows damage: say so first.
+    if (const std::string damage = WalDamage(file); !damage.empty()) {
+        Log::Error("Saved settings " + file.string() + ": " + damage);
     }
     Attempt attempt = TryOpen(file);
     if (attempt.outcome == Outcome::Unreadable) {

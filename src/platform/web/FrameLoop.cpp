@@ -9,6 +9,9 @@
 
 #include "platform/web/Storage.h"
 
+// EM_ASM's JavaScript names its arguments $0, $1, ...
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
+
 namespace pawpath {
 namespace {
 
@@ -22,7 +25,15 @@ struct Loop {
 std::unique_ptr<Loop> running;
 
 void OneFrame() {
+    const double start = emscripten_get_now();
     const bool more = running->frame();
+    const double spent = emscripten_get_now() - start;
+    // The browser benchmark collects the game's own work per frame when it asks for it.
+    EM_ASM(
+        {
+            if (Module.pawpathFrameTimes) Module.pawpathFrameTimes.push($0);
+        },
+        spent);
     web::SaveDataFolderAfterWrites();
     if (!running->drawnOnce) {
         running->drawnOnce = true;

@@ -1,0 +1,107 @@
+// The browser build's figures, on the real game in headless Chromium over loopback:
+//   - download size of the page: each file raw and gzip -9 (what a static server's compression
+//     sends), and their sum;
+//   - time to the first frame, from the start of navigation: a fresh browser (empty cache and
+//     storage), then a reload;
+//   - the board's frame time: the game's own work per frame (the frame callback, measured in the
+//     page) and the interval between display frames, over a few seconds of the level-1 board.
+//
+//   PAWPATH_NODE_DIR=build-web/node node bench/web/measure.mjs [BIN_DIR] [RUNS]
+// Headless Chromium draws WebGL in software (SwiftShader), so the frame figures are a ceiling
+// for this machine, not a phone's.
+import { readFileSync, readdirSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { Console, kPhone, launch, serve } from '../../tests/web/harness.mjs';
+
+const bin = resolve(process.argv[2] || 'build-web/game/bin');
+const runs = Number(process.argv[3] || 3);
+
+function sizes() {
+  let raw = 0;
+  let gzip = 0;
+  const rows = [];
+  for (const name of readdirSync(bin).sort()) {
+    const bytes = readFileSync(join(bin, name));
+    const packed = gzipSync(bytes, { level: 9 }).length;
+    raw += bytes.length;
+    gzip += packed;
+    rows.push(`  ${name.padEnd(14)} ${(bytes.length / 1024).toFixed(0).padStart(6)} KB  gzip ${(packed / 1024).toFixed(0).padStart(6)} KB`);
+  }
+  return { raw, gzip, rows };
+}
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const percentile = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
+
+async function firstFrame(page, log, reload) {
+  log.lines.length = 0;
+  if (reload) await page.reload(); else await page.goto(page.pawpathAddress);
+  await log.until('the first frame', (c) => c.lines.find((l) => l.startsWith('PAWPATH_FIRST_FRAME')), 60);
+  return page.evaluate(() => window.pawpathTimings.firstFrame);
+}
+
+async function boardFrames(page, log) {
+  const title = await log.untilState('the title', (s) => s.scene === 'Title' && s.play, 60);
+  const box = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return c.getBoundingClientRect().width / c.width;
+  });
+  await page.touchscreen.tap(title.play[0] * box, title.play[1] * box);
+  const board = await log.untilState('the board', (s) => s.board && (s.tapToStart || s.board.canTouch), 30);
+  if (board.tapToStart) await page.touchscreen.tap(board.tapToStart[0] * box, board.tapToStart[1] * box);
+  await log.untilState('a board that takes touches', (s) => s.board && s.board.canTouch && !s.tapToStart, 30);
+  return page.evaluate(async () => {
+    window.Module.pawpathFrameTimes = [];
+    const intervals = [];
+    let last = performance.now();
+    await new Promise((done) => {
+      const until = last + 5000;
+      const tick = (now) => {
+        intervals.push(now - last);
+        last = now;
+        if (now < until) requestAnimationFrame(tick); else done();
+      };
+      requestAnimationFrame(tick);
+    });
+    const work = window.Module.pawpathFrameTimes;
+    window.Module.pawpathFrameTimes = null;
+    return { work, intervals };
+  });
+}
+
+const { raw, gzip, rows } = sizes();
+console.log(`download: ${(raw / 1048576).toFixed(2)} MB, gzip -9 ${(gzip / 1048576).toFixed(2)} MB`);
+for (const row of rows) console.log(row);
+
+const server = await serve(bin);
+const fresh = [];
+const again = [];
+let frames = null;
+try {
+  for (let run = 0; run < runs; ++run) {
+    const { browser, close } = await launch();
+    try {
+      const page = await browser.newPage();
+      await page.setViewport(kPhone);
+      const log = new Console(page);
+      page.pawpathAddress = server.url + 'index.html?report-state&seed=7';
+      fresh.push(await firstFrame(page, log, false));
+      again.push(await firstFrame(page, log, true));
+      if (run === 0) frames = await boardFrames(page, log);
+    } finally {
+      await close();
+    }
+  }
+} finally {
+  await server.close();
+}
+console.log(`first frame, fresh browser: median ${median(fresh).toFixed(0)} ms of ${fresh.map((x) => x.toFixed(0)).join(', ')}`);
+console.log(`first frame, reload:        median ${median(again).toFixed(0)} ms of ${again.map((x) => x.toFixed(0)).join(', ')}`);
+if (frames && frames.work.length) {
+  const w = frames.work;
+  console.log(`board frame, game's work: mean ${(w.reduce((a, b) => a + b, 0) / w.length).toFixed(2)} ms, ` +
+              `median ${median(w).toFixed(2)} ms, p95 ${percentile(w, 0.95).toFixed(2)} ms over ${w.length} frames`);
+  const i = frames.intervals.slice(1);
+  console.log(`board frame, display interval: median ${median(i).toFixed(2)} ms, p95 ${percentile(i, 0.95).toFixed(2)} ms`);
+}
