@@ -213,7 +213,7 @@ TEST_F(AutoplayRun, AKillAtAnyMomentKeepsTheLastClearsLevelAndScore) {
         std::istringstream lines(text);
         for (std::string line; std::getline(lines, line);) {
             std::smatch m;
-            if (std::regex_match(line, m, cleared)) lastLevel = std::stoi(m[1]), lastScore = std::stoi(m[2]);
+            if (std::regex_search(line, m, cleared)) lastLevel = std::stoi(m[1]), lastScore = std::stoi(m[2]);
         }
         auto store = KeyValueStore::Open(data / "pawpath.db");
         const int level = store->ReadInt("Current_Level", 1);
