@@ -19,6 +19,7 @@ void GameManagerOffline::CheckStuckThenShuffle(bool shouldCheckClear) {
     const StuckCheck check = pawpath::CheckStuckThenShuffle(board_, Random::Shared(),
                                                             FailedTestsToCollect(failed));
     if (!check.diagnostic.empty()) Log::Error(check.diagnostic);
+    autoShuffles_ += check.shufflePasses;
     for (int pass = 0; pass < check.shufflePasses; ++pass) {
         effects->PlaySound(AudiosName::SE_SHUFFLE);
         effects->Vibrate(EVibrationType::VibrateLight_Pop);
