@@ -85,7 +85,9 @@ void SendMessage(Player& p, net::Payload payload, Clock::time_point now) {
 }
 
 void ClientThread(int index, int rooms, std::uint16_t port, Shared& shared, ThreadResult& result) {
-    netio::HostPtr host(enet_host_create(nullptr, static_cast<std::size_t>(2 * rooms), 1, 0, 0));
+    ENetAddress local{};
+    netio::NumericAddress("127.0.0.1", 0, local);  // the loopback interface only
+    netio::HostPtr host(enet_host_create(&local, static_cast<std::size_t>(2 * rooms), 1, 0, 0));
     if (!host) {
         result.failed = true;
         return;
