@@ -36,15 +36,17 @@ bool ResizeCache::SteadySize(const Key& key) {
     Seen* oldest = set;
     for (Seen* s = set; s != set + kWays; ++s) {
         if (s->key == key) {
-            // Steady means this frame or the one before: a tween that passes the same size again
-            // a few frames later (a hop going up and coming down) is still moving.
-            const bool steady = s->frame + 1 >= now;
-            *s = steady ? Seen{} : Seen{key, now};
-            return steady;
+            // A break of a frame or more starts the count again: a tween that passes the same
+            // size some frames later (a hop going up and coming down) is still moving.
+            if (s->frame + 1 < now) s->since = now;
+            s->frame = now;
+            if (now - s->since + 1 < kSteadyFrames) return false;
+            *s = {};
+            return true;
         }
         if (s->frame < oldest->frame) oldest = s;
     }
-    *oldest = {key, now};
+    *oldest = {key, now, now};
     return false;
 }
 
