@@ -62,7 +62,7 @@ protected:
         ASSERT_EQ(app->Start(), 0);
         app->Frame();
         CommonDefine::SetTotalHints(0);
-        if (Shown(Board()._tapToStart.Get())) TapButton(Board()._tapToStart.Get());
+        if (Shown(Board()._tapToStart().Get())) TapButton(Board()._tapToStart().Get());
     }
     GameManagerOffline& Board() { return *FindObjectOfType<GameManagerOffline>(); }
     static bool Shown(const GameObject* object) { return object && object->ActiveInHierarchy(); }
@@ -157,26 +157,26 @@ TEST_F(VideoButtons, ShuffleHintAndContinueEachPlayAVideoAndGetOneAnswer) {
     ASSERT_EQ(CommonDefine::GetTotalHints(), 0);
     TapHud("BottomRow/ButtonHint");
     ASSERT_TRUE(AdOverlay::AnyOnScreen()) << "an empty stock buys a hint with a video";
-    EXPECT_FALSE(Board()._canTouch) << "the board waits for the video";
+    EXPECT_FALSE(Board()._canTouch()) << "the board waits for the video";
     Seconds(1);
     Capture("video-hint-750x1334");
     WatchAndClose();
     EXPECT_EQ(answers.values, (std::vector<bool>{true, true}));
     EXPECT_EQ(CommonDefine::GetTotalHints(), 2);
-    EXPECT_TRUE(Board()._canTouch);
+    EXPECT_TRUE(Board()._canTouch());
 
     ASSERT_TRUE(VideoReady());
-    Board()._timeCount = 0;  // out of time: the continue offer
-    ASSERT_TRUE(Within(1, [&] { return Shown(Board()._continuePopup.Get()); }));
-    TapButton(Board()._continuePopup.Get(), "Panel/Accept");
+    Board().SetTimeLeft(0);  // out of time: the continue offer
+    ASSERT_TRUE(Within(1, [&] { return Shown(Board()._continuePopup().Get()); }));
+    TapButton(Board()._continuePopup().Get(), "Panel/Accept");
     ASSERT_TRUE(AdOverlay::AnyOnScreen()) << "the continue's video is on screen";
     Seconds(1);
     Capture("video-continue-750x1334");
     WatchAndClose();
     EXPECT_EQ(answers.values, (std::vector<bool>{true, true, true}));
-    EXPECT_FALSE(Shown(Board()._continuePopup.Get()));
-    EXPECT_GT(Board()._timeCount, 30.0f) << "the level goes on with its extra time";
-    EXPECT_TRUE(Board()._canTouch);
+    EXPECT_FALSE(Shown(Board()._continuePopup().Get()));
+    EXPECT_GT(Board()._timeCount(), 30.0f) << "the level goes on with its extra time";
+    EXPECT_TRUE(Board()._canTouch());
     EXPECT_EQ(AdsvertMachine::OnRewardvideoCallback.Count(), 1);
 }
 
@@ -205,14 +205,14 @@ TEST_F(VideoButtons, WithConsentDeclinedNoNetworkStartsAndTheButtonsStillAnswer)
         TapHud("BottomRow/ButtonHint");
         EXPECT_EQ(LastMessageText(), "Video unavaible!");
         CloseMessages();
-        EXPECT_TRUE(Board()._canTouch) << "the board goes on";
+        EXPECT_TRUE(Board()._canTouch()) << "the board goes on";
 
         TapTile();  // the clock runs from the first selection
-        Board()._timeCount = 0;
-        ASSERT_TRUE(Within(1, [&] { return Shown(Board()._continuePopup.Get()); }));
-        TapButton(Board()._continuePopup.Get(), "Panel/Accept");
+        Board().SetTimeLeft(0);
+        ASSERT_TRUE(Within(1, [&] { return Shown(Board()._continuePopup().Get()); }));
+        TapButton(Board()._continuePopup().Get(), "Panel/Accept");
         EXPECT_EQ(LastMessageText(), "Video unavaible!");
-        EXPECT_FALSE(Shown(Board()._continuePopup.Get())) << "the offer ends in the game-over screen";
+        EXPECT_FALSE(Shown(Board()._continuePopup().Get())) << "the offer ends in the game-over screen";
         EXPECT_EQ(AdsvertMachine::OnRewardvideoCallback.Count(), 0);
         app->Finish();
         app.reset();
