@@ -100,10 +100,12 @@ void BuildWorld() {
 }
 
 void BuildTopRow(GameObject& screen, TitleManager& title) {
-    UISprite& plate = AddPicture(screen, "LevelPlate", "UI/Hud_Plate", {200, 56}, AnchorH::Left, AnchorV::Top,
+    constexpr Vec2 kPlate{200, 56};
+    UISprite& plate = AddPicture(screen, "LevelPlate", "UI/Hud_Plate", kPlate, AnchorH::Left, AnchorV::Top,
                                  {120, kTopRowY});
     plate.GetGameObject().AddComponent<RaiseUpYForiPhoneX>()._supportType = SupportType::RaiseDownForTopAnchor;
     Label& level = AddLabel(plate.GetGameObject(), "LabelLevel", "Lv 1", 34, {0, 0});
+    level.look.fitWidth = kPlate.x - 36;  // a level of ten digits is drawn smaller, inside the plate
     title._LabelLevel = &level;
 
     AddSettingSwitches(screen, {.anchorH = AnchorH::Right,
