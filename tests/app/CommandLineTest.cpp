@@ -68,11 +68,18 @@ TEST_F(CommandLine, ExitCodesAndWhatThePlayerIsTold) {
     }
 }
 
-// Without X11 or Wayland the game says so and stops, instead of running unseen.
+// Without X11 or Wayland the game says so in one line and stops, instead of running unseen; with
+// no runtime folder either (a bare login over the network), no library adds a line of its own.
 TEST_F(CommandLine, WithNoDisplayTheGameSaysSoAndStops) {
-    const Outcome r = RunGame("--frames 100000 " + DataDir(), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
-    EXPECT_EQ(r.code, 1) << r.output;
-    EXPECT_NE(r.output.find("error: No display to open a window on"), std::string::npos) << r.output;
+    for (const char* environment : {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ",
+                                    "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR "}) {
+        const Outcome r = RunGame("--frames 100000 " + DataDir(), environment);
+        EXPECT_EQ(r.code, 1) << environment << "\n" << r.output;
+        EXPECT_NE(r.output.find("error: No display to open a window on"), std::string::npos) << r.output;
+        int errorLines = 0;
+        for (auto at = r.output.find("error: "); at != std::string::npos; at = r.output.find("error: ", at + 1)) ++errorLines;
+        EXPECT_EQ(errorLines, 1) << environment << "\n" << r.output;
+    }
 }
 
 // A level table the game cannot use stops the start with exit 2 and one line naming it: numbers
