@@ -6,6 +6,7 @@
 #include "board/rules/Deal.h"
 #include "platform/engine/Tweens.h"
 #include "platform/services/Log.h"
+#include "platform/services/Random.h"
 
 namespace pawpath {
 
@@ -18,6 +19,8 @@ void GameManagerOffline::RemapRefs(const CloneMap& map) {
     map.Remap(_continuePopup);
     map.Remap(_tilePrefaps);
     map.Remap(_linePrefaps);
+    map.Remap(_lineJointTemplate);
+    map.Remap(_sparkleTemplate);
     map.Remap(_lastTileSelected);
     map.Remap(_ParrentGrid);
     for (auto& row : _listAnimalTileOfflines)
@@ -91,6 +94,8 @@ void GameManagerOffline::InitMap() {
     }
     _tilePrefaps->GetGameObject().SetActive(false);
     if (_linePrefaps) _linePrefaps->GetGameObject().SetActive(false);
+    if (_lineJointTemplate) _lineJointTemplate->GetGameObject().SetActive(false);
+    if (_sparkleTemplate) _sparkleTemplate->GetGameObject().SetActive(false);
     _mapRow = _CData.Row;
     _mapCol = _CData.Col;
     pendingClears_.clear();

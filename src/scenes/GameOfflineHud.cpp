@@ -17,12 +17,6 @@ constexpr Vec2 kRoundButton{92, 92};
 constexpr float kEdgeInset = 62;  // centre of a round button from the screen's side
 constexpr Vec2 kLevelPlate{200, 56};
 constexpr Vec2 kScorePlate{240, 56};
-// Inside a plate: the caption from the left inset, the figure up to the right inset, a gap
-// between. Either is drawn smaller when it would not fit, so even a ten-digit figure keeps off
-// the caption.
-constexpr float kPlateInset = 24;
-constexpr float kCaptionRoom = 80;
-constexpr float kCaptionGap = 6;
 // The frame keeps its picture's shape; the fill sits inside its rounded track, right of the clock.
 constexpr Vec2 kTimeBar{480, 44};
 constexpr UIBorder kTimeBarFill{45, 9, 10, 10};
@@ -47,15 +41,16 @@ Label& Plate(OverlayWidgets& ui, GameObject& row, const char* name, const char* 
     plate.SetAnchor(h, AnchorV::Center, {x, 0});
     const float half = size.x / 2;
     Label& text = ui.Text(plate.GetGameObject(), "Caption", caption, 22, OverlayColor::Ink, {});
-    text.SetAnchor(AnchorH::Left, AnchorV::Center, {kPlateInset, 0});
+    text.SetAnchor(AnchorH::Left, AnchorV::Center, {24, 0});
     text.SetAlignment(sdl::TextAlign::Left);
-    text.look.fitWidth = kCaptionRoom;
     Label& figure = ui.Text(plate.GetGameObject(), "Value", "0", 34, OverlayColor::Accent, {});
-    figure.SetAnchor(AnchorH::Right, AnchorV::Center, {-kPlateInset, 0});
+    figure.SetAnchor(AnchorH::Right, AnchorV::Center, {-24, 0});
     figure.SetAlignment(sdl::TextAlign::Right);
-    figure.look.fitWidth = size.x - 2 * kPlateInset - kCaptionRoom - kCaptionGap;
     figure.size = {half, size.y};
     figure.pivot = {1, 0.5f};
+    // A long figure shrinks instead of running into its caption (five capitals at 22 points).
+    constexpr float kCaptionWidth = 72, kGap = 12;
+    figure.fitWidth = size.x - 2 * 24 - kCaptionWidth - kGap;
     text.size = {half, size.y};
     text.pivot = {0, 0.5f};
     return figure;

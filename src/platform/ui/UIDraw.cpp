@@ -19,22 +19,6 @@ sdl::TextStyle StyleFor(const TextLook& look, float scale, sdl::Rgba colour) {
     return style;
 }
 
-// The size to draw at: the look's, or the largest below it whose block fits `fitWidth`.
-int FittedPoints(sdl::Canvas& canvas, const sdl::Font& font, std::string_view text, const TextLook& look,
-                 float scale, const sdl::TextStyle& style, sdl::SizeF& block) {
-    int points = ScaledPoints(look.points, scale);
-    block = canvas.MeasureText(font, points, text, style);
-    if (look.fitWidth <= 0 || look.wrapWidth > 0) return points;
-    const float room = look.fitWidth * scale;
-    // Glyphs grow about linearly with the size: one guess, then a step down while rounding
-    // still leaves it too wide.
-    while (block.w > room && points > 1) {
-        points = std::max(1, std::min(points - 1, int(float(points) * room / block.w)));
-        block = canvas.MeasureText(font, points, text, style);
-    }
-    return points;
-}
-
 }  // namespace
 
 void UIDrawContext::DrawTexture(const sdl::Texture& texture, const sdl::PixelRect* region, const UIFrame& frame,
@@ -91,9 +75,9 @@ void UIDrawContext::DrawText(const sdl::Font& font, std::string_view text, const
     if (text.empty() || alpha <= 0) return;
     const float scale = screen_.scale * std::abs(frame.scale.y);
     if (scale <= 0) return;
+    const int points = ScaledPoints(look.points, scale);
     const sdl::TextStyle style = StyleFor(look, scale, ToRgba(look.color, alpha));
-    sdl::SizeF block;
-    const int points = FittedPoints(canvas_, font, text, look, scale, style, block);
+    const sdl::SizeF block = canvas_.MeasureText(font, points, text, style);
     // The rectangle on the screen, around its centre, scaled but not turned.
     const sdl::PointF centre = screen_.ToScreen(frame.Apply(rect.Center()));
     const float halfW = rect.Width() * std::abs(frame.scale.x) * screen_.scale / 2;
@@ -118,8 +102,8 @@ Vec2 UIDrawContext::MeasureText(const sdl::Font& font, std::string_view text, co
                                 float scale) const {
     const float s = screen_.scale * std::abs(scale);
     if (text.empty() || s <= 0) return {};
-    sdl::SizeF block;
-    FittedPoints(canvas_, font, text, look, s, StyleFor(look, s, {}), block);
+    const int points = ScaledPoints(look.points, s);
+    const sdl::SizeF block = canvas_.MeasureText(font, points, text, StyleFor(look, s, {}));
     return {block.w / s, block.h / s};
 }
 

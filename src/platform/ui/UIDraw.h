@@ -24,9 +24,6 @@ struct TextLook {
     Color color = Color::Black();
     sdl::TextAlign align = sdl::TextAlign::Centre;
     float wrapWidth = 0;  // design pixels; 0 breaks only at '\n'
-    // Design pixels; text wider than this (and not wrapped) is drawn at the smaller size that
-    // fits, so a long figure stays in its plate instead of running over its caption. 0: any width.
-    float fitWidth = 0;
     bool outline = false;
     Color outlineColor = Color::Black();
     bool shadow = false;
