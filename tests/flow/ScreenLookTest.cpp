@@ -185,7 +185,7 @@ TEST_F(ScreenLook, TenDigitFiguresStayInsideTheirPlatesAndPanels) {
         Reload();
         Seconds(0.5f);
         RunOut();
-        TapButton(Board()._continuePopup.Get(), "Panel/Decline");
+        TapButton(Board()._continuePopup().Get(), "Panel/Decline");
         Seconds(0.5f);
         Label& over = *Ending()._gameOverLabel;
         ASSERT_NE(over.Text().find(std::to_string(kTop)), std::string::npos) << over.Text();
