@@ -73,6 +73,7 @@ TEST_P(TopOfTheRange, AClearKeepsTheLevelAndTheScoreThere) {
     Seconds(0.15f);
     EXPECT_EQ(CommonDefine::CurrentLevel(), c.savedLevel);
     EXPECT_EQ(CommonDefine::CurrentScore(), c.savedScore);
+    EXPECT_EQ(Ending()._LabelCurrentLevel->Text(), std::to_string(c.level)) << "the level played, not the saved one less one";
     Seconds(1.0f);
     EXPECT_EQ(Board()._lblScore->Text(), std::to_string(c.savedScore)) << "the counter reaches the score";
 }
@@ -158,7 +159,7 @@ TEST_F(FlowTest, TheGameOverRateControlOffersTheRatePromptUntilThePlayerRates) {
     TapTile(0, 0);
     Board().SetTimeLeft(0);
     Frames(1);
-    TapButton(Board()._continuePopup.Get(), "Panel/Decline");
+    TapButton(Board()._continuePopup().Get(), "Panel/Decline");
     auto prompt = [] { return FindObjectOfType<RateUsController>(); };
     GameObject* gameOver = Ending()._gameOverContent.Get();
 
