@@ -112,14 +112,46 @@
     return bytes.buffer.slice(0, got[index]);
   }
 
-  Promise.all([download(0), download(1)])
-    .then(function ([wasm, data]) {
+  // The game's code compiles while it downloads, beside the data's download.
+  async function downloadCode() {
+    const response = await fetch(files[0]);
+    if (!response.ok) throw new Error(files[0] + ': HTTP ' + response.status);
+    total[0] = Number(response.headers.get('Content-Length')) || 0;
+    if (!response.body || !total[0] || !WebAssembly.compileStreaming) {
+      const bytes = await response.arrayBuffer();
+      got[0] = total[0] = bytes.byteLength;
+      showProgress();
+      return WebAssembly.compile(bytes);
+    }
+    const [counted, code] = response.body.tee();
+    const counting = (async function () {
+      const reader = counted.getReader();
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        got[0] += value.length;
+        showProgress();
+      }
+    })();
+    const compiled = await WebAssembly.compileStreaming(
+      new Response(code, { headers: { 'Content-Type': 'application/wasm' } }));
+    await counting;
+    return compiled;
+  }
+
+  Promise.all([downloadCode(), download(1)])
+    .then(function ([code, data]) {
       timings.downloaded = performance.now();
       loadingText.textContent = 'Starting…';
       window.Module = {
         canvas: canvas,
         arguments: args,
-        wasmBinary: wasm,
+        instantiateWasm: function (imports, receive) {
+          WebAssembly.instantiate(code, imports)
+            .then(function (instance) { receive(instance, code); })
+            .catch(function (error) { showProblem('The game could not start (' + error.message + ').'); });
+          return {};
+        },
         getPreloadedPackage: function (name) {
           return name.endsWith('pawpath.data') ? data : null;
         },
