@@ -14,6 +14,7 @@
 
 #include "AllocationCount.h"
 #include "app/App.h"
+#include "demo/DemoScene.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
@@ -119,12 +120,11 @@ App& BenchApp() {
     o.headless = true;
     o.fixedDt = 1.0f / 60;
     o.seed = 1;
-    o.scene = "Demo";
-    o.sceneGiven = true;
     o.dataDir = (std::filesystem::temp_directory_path() / "pawpath-bench-app").string();
     app = std::make_unique<App>(o);
     if (app->Start() != 0) std::abort();
     SceneManager::Register("Bench", BuildBenchScene);
+    SceneManager::Register(std::string(kDemoScene), BuildDemoScene);
     SceneManager::LoadScene("Bench");
     // Past the first frames: Starts, texture loads, resized copies, text renders.
     for (int i = 0; i < 120; ++i) app->Frame();

@@ -54,7 +54,6 @@ namespace {
 constexpr std::string_view kTitleScene = "Title";
 constexpr std::string_view kBoardScene = "GameOffline";
 constexpr std::string_view kBattleScene = "GameScene";
-constexpr std::string_view kFallbackScene = "Demo";
 
 std::string JoinNames(const std::vector<std::string>& names) {
     std::string out;
@@ -80,7 +79,7 @@ FirstScene ChooseFirstScene(const Options& options, const std::vector<std::strin
     // The bot plays the board: it starts there, at the saved level, and skips the title.
     if (options.autoplay && Registered(registered, kBoardScene)) return {std::string(kBoardScene), ""};
     if (Registered(registered, kTitleScene)) return {std::string(kTitleScene), ""};
-    return {std::string(kFallbackScene), ""};
+    return {"", "no " + std::string(kTitleScene) + " scene (scenes: " + JoinNames(registered) + ")"};
 }
 
 App::App(Options options) : options_(std::move(options)) {}
@@ -91,6 +90,8 @@ App::~App() {
 
 int App::Start() {
     started_ = true;
+    // The terminal shows errors and what was asked for; the log file keeps every line.
+    Log::SetVerbose(options_.verbose);
     if (options_.levels && !options_.autoplay) {
         Log::Error("--levels counts the bot's clears: it needs --autoplay");
         return 2;
@@ -161,14 +162,11 @@ int App::Start() {
     // The ad mediator exists before the first scene and outlives every scene load.
     if (const int code = StartAds(MakeAdsPlugins(options_, dataFolder))) return code;
     if (options_.autoplay) {
-        // The bot touches through SDL's queue, as real input arrives; its lines go to stdout.
+        // The bot touches through SDL's queue, as real input arrives; its lines are reports.
         Autoplay::Inject inject = [input = input_.get()](sdl::InputType type, sdl::PointF at) {
             input->InjectPointer(type, at);
         };
-        Autoplay::Report report = [](const std::string& line) {
-            std::printf("%s\n", line.c_str());
-            std::fflush(stdout);
-        };
+        Autoplay::Report report = [](const std::string& line) { Log::Report(line); };
         if (first == kBattleScene) {
             bot_ = std::make_unique<BattleAutoplay>(std::move(inject), std::move(report), Random::CurrentSeed(),
                                                     options_.battles.value_or(0));
@@ -201,9 +199,6 @@ int App::PrepareScenes(std::string& first) {
     if (!chosen.error.empty()) {
         Log::Error(chosen.error);
         return 2;
-    }
-    if (!options_.sceneGiven && !options_.autoplay && chosen.name != options_.scene) {
-        Log::Info("Scene " + options_.scene + " is not there yet; starting on " + chosen.name);
     }
     first = chosen.name;
     return 0;
@@ -323,10 +318,7 @@ bool App::Frame() {
     ++frames_;
     AfterEachFrame::RunAll();  // services without threads of their own
     if (report_) {
-        if (const std::string line = report_->Next(); !line.empty()) {
-            std::printf("%s\n", line.c_str());
-            std::fflush(stdout);
-        }
+        if (const std::string line = report_->Next(); !line.empty()) Log::Report(line);
     }
     // A headless preview without --frames is a still picture: one frame, then the screenshot.
     const bool stillPreview = options_.headless && options_.previewLevel && !options_.frames;
@@ -351,13 +343,12 @@ int App::Finish() {
     if (display_ && engine_ && !options_.screenshot.empty()) {
         if (frames_ == 0) Draw();
         if (display_->SaveCapture(options_.screenshot)) {
-            Log::Info("Screenshot written to " + options_.screenshot);
+            Log::Report("Screenshot written to " + options_.screenshot);  // asked for: told
         } else {
             code = 1;
         }
     }
-    if (options_.stats) std::printf("%s\n", stats_.Line().c_str());
-    std::fflush(stdout);
+    if (options_.stats) Log::Report(stats_.Line());
     bot_.reset();
     StopAds();
     report_.reset();

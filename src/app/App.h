@@ -51,8 +51,8 @@ struct FirstScene {
     std::string name;
     std::string error;  // set: exit with code 2
 };
-// --scene when it names a registered scene (an unknown one is an error); by default "Title",
-// and "Demo" until "Title" is registered. `registered` is the sorted list of scene names.
+// --scene when it names a registered scene (an unknown one is an error); by default "Title"
+// ("GameOffline" for the bot). `registered` is the sorted list of scene names.
 FirstScene ChooseFirstScene(const Options& options, const std::vector<std::string>& registered);
 
 class App {

@@ -62,6 +62,7 @@ std::string Usage() {
            "  --consent-region R    eea or other (default): where the consent step places the user\n"
            "  --no-ads              no consent step and no ads for the run\n"
            "  --report-state        print the screen's scene, controls and tiles when they change\n"
+           "  --verbose             every log line on the terminal (the log file keeps them all)\n"
            "  --help                this text\n";
 }
 
@@ -86,6 +87,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.offline = true;
         } else if (arg == "--stats") {
             o.stats = true;
+        } else if (arg == "--verbose") {
+            o.verbose = true;
         } else if (arg == "--full-redraw") {
             o.fullRedraw = true;
         } else if (arg == "--autoplay") {

@@ -91,6 +91,8 @@ public:
     Vec3 _tileSize;                    // cell pitch in world units; z the scaled tile depth
     Ref<AnimalTileOffline> _tilePrefaps;
     Ref<SpriteRenderer> _linePrefaps;
+    Ref<SpriteRenderer> _lineJointTemplate;  // a disc at each turn and end, for round joins
+    Ref<SpriteRenderer> _sparkleTemplate;    // the burst where a matched pair goes
     std::vector<std::shared_ptr<const Sprite>> _ListTileSprite;
     Ref<AnimalTileOffline> _lastTileSelected;
     int _TestLevel = 0;
@@ -118,6 +120,10 @@ public:
     bool checkConnect(AnimalTileOffline& tile1, AnimalTileOffline& tile2, bool shouldClear);
     // One path segment between two world points, shown for kClearDelay seconds.
     void CreateLine(Vec3 from, Vec3 to);
+    // A small burst of stars at a matched tile, played as it goes.
+    void PlayMatchSparkle(Vec3 at);
+    static constexpr float kSparkleSeconds = 0.45f;
+    static constexpr int kSparkleStars = 6;
     // Empty, or a connectable pair: the partner found, then the tile the search started from.
     std::vector<AnimalTileOffline*> PossiblePair();
 
@@ -178,6 +184,8 @@ public:
     Vec3 PathPoint(CellPos p) const;
     // Pairs matched and waiting for their clearing action.
     int PendingClears() const { return static_cast<int>(pendingClears_.size()); }
+    // Shuffle passes the stuck check made by itself in this attempt (the layout's included).
+    int AutoShuffles() const { return autoShuffles_; }
 
 protected:
     // The level start: the row and time of the saved level, the board, the music, the overlay.
@@ -227,6 +235,7 @@ private:
 
     Board board_;
     BoardGeometry geometry_;
+    int autoShuffles_ = 0;
     bool attemptOver_ = false;  // cleared, or over for good: nothing more ends or resumes it
     std::vector<PendingClear> pendingClears_;
     std::uint64_t nextClearId_ = 1;

@@ -8,6 +8,7 @@
 #include "board/PathLines.h"
 #include "core/AudiosName.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Easing.h"
 #include "platform/engine/Tweens.h"
 #include "platform/services/Log.h"
 
@@ -56,12 +57,70 @@ bool GameManagerOffline::checkConnect(AnimalTileOffline& tile1, AnimalTileOfflin
     if (!shouldClear) return true;
     AddScore(result.bonus);
     DrawPath(result);
+    PlayMatchSparkle(PathPoint(a));
+    PlayMatchSparkle(PathPoint(b));
     ClearTiles(tile1, tile2);
     return true;
 }
 
 void GameManagerOffline::DrawPath(const ConnectResult& result) {
-    if (_linePrefaps) DrawPathLines(*_linePrefaps, result, [this](CellPos p) { return PathPoint(p); }, kClearDelay);
+    if (!_linePrefaps) return;
+    const auto point = [this](CellPos p) { return PathPoint(p); };
+    DrawPathLines(*_linePrefaps, result, point, kClearDelay);
+    if (_lineJointTemplate) DrawPathJoints(*_lineJointTemplate, result, point, kClearDelay);
+}
+
+namespace {
+
+// A live copy of a hidden template beside it, gone after `seconds`.
+template <class T>
+T* CopyFor(const T& prefab, float seconds) {
+    T* copy = GameObject::Instantiate(prefab, prefab.GetGameObject().Parent());
+    if (!copy) return nullptr;
+    GameObject& object = copy->GetGameObject();
+    object.SetActive(true);
+    Ref<GameObject> self(&object);
+    Tweens::Sequence()
+        .AppendInterval(seconds)
+        .AppendCallback([self] { GameObject::Destroy(self.Get()); })
+        .SetTarget(object);
+    return copy;
+}
+
+}  // namespace
+
+void GameManagerOffline::PlayMatchSparkle(Vec3 at) {
+    if (!_sparkleTemplate) return;
+    const float reach = std::max(geometry_.pitchX, geometry_.pitchY) * 0.6f;
+    for (int i = 0; i <= kSparkleStars; ++i) {
+        SpriteRenderer* star = CopyFor(*_sparkleTemplate, kSparkleSeconds);
+        if (!star) return;
+        GameObject& object = star->GetGameObject();
+        Transform& t = object.GetTransform();
+        t.SetPosition({at.x, at.y, 0.0f});
+        const Vec3 base = t.LocalScale();
+        Ref<SpriteRenderer> self(star);
+        // Fades over the burst's life, whichever way the star goes.
+        Tweens::To([self] { return self ? self->color.a : 0.0f; },
+                   [self](float a) {
+                       if (self) self->color.a = a;
+                   },
+                   0.0f, kSparkleSeconds)
+            .SetEase(Ease::InQuad)
+            .SetTarget(object);
+        if (i == 0) {
+            // The pop in the middle: a star that swells as it fades.
+            t.SetLocalScale(base * 0.5f);
+            Tweens::Scale(object, base * 1.6f, kSparkleSeconds).SetEase(Ease::OutCubic);
+            continue;
+        }
+        // The others fly out evenly round the tile, shrinking.
+        const float angle = (float(i) - 0.5f) * 2.0f * 3.14159265f / float(kSparkleStars);
+        t.SetLocalScale(base * 0.7f);
+        Tweens::Move(object, {at.x + std::cos(angle) * reach, at.y + std::sin(angle) * reach, 0.0f}, kSparkleSeconds)
+            .SetEase(Ease::OutCubic);
+        Tweens::Scale(object, base * 0.2f, kSparkleSeconds).SetEase(Ease::InQuad);
+    }
 }
 
 void GameManagerOffline::CreateLine(Vec3 from, Vec3 to) {

@@ -18,6 +18,8 @@ void GameManagerOffline::RemapRefs(const CloneMap& map) {
     map.Remap(_continuePopup);
     map.Remap(_tilePrefaps);
     map.Remap(_linePrefaps);
+    map.Remap(_lineJointTemplate);
+    map.Remap(_sparkleTemplate);
     map.Remap(_lastTileSelected);
     map.Remap(_ParrentGrid);
     for (auto& row : _listAnimalTileOfflines)
@@ -91,6 +93,8 @@ void GameManagerOffline::InitMap() {
     }
     _tilePrefaps->GetGameObject().SetActive(false);
     if (_linePrefaps) _linePrefaps->GetGameObject().SetActive(false);
+    if (_lineJointTemplate) _lineJointTemplate->GetGameObject().SetActive(false);
+    if (_sparkleTemplate) _sparkleTemplate->GetGameObject().SetActive(false);
     _mapRow = _CData.Row;
     _mapCol = _CData.Col;
     pendingClears_.clear();

@@ -16,6 +16,7 @@ void GameManagerOffline::CheckStuckThenShuffle(bool shouldCheckClear) {
     // makes playable, gets an error line from the rules and is left as it is.
     const StuckCheck check = pawpath::CheckStuckThenShuffle(board_, Random::Shared(),
                                                             FailedTestsToCollect(failed));
+    autoShuffles_ += check.shufflePasses;
     for (int pass = 0; pass < check.shufflePasses; ++pass) {
         effects->PlaySound(AudiosName::SE_SHUFFLE);
         effects->Vibrate(EVibrationType::VibrateLight_Pop);

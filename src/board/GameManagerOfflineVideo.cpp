@@ -63,6 +63,8 @@ void GameManagerOffline::RewardHint(bool isComplete) {
         effects->LogEvent("SingleGame_RewardHint_Fail");
         return;
     }
+    // An answer that comes after the level ended (the last removal cleared it while the video
+    // played) still pays: the player watched for these hints. Only the hint shown now is skipped.
     effects->PlaySound(AudiosName::SE_YOURTURN);
     effects->LogEvent("SingleGame_RewardHint_Sucess");
     // Two into the stock; the one shown now is the video's own.

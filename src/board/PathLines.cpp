@@ -45,4 +45,25 @@ void DrawPathLines(const SpriteRenderer& prefab, const ConnectResult& result,
     for (std::size_t i = 0; i + 1 < p.size(); ++i) CreatePathLine(prefab, point(p[i]), point(p[i + 1]), seconds);
 }
 
+void DrawPathJoints(const SpriteRenderer& joint, const ConnectResult& result,
+                    const std::function<Vec3(CellPos)>& point, float seconds) {
+    if (result.kind == ConnectKind::Line) return;
+    const auto& p = result.path.points;
+    // An L's second turning point is tile2's own cell.
+    for (std::size_t i = 1; i + 1 < p.size(); ++i) {
+        if (p[i] == p[0] || p[i] == p[3]) continue;
+        SpriteRenderer* copy = GameObject::Instantiate(joint, joint.GetGameObject().Parent());
+        if (!copy) return;
+        GameObject& object = copy->GetGameObject();
+        object.SetActive(true);
+        const Vec3 at = point(p[i]);
+        object.GetTransform().SetPosition({at.x, at.y, 0.0f});
+        Ref<GameObject> self(&object);
+        Tweens::Sequence()
+            .AppendInterval(seconds)
+            .AppendCallback([self] { GameObject::Destroy(self.Get()); })
+            .SetTarget(object);
+    }
+}
+
 }  // namespace pawpath

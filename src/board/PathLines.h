@@ -15,5 +15,9 @@ void CreatePathLine(const SpriteRenderer& prefab, Vec3 from, Vec3 to, float seco
 // Every segment of a connected result; `point` places a path point (a cell or a border point).
 void DrawPathLines(const SpriteRenderer& prefab, const ConnectResult& result,
                    const std::function<Vec3(CellPos)>& point, float seconds);
+// A copy of `joint` (a disc as wide as the line) on each turn of the path, so its segments meet
+// in round joins instead of square ends; none on a straight line, none under the two tiles.
+void DrawPathJoints(const SpriteRenderer& joint, const ConnectResult& result,
+                    const std::function<Vec3(CellPos)>& point, float seconds);
 
 }  // namespace pawpath

@@ -100,8 +100,11 @@ void Autoplay::ReportLevelEnd(const GameManagerOffline& board) {
     if (!ending) return;
     if (Shown(ending->_clearContent.Get())) {
         ++clears_;
+        // What the pacing of the level table is measured with: the time used, the time still on
+        // the clock, and how often the board got stuck.
         report_("level " + std::to_string(board._currentLevel) + " cleared in " + OneDecimal(board._TimeCount) +
-                " s, score " + std::to_string(board._desiredScore));
+                " s, score " + std::to_string(board._desiredScore) + ", " + OneDecimal(board._timeCount) +
+                " s left, " + std::to_string(board.AutoShuffles()) + " shuffles");
         reported_ = true;
     } else if (Shown(ending->_gameOverContent.Get())) {
         ++overs_;

@@ -72,16 +72,18 @@ std::vector<std::shared_ptr<const Sprite>> LoadTileFaces(const SpriteSource& loa
     return faces;
 }
 
-SpriteRenderer& BuildLineTemplate(GameObject& board, const SpriteSource& loadSprite) {
-    GameObject& line = GameObject::Create("Line", &board);
-    line.GetTransform().SetPosition(kTemplateParking);
-    auto& renderer = line.AddComponent<SpriteRenderer>();
-    renderer.sprite = loadSprite("Tiles/Line");
-    renderer.sortingOrder = kLineSortingOrder;
+namespace {
+
+// A hidden picture the board copies for its effects.
+SpriteRenderer& BuildEffectTemplate(GameObject& board, const char* name, const char* picture, int order,
+                                    const SpriteSource& loadSprite) {
+    GameObject& object = GameObject::Create(name, &board);
+    object.GetTransform().SetPosition(kTemplateParking);
+    auto& renderer = object.AddComponent<SpriteRenderer>();
+    renderer.sprite = loadSprite(picture);
+    renderer.sortingOrder = order;
     return renderer;
 }
-
-namespace {
 
 AnimalTileOffline& BuildTileTemplate(GameObject& board, const SpriteSource& loadSprite) {
     Ref<GameObject> border;
@@ -92,6 +94,10 @@ AnimalTileOffline& BuildTileTemplate(GameObject& board, const SpriteSource& load
 }
 
 }  // namespace
+
+SpriteRenderer& BuildLineTemplate(GameObject& board, const SpriteSource& loadSprite) {
+    return BuildEffectTemplate(board, "Line", "Tiles/Line", kLineSortingOrder, loadSprite);
+}
 
 GameManagerOffline& BuildGameOfflineBoard(const GridData& levels, const SpriteSource& loadSprite) {
     PrefabRegistry& prefabs = Engine::Current().Prefabs();
@@ -104,6 +110,10 @@ GameManagerOffline& BuildGameOfflineBoard(const GridData& levels, const SpriteSo
     controller._ListTileSprite = LoadTileFaces(loadSprite);
     controller._tilePrefaps = &BuildTileTemplate(board, loadSprite);
     controller._linePrefaps = &BuildLineTemplate(board, loadSprite);
+    controller._lineJointTemplate =
+        &BuildEffectTemplate(board, "LineJoint", "Tiles/Line_Dot", kLineSortingOrder, loadSprite);
+    controller._sparkleTemplate =
+        &BuildEffectTemplate(board, "Sparkle", "Effects/Particle_Star", kSparkleSortingOrder, loadSprite);
     return controller;
 }
 

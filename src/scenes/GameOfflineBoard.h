@@ -17,7 +17,10 @@ namespace pawpath {
 inline constexpr float kBoardCameraSize = 6.67f;
 // Above every tile face (sorting order row + column), under the animal pictures and the lines.
 inline constexpr int kBorderSortingOrder = 100;
-inline constexpr int kLineSortingOrder = 120;
+// The path runs under the tiles: it shows through the emptied cells and the border it crosses,
+// never over a tile's face; the sparkles of a match go over everything on the board.
+inline constexpr int kLineSortingOrder = -1;
+inline constexpr int kSparkleSortingOrder = 130;
 
 // The pieces the battle board shares. The main camera over the design canvas:
 void BuildBoardCamera();

@@ -1,5 +1,6 @@
 #include "scenes/GameOfflineScene.h"
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -23,9 +24,10 @@ namespace {
 
 static_assert(GameManagerOffline::kBoardScene == SceneName::GAMESCENE_OFFLINE);
 
-Button* FindButton(GameObject& root, std::string_view child, std::string_view grandchild) {
-    GameObject* at = root.FindChild(child);
-    at = at ? at->FindChild(grandchild) : nullptr;
+// The button at root / names... (each a child of the one before).
+Button* FindButton(GameObject& root, std::initializer_list<std::string_view> names) {
+    GameObject* at = &root;
+    for (std::string_view name : names) at = at ? at->FindChild(name) : nullptr;
     return at ? at->GetComponent<Button>() : nullptr;
 }
 
@@ -60,8 +62,8 @@ GameManagerOffline& BuildGameOfflineScene(const GridData& levels, const SpriteSo
     board._pauseManager = &pause;
     AddSettingSwitches(pause);
     RateUsController& prompt = BuildRatePrompt(uiRoot);
-    OfferRatingFrom(FindButton(ending.GetGameObject(), "GameOverContent", "Rate"), ending, prompt);
-    OfferRatingFrom(FindButton(pause.GetGameObject(), "Panel", "Rate"), pause, prompt);
+    OfferRatingFrom(FindButton(ending.GetGameObject(), {"GameOverContent", "Panel", "Rate"}), ending, prompt);
+    OfferRatingFrom(FindButton(pause.GetGameObject(), {"Panel", "Rate"}), pause, prompt);
     return board;
 }
 

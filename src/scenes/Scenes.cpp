@@ -6,7 +6,6 @@
 #include "core/CommonDefine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/SpriteLoading.h"
-#include "scenes/DemoScene.h"
 #include "scenes/GameOfflineScene.h"
 #include "scenes/GameScene.h"
 #include "scenes/TitleScene.h"
@@ -15,7 +14,6 @@
 namespace pawpath {
 
 void RegisterScenes(const GridData& levels, const std::string& friendRelay) {
-    SceneManager::Register(std::string(kDemoScene), BuildDemoScene);
     SceneManager::Register(std::string(SceneName::TITLE), [] { BuildTitleScene(); });
     RegisterGameOfflineScene(levels, LoadSprite);
     RegisterGameScene(levels, LoadSprite, [levels, friendRelay]() -> std::unique_ptr<BattleOpponent> {

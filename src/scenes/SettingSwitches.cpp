@@ -63,7 +63,8 @@ void AddSettingSwitches(PauseManager& pause) {
     GameObject* panel = pause.GetGameObject().FindChild("Panel");
     if (!panel) return;
     const int over = TopDepth(pause.GetGameObject()) + 1;
-    AddSettingSwitches(*panel, {.sound = {-50, 178}, .vibrate = {50, 178}, .size = {76, 76}, .depth = over});
+    // Sound left of vibration, as on the title; clear of the header band above.
+    AddSettingSwitches(*panel, {.sound = {-60, 140}, .vibrate = {60, 140}, .size = {92, 92}, .depth = over});
 }
 
 }  // namespace pawpath

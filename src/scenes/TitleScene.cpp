@@ -104,12 +104,13 @@ void BuildTopRow(GameObject& screen, TitleManager& title) {
                                  {120, kTopRowY});
     plate.GetGameObject().AddComponent<RaiseUpYForiPhoneX>()._supportType = SupportType::RaiseDownForTopAnchor;
     Label& level = AddLabel(plate.GetGameObject(), "LabelLevel", "Lv 1", 34, {0, 0});
+    level.fitWidth = plate.size.x - 24;
     title._LabelLevel = &level;
 
     AddSettingSwitches(screen, {.anchorH = AnchorH::Right,
                                 .anchorV = AnchorV::Top,
-                                .sound = {-62, kTopRowY},
-                                .vibrate = {-166, kTopRowY},
+                                .sound = {-166, kTopRowY},  // sound left of vibration, as on pause
+                                .vibrate = {-62, kTopRowY},
                                 .size = kRoundButton,
                                 .lowerOnTallScreens = true});
 }
@@ -134,7 +135,7 @@ void BuildStarts(GameObject& screen, TitleManager& title) {
 
     Button& fromBegin = AddButton(screen, "BtnPlayFromBegin", "Buttons/Btn_PlayFromBegin", kWideButton,
                                   AnchorH::Center, AnchorV::Center, {157, -100});
-    fromBegin.onClick.Set(&title, &TitleManager::PlayFromBegin);
+    fromBegin.onClick.Set(&title, &TitleManager::PlayFromBeginTouched);
 
     Button& battle = AddButton(screen, "BtnNormalBattle", "Buttons/Btn_Battle", kWideButton, AnchorH::Center,
                                AnchorV::Center, {-157, -207});
@@ -148,13 +149,16 @@ void BuildStarts(GameObject& screen, TitleManager& title) {
 }
 
 void BuildPlayerName(GameObject& screen, TitleManager& title) {
-    AddLabel(screen, "NameCaption", "Your name", 24, {-60, -283});
+    // The caption sits on its own line above the field's border, left-aligned with it.
+    Label& caption = AddLabel(screen, "NameCaption", "Your name", 24, {-60, -276});
+    caption.size = {340 - 2 * InputField::kPadding, 28};
+    caption.SetAlignment(sdl::TextAlign::Left);
     InputField& name = AddInput(screen, "InputName", "Your name", TypedName::kPlayerNameMaxLength, {340, 60},
-                                {-60, -322});
+                                {-60, -330});
     name.onSubmit.Set(title, [&title](const std::string&) { title.OnEnterPlayerName(); });
     title._inputName = &name;
     Button& ok = AddButton(screen, "BtnNameOK", "Buttons/Btn_OK", {160, 52}, AnchorH::Center, AnchorV::Center,
-                           {200, -322});
+                           {200, -330});
     ok.onClick.Set(&title, &TitleManager::OnEnterPlayerName);
 }
 
@@ -163,7 +167,9 @@ void BuildCrossPromotion(GameObject& screen) {
     const float y = std::max(125.0f, AdBanner::ReservedHeight() + 81);
     AddLabel(screen, "MoreGames", "More games", 24, {0, y + 107}, AnchorV::Bottom);
     auto& strip = Child(screen, "CrossPromotion").AddComponent<CenterOnChild>();
-    strip.size = {460, 150};
+    // One game at a time: whichever the pager centres stands in the middle, with no half-empty
+    // window at either end of the list.
+    strip.size = {150, 150};
     strip.spacing = 150;
     strip.SetAnchor(AnchorH::Center, AnchorV::Bottom, {0, y});
     for (const Promotion& game : kPromotions) {
@@ -190,7 +196,8 @@ GameObject& AddPopup(GameObject& screen, const char* name, const char* heading) 
     UISprite& panel = AddPicture(popup.GetGameObject(), "Panel", "UI/Popup_Panel_Small", {560, 380}, AnchorH::Center,
                                  AnchorV::Center, {}, kPopupDepth);
     panel.blocksPointer = true;
-    AddLabel(panel.GetGameObject(), "Heading", heading, 40, {0, 120}, AnchorV::Center, kPopupDepth);
+    Label& title = AddLabel(panel.GetGameObject(), "Heading", heading, 36, {0, 120}, AnchorV::Center, kPopupDepth);
+    title.fitWidth = 500;
     return popup.GetGameObject();
 }
 
@@ -210,6 +217,22 @@ void BuildFriendBattlePanel(GameObject& screen, TitleManager& title) {
     cancel.onClick.Set(&title, &TitleManager::CancelSelectRoom);
     popup.SetActive(false);
     title._friendBattlePanel = &popup;
+}
+
+void BuildFromBeginPopup(GameObject& screen, TitleManager& title) {
+    GameObject& popup = AddPopup(screen, "PopupFromBegin", "Start again from level 1?");
+    GameObject& panel = *popup.FindChild("Panel");
+    Label& text = AddLabel(panel, "Text", "", 28, {0, 20}, AnchorV::Center, kPopupDepth);
+    text.look.wrapWidth = 460;
+    title._lblFromBeginText = &text;
+    Button& yes = AddButton(panel, "BtnFromBeginYes", "Buttons/Btn_OK", {200, 65}, AnchorH::Center, AnchorV::Center,
+                            {-110, -115}, kPopupDepth);
+    yes.onClick.Set(&title, &TitleManager::ConfirmPlayFromBegin);
+    Button& no = AddButton(panel, "BtnFromBeginNo", "Buttons/Btn_Cancel", {200, 65}, AnchorH::Center,
+                           AnchorV::Center, {110, -115}, kPopupDepth);
+    no.onClick.Set(&title, &TitleManager::CancelPlayFromBegin);
+    popup.SetActive(false);
+    title._popupFromBegin = &popup;
 }
 
 void BuildInternetPopup(GameObject& screen, TitleManager& title) {
@@ -239,6 +262,7 @@ TitleManager& BuildTitleScene() {
     BuildPlayerName(screen, title);
     BuildCrossPromotion(screen);
     BuildFriendBattlePanel(screen, title);
+    BuildFromBeginPopup(screen, title);
     BuildInternetPopup(screen, title);
     return title;
 }

@@ -10,6 +10,7 @@ namespace {
 
 constexpr float kSunburstTurnSeconds = 24;
 constexpr Vec2 kPanelAt{0, 40};  // panel spans y -260..340; its title band 265..340
+constexpr Vec2 kSmallRound{92, 92};  // Home and Rate under the wide button
 
 GameObject& BuildClearContent(GameObject& root, OverlayWidgets& ui, EndingManagerOffline& ending) {
     GameObject& content = ui.Screen(root, "ClearContent").GetGameObject();
@@ -22,6 +23,7 @@ GameObject& BuildClearContent(GameObject& root, OverlayWidgets& ui, EndingManage
     ui.Picture(panel, "Star", "Effects/Star_Burst", {230, 230}, {0, 120});
     Label& level = ui.Title(panel, "LabelCurrentLevel", "", 84, {0, 108});
     level.look.outlineColor = OverlayColor::Outline;
+    level.fitWidth = 100;  // on the star's body, however many digits
     ui.Text(panel, "BonusInfo", "Bonus hints for the next level", 24, OverlayColor::Ink, {0, -20});
 
     Button& x3 = ui.Press(panel, "Btnx3", "Buttons/Btn_Continue_x3", OverlaySize::WideButton, {0, -110});
@@ -40,15 +42,19 @@ GameObject& BuildGameOverContent(GameObject& root, OverlayWidgets& ui, EndingMan
 
     GameObject& panel = ui.Picture(content, "Panel", "UI/Popup_Panel", OverlaySize::Panel, kPanelAt).GetGameObject();
     ui.Title(panel, "Title", "GAME OVER", 44, {0, 262});
-    ui.Picture(panel, "Cloud", "Effects/Rain_Cloud", {200, 162}, {0, 130});
-    Label& scoreAndLevel = ui.Text(panel, "GameOverLabel", "", 46, OverlayColor::Ink, {0, -20});
+    ui.Picture(panel, "Cloud", "Effects/Rain_Cloud", {170, 138}, {0, 168});
+    Label& scoreAndLevel = ui.Text(panel, "GameOverLabel", "", 42, OverlayColor::Ink, {0, 40});
+    scoreAndLevel.fitWidth = OverlaySize::Panel.x - 100;
 
-    Button& retry = ui.Press(panel, "Retry", "Buttons/Btn_Retry_Wide", OverlaySize::WideButton, {0, -180});
+    Button& retry = ui.Press(panel, "Retry", "Buttons/Btn_Retry_Wide", OverlaySize::WideButton, {0, -80});
     retry.onClick.Set(&ending, &EndingManagerOffline::RetryTouched);
-    Button& home = ui.Press(content, "Home", "Buttons/Btn_Home", OverlaySize::RoundButton, {-90, -330});
+    // Home and Rate on the panel, captioned as on the pause popup.
+    Button& home = ui.Press(panel, "Home", "Buttons/Btn_Home", kSmallRound, {-100, -185});
     home.onClick.Set(&ending, &EndingManagerOffline::BackToTitleTouched);
-    Button& rate = ui.Press(content, "Rate", "Buttons/Btn_Rate", OverlaySize::RoundButton, {90, -330});
+    ui.Text(panel, "HomeCaption", "Title", 24, OverlayColor::Ink, {-100, -247});
+    Button& rate = ui.Press(panel, "Rate", "Buttons/Btn_Rate", kSmallRound, {100, -185});
     rate.onClick.Set(&ending, &EndingManagerOffline::RateTouched);
+    ui.Text(panel, "RateCaption", "Rate us", 24, OverlayColor::Ink, {100, -247});
 
     ending._gameOverLabel = &scoreAndLevel;
     return content;

@@ -23,6 +23,7 @@ HintButtonParts BuildHintButton(GameObject& parent, int firstDepth) {
     number.size = badge.size;
     number.SetFontSize(22);
     number.SetColor(Color::White());
+    number.fitWidth = badge.size.x - 6;  // a stock of 100 and more still sits on the disc
     number.depth = badge.depth;  // drawn after the badge: same depth, created later
     UISprite& video = ui.Picture(object, "VideoIcon", "UI/Icon_Video", {44, 44}, kCorner);
 

@@ -14,15 +14,17 @@ PauseManager& BuildPausePopup(GameObject& uiRoot) {
 
     GameObject& panel = ui.Picture(popup, "Panel", "UI/Popup_Panel", OverlaySize::Panel, {0, 0}).GetGameObject();
     ui.Title(panel, "Title", "PAUSED", 44, {0, 262});
-    Button& resume = ui.Press(panel, "Resume", "Buttons/Btn_Resume", OverlaySize::WideButton, {0, 80});
+    // Below the header: the switches (added by the scene at y 140), Resume, then Title and Rate,
+    // spaced evenly down the panel.
+    Button& resume = ui.Press(panel, "Resume", "Buttons/Btn_Resume", OverlaySize::WideButton, {0, 20});
     resume.onClick.Set(&pause, &PauseManager::ResumeTouched);
 
     Button& home = ui.Press(panel, "Home", "Buttons/Btn_Home", OverlaySize::RoundButton, {-100, -120});
     home.onClick.Set(&pause, &PauseManager::BackToTitleTouched);
-    ui.Text(panel, "HomeCaption", "Title", 28, OverlayColor::Ink, {-100, -208});
+    ui.Text(panel, "HomeCaption", "Title", 28, OverlayColor::Ink, {-100, -205});
     Button& rate = ui.Press(panel, "Rate", "Buttons/Btn_Rate", OverlaySize::RoundButton, {100, -120});
     rate.onClick.Set(&pause, &PauseManager::RateTouched);
-    ui.Text(panel, "RateCaption", "Rate us", 28, OverlayColor::Ink, {100, -208});
+    ui.Text(panel, "RateCaption", "Rate us", 28, OverlayColor::Ink, {100, -205});
 
     popup.SetActive(false);  // the board shows it
     return pause;

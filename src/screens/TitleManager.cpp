@@ -31,6 +31,7 @@ void TitleManager::Start() {
     StartCoroutine(DemoGame());
     if (_inputName) _inputName->SetText(CommonDefine::GetPlayerName());
     SetShown(_popupInternet, false);
+    SetShown(_popupFromBegin, false);
     CommonDefine::ResetDailyCountersIfNewDay();
 }
 
@@ -48,6 +49,32 @@ void TitleManager::PlayFromBegin() {
     CommonDefine::CurrentScore(0);
     SendEvent("Title_PlayFromBegin");
     LoadGame(SceneName::GAMESCENE_OFFLINE);
+}
+
+void TitleManager::PlayFromBeginTouched() {
+    if (!_canTouch) return;
+    const int level = CommonDefine::CurrentLevel();
+    if (level <= 1 || !_popupFromBegin) {
+        PlayFromBegin();
+        return;
+    }
+    PlayButtonSound();
+    if (_lblFromBeginText) _lblFromBeginText->SetText(FromBeginQuestion(level, CommonDefine::CurrentScore()));
+    SetShown(_popupFromBegin, true);
+}
+
+void TitleManager::ConfirmPlayFromBegin() {
+    SetShown(_popupFromBegin, false);
+    PlayFromBegin();
+}
+
+void TitleManager::CancelPlayFromBegin() {
+    PlayButtonSound();
+    SetShown(_popupFromBegin, false);
+}
+
+std::string TitleManager::FromBeginQuestion(int level, int score) {
+    return "Your level " + std::to_string(level) + " and score " + std::to_string(score) + "\nwill be lost.";
 }
 
 void TitleManager::StartNomralGame() {
@@ -106,6 +133,8 @@ void TitleManager::RemapRefs(const CloneMap& map) {
     map.Remap(_parentDemo);
     map.Remap(_popupInternet);
     map.Remap(_LabelLevel);
+    map.Remap(_popupFromBegin);
+    map.Remap(_lblFromBeginText);
 }
 
 }  // namespace pawpath

@@ -4,6 +4,7 @@
 //
 // The three game starts (single play, play from the beginning, normal battle) are guarded by
 // _canTouch: once one has begun, a second touch on any of them is ignored until the scene is left.
+#include <string>
 #include <string_view>
 
 #include "platform/engine/Component.h"
@@ -28,10 +29,19 @@ public:
     Ref<GameObject> _parentDemo;  // each child a page, each child of a page one widget of it
     Ref<GameObject> _popupInternet;
     Ref<Label> _LabelLevel;
+    // Asks before "From level 1" throws away a saved level above 1.
+    Ref<GameObject> _popupFromBegin;
+    Ref<Label> _lblFromBeginText;
     bool _canTouch = false;
 
     void SinglePlayerTouched();
     void PlayFromBegin();
+    // The "From level 1" control: at level 1 it starts at once; above, it asks first.
+    void PlayFromBeginTouched();
+    void ConfirmPlayFromBegin();  // "yes": PlayFromBegin as it is
+    void CancelPlayFromBegin();   // "no": nothing is lost
+    // The question's text for a saved level and score.
+    static std::string FromBeginQuestion(int level, int score);
     void StartNomralGame();
     void ShowFriendBattleInput();
     void EnterRoomName();

@@ -221,9 +221,10 @@ private:
 };
 
 int SequenceCount() {
-    // PAWPATH_AD_SEQUENCES lowers the count for a quick look (a sanitizer build, say).
+    // PAWPATH_AD_SEQUENCES sets the count for a quick look or a long soak. The sanitizer build,
+    // ten times slower, runs a tenth of them by default so the whole suite keeps its time.
     if (const char* n = std::getenv("PAWPATH_AD_SEQUENCES")) return std::max(1, std::atoi(n));
-    return 100000;
+    return PAWPATH_AD_SEQUENCES_DEFAULT;
 }
 
 TEST(AdsProperty, EveryRequestEndsOnceWhateverTheSdksDo) {

@@ -102,14 +102,19 @@ protected:
         }
         EXPECT_GT(checked, 2);
     }
-    // Puts an interstitial (or a rewarded video) up through the mediator, as a screen would.
+    // Puts an interstitial (or a rewarded video) up through the mediator, as a screen would, once
+    // network A has one ready.
     bool ShowAd(bool rewarded) {
         AdsvertMachine* ads = AdsvertMachine::Instance();
-        ads->TimeCallAdsEnding = 0;
-        return Within(10, [&] {
+        auto ready = [&] {
+            auto* admob = dynamic_cast<AdmobManager*>(ads->AdmobManager());
+            if (!admob) return false;
+            return rewarded ? admob->IsRewardVideoAvaiable() : admob->interstitialAd && admob->interstitialAd->CanShowAd();
+        };
+        return Within(30, [&] {
             if (AdOverlay::AnyOnScreen()) return true;
-            if (rewarded ? ads->IsRewardVideoAvaiable() && ads->ShowRewardVideoAds() : ads->ShowEndingAds())
-                app->Frame();
+            ads->TimeCallAdsEnding = 0;  // again each time: the remote settings' arrival resets it
+            if (ready() && (rewarded ? ads->ShowRewardVideoAds() : ads->ShowEndingAds())) app->Frame();
             return AdOverlay::AnyOnScreen();
         });
     }

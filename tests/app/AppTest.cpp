@@ -15,12 +15,12 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UIRoot.h"
-#include "scenes/DemoScene.h"
+#include "demo/DemoScene.h"
 
 namespace pawpath {
 namespace {
 
-TEST(FirstScene, TitleWhenThereIsOneDemoUntilThenAndAnUnknownNameIsRefused) {
+TEST(FirstScene, TitleByDefaultTheBoardForTheBotAndAnUnknownNameIsRefused) {
     struct Case {
         const char* given;  // null: no --scene
         std::vector<std::string> registered;
@@ -28,11 +28,10 @@ TEST(FirstScene, TitleWhenThereIsOneDemoUntilThenAndAnUnknownNameIsRefused) {
         bool error;
     };
     const Case cases[] = {
-        {nullptr, {"Demo"}, "Demo", false},
-        {nullptr, {"Demo", "Title"}, "Title", false},
-        {"Demo", {"Demo", "Title"}, "Demo", false},
-        {"GameOffline", {"Demo", "GameOffline", "Title"}, "GameOffline", false},
-        {"Nowhere", {"Demo", "Title"}, "", true},
+        {nullptr, {"GameOffline"}, "", true},
+        {nullptr, {"GameOffline", "Title"}, "Title", false},
+        {"GameOffline", {"GameOffline", "Title"}, "GameOffline", false},
+        {"Nowhere", {"GameOffline", "Title"}, "", true},
     };
     for (const Case& c : cases) {
         Options o;
@@ -47,7 +46,8 @@ TEST(FirstScene, TitleWhenThereIsOneDemoUntilThenAndAnUnknownNameIsRefused) {
     Options o;
     o.scene = "Nowhere";
     o.sceneGiven = true;
-    EXPECT_EQ(ChooseFirstScene(o, {"Demo", "Title"}).error, "unknown scene 'Nowhere' (scenes: Demo, Title)");
+    EXPECT_EQ(ChooseFirstScene(o, {"GameOffline", "Title"}).error,
+              "unknown scene 'Nowhere' (scenes: GameOffline, Title)");
 }
 
 class AppTest : public ::testing::Test {
@@ -68,11 +68,13 @@ protected:
 };
 
 TEST_F(AppTest, TheDemoSceneDrawsHeadlessAndItsButtonCountsAnInjectedTap) {
-    Options o = Headless();
-    o.scene = std::string(kDemoScene);
-    o.sceneGiven = true;
-    App app(o);
+    App app(Headless());
     ASSERT_EQ(app.Start(), 0);
+    // The engine's test screen is not one of the game's scenes; a test registers it.
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Title");
+    SceneManager::Register(std::string(kDemoScene), BuildDemoScene);
+    SceneManager::LoadScene(std::string(kDemoScene));
+    app.Frame();
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Demo");
     for (int i = 0; i < 3; ++i) app.Frame();
 

@@ -52,7 +52,8 @@ TEST_F(CommandLine, ExitCodesAndWhatThePlayerIsTold) {
         {"--headless --frames 3 --scene Nowhere " + DataDir(), 2, "unknown scene 'Nowhere'"},
         {"--headless --frames 3 --levels 2 " + DataDir(), 2, "--levels counts the bot's clears: it needs --autoplay"},
         {"--headless --frames 30 --fixed-dt 0.0166667 --stats " + DataDir(), 0, "stats: frames 30, update p50 "},
-        {"--headless --frames 2 --seed 42 " + DataDir(), 0, "Random seed 42"},
+        {"--headless --frames 2 --seed 42 --verbose " + DataDir(), 0, "Random seed 42"},
+        {"--headless --frames 2 --scene Demo " + DataDir(), 2, "unknown scene 'Demo'"},
         {"--headless --frames 2 --screenshot /nonexistent-folder/x.png " + DataDir(), 1,
          "Screen capture could not be written to /nonexistent-folder/x.png"},
         {"--headless --frames 2 --screenshot /dev/full " + DataDir(), 1,
@@ -129,6 +130,34 @@ TEST_F(CommandLine, AShortHeadlessRunWritesAScreenshotOfThePhonesSize) {
         EXPECT_EQ(picture.Height(), c.height);
     }
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "data" / "pawpath.log"));
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::string text;
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) return text;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), int(buffer.size()), f)) text += buffer.data();
+    std::fclose(f);
+    return text;
+}
+
+// The terminal carries errors and what was asked for; the log file keeps every line.
+TEST_F(CommandLine, TheTerminalShowsWhatWasAskedForAndTheLogFileKeepsEverything) {
+    const auto log = dir.Path() / "data" / "pawpath.log";
+    const Outcome quiet = RunGame("--headless --frames 30 --fixed-dt 0.0166667 --seed 42 --stats " + DataDir());
+    ASSERT_EQ(quiet.code, 0) << quiet.output;
+    EXPECT_EQ(quiet.output.find("Random seed 42"), std::string::npos) << quiet.output;
+    EXPECT_NE(quiet.output.find("stats: frames 30"), std::string::npos) << quiet.output;
+    const std::string kept = ReadFile(log);
+    EXPECT_NE(kept.find("Random seed 42"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("stats: frames 30"), std::string::npos) << kept;
+
+    const Outcome bot = RunGame("--headless --fixed-dt 0.0166667 --seed 3 --autoplay --levels 1 " + DataDir());
+    ASSERT_EQ(bot.code, 0) << bot.output;
+    EXPECT_NE(bot.output.find("cleared"), std::string::npos) << bot.output;
+    EXPECT_EQ(bot.output.find("Vibrate"), std::string::npos) << bot.output;
+    EXPECT_NE(ReadFile(log).find("Vibrate"), std::string::npos);
 }
 
 }  // namespace

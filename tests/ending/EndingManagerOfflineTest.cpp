@@ -223,13 +223,13 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, EndingWayOut,
     ::testing::Values(WayOut{"RetryAfterInterstitial", "Panel/Retry", "SingleEnding_Retry", "GameOffline", true},
                       WayOut{"RetryWithoutInterstitial", "Panel/Retry", "SingleEnding_Retry", "GameOffline", false},
-                      WayOut{"TitleAfterInterstitial", "Home", "SingleEnding_Title", "Title", true},
-                      WayOut{"TitleWithoutInterstitial", "Home", "SingleEnding_Title", "Title", false}),
+                      WayOut{"TitleAfterInterstitial", "Panel/Home", "SingleEnding_Title", "Title", true},
+                      WayOut{"TitleWithoutInterstitial", "Panel/Home", "SingleEnding_Title", "Title", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EndingTest, RateOnlyRecordsTheTouch) {
     InFrame([&] { ending->ShowGameOverContent(10, 1); });
-    Click(*overlay, "GameOverContent/Rate");
+    Click(*overlay, "GameOverContent/Panel/Rate");
     EXPECT_THAT(ScreenEvents(), ElementsAre("SingleEnding_Rate"));
     EXPECT_EQ(EffectsPlaying(), 1);
     EXPECT_THAT(AdRequests(), IsEmpty());

@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
              {"ClearContent/Panel/Btnx3", "ClearContent/Panel/Btnx1"}},
         Look{"ending-gameover", BuildEnding,
              [](GameObject& built) { EndingOf(built).ShowGameOverContent(1234, 5); },
-             {"GameOverContent/Panel/Retry", "GameOverContent/Home", "GameOverContent/Rate"}},
+             {"GameOverContent/Panel/Retry", "GameOverContent/Panel/Home", "GameOverContent/Panel/Rate"}},
         Look{"pause", [](GameObject& ui) -> GameObject& { return BuildPausePopup(ui).GetGameObject(); },
              [](GameObject& built) { built.GetComponent<PauseManager>()->Show(); },
              {"Panel/Resume", "Panel/Home", "Panel/Rate"}},

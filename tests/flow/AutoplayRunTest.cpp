@@ -58,7 +58,7 @@ TEST_F(AutoplayRun, ClearsTheFirstTwelveLevelsOneLineEach) {
     const GameRun run = Autoplay("--levels 12 --seed 1 " + DataDir("twelve"));
     ASSERT_EQ(run.code, 0);
     ASSERT_EQ(run.lines.size(), 12u);
-    const std::regex cleared(R"(level (\d+) cleared in (\d+\.\d) s, score (\d+))");
+    const std::regex cleared(R"(level (\d+) cleared in (\d+\.\d) s, score (\d+), -?\d+\.\d s left, \d+ shuffles)");
     int lastScore = 0;
     for (int level = 1; level <= 12; ++level) {
         std::smatch m;
@@ -213,7 +213,7 @@ TEST_F(AutoplayRun, AKillAtAnyMomentKeepsTheLastClearsLevelAndScore) {
         std::istringstream lines(text);
         for (std::string line; std::getline(lines, line);) {
             std::smatch m;
-            if (std::regex_match(line, m, cleared)) lastLevel = std::stoi(m[1]), lastScore = std::stoi(m[2]);
+            if (std::regex_search(line, m, cleared)) lastLevel = std::stoi(m[1]), lastScore = std::stoi(m[2]);
         }
         auto store = KeyValueStore::Open(data / "pawpath.db");
         const int level = store->ReadInt("Current_Level", 1);

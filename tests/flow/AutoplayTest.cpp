@@ -61,7 +61,7 @@ TEST_F(AutoplayTest, PlaysAtAHumanPaceAnswersEveryPopupAndReportsEachLevelEnd) {
     Play(30.0f);  // the retry, played to its clear
     EXPECT_TRUE(bot->Done());
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_THAT(lines[1], MatchesRegex("level 1 cleared in [0-9]+\\.[0-9] s, score [0-9]+"));
+    EXPECT_THAT(lines[1], MatchesRegex("level 1 cleared in [0-9]+\\.[0-9] s, score [0-9]+, [0-9]+\\.[0-9] s left, [0-9]+ shuffles"));
     EXPECT_EQ(bot->Clears(), 1);
 }
 

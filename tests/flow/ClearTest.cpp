@@ -162,15 +162,15 @@ TEST_F(FlowTest, TheGameOverRateControlOffersTheRatePromptUntilThePlayerRates) {
     auto prompt = [] { return FindObjectOfType<RateUsController>(); };
     GameObject* gameOver = Ending()._gameOverContent.Get();
 
-    TapButton(gameOver, "Rate");
+    TapButton(gameOver, "Panel/Rate");
     ASSERT_NE(prompt(), nullptr);
     TapButton(&prompt()->GetGameObject(), "Panel/Cancel");
     EXPECT_EQ(prompt(), nullptr);
-    TapButton(gameOver, "Rate");
+    TapButton(gameOver, "Panel/Rate");
     ASSERT_NE(prompt(), nullptr) << "a cancel keeps the offer";
     TapButton(&prompt()->GetGameObject(), "Panel/Rate");
     EXPECT_FALSE(CommonDefine::ShouldRecommendRate());
-    TapButton(gameOver, "Rate");
+    TapButton(gameOver, "Panel/Rate");
     EXPECT_EQ(prompt(), nullptr);
     EXPECT_EQ(std::count(analytics.events.begin(), analytics.events.end(), "SingleEnding_Rate"), 3);
 }

@@ -56,15 +56,16 @@ TEST_F(FlowTest, TheClockWaitsForTheFirstSelection) {
     EXPECT_TRUE(SoundManager::Instance()->musicSource->Clip());
     Seconds(3);
     EXPECT_FALSE(b.ShouldUpdateTimer);
-    EXPECT_FLOAT_EQ(b._timeCount, 50.0f);
+    const float full = float(b._CData.TimeCountdown);  // level 1's own time, from the table
+    EXPECT_FLOAT_EQ(b._timeCount, full);
     EXPECT_FLOAT_EQ(b._processManager->value, 1.0f);
 
     SetContent({"1 2 3 4", "5 6 7 8"});
     TapTile(0, 0);
     EXPECT_TRUE(b.ShouldUpdateTimer);
     Seconds(1);
-    EXPECT_NEAR(b._timeCount, 50.0f - 1.0f - kFrame, 1e-3f);
-    EXPECT_NEAR(b._processManager->value, b._timeCount / 50.0f, 1e-6f);
+    EXPECT_NEAR(b._timeCount, full - 1.0f - kFrame, 1e-3f);
+    EXPECT_NEAR(b._processManager->value, b._timeCount / full, 1e-6f);
 }
 
 // The overlay counts board starts of the run, whatever they are: restarts and retries too.

@@ -104,13 +104,13 @@ TEST_P(ContinueAnswer, EndsTheAttemptUnlessTheVideoWasWatched) {
     if (a.videoWatched.value_or(false)) {
         EXPECT_FALSE(Shown(b._continuePopup.Get()));
         EXPECT_FLOAT_EQ(b._timeCount, 32.0f) << "32 s, whatever the level's own time";
-        EXPECT_FLOAT_EQ(b._levelTimeCountDown, 50.0f);
+        EXPECT_FLOAT_EQ(b._levelTimeCountDown, float(b._CData.TimeCountdown)) << "the level's time, kept";
         EXPECT_TRUE(b._canTouch);
         EXPECT_TRUE(b.ShouldUpdateTimer);
         EXPECT_EQ(effects->Sounds(AudiosName::SE_YOURTURN), 1);
         EXPECT_EQ(SoundManager::Instance()->musicSource->Volume(), 0.0f) << "a continued level plays without music";
         Seconds(1);
-        EXPECT_NEAR(b._processManager->value, b._timeCount / 50.0f, 1e-6f);
+        EXPECT_NEAR(b._processManager->value, b._timeCount / b._levelTimeCountDown, 1e-6f);
 
         // The second time-out of the attempt is final at once.
         b._timeCount = 0.05f;

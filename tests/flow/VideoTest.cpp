@@ -143,6 +143,26 @@ INSTANTIATE_TEST_SUITE_P(
                   std::make_pair("Error", "Please check your internet connections")}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The last removal may clear the level while a hint video plays: the answer that comes after
+// still pays the two hints the player watched for, but shows no hint and restarts nothing.
+TEST_F(VideoTest, AHintVideoAnsweredAfterTheClearStillPaysItsHints) {
+    admob.videoReady = true;
+    StartGame(1);
+    SetContent({"1 2 3 4", "4 2 1 3"});
+    TapHud("BottomRow/ButtonHint");
+    ASSERT_EQ(WaitingForVideo(), 1);
+    Board().GameClear();
+    effects->sounds.clear();
+    ads->RewardComplete(true);
+    EXPECT_EQ(CommonDefine::GetTotalHints(), 2);
+    EXPECT_EQ(effects->Sounds(AudiosName::SE_YOURTURN), 1);
+    const std::vector<std::string> events = GameEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "SingleGame_RewardHint_Sucess"), 1);
+    EXPECT_TRUE(Hinted().empty()) << "no hint on a cleared board";
+    EXPECT_FALSE(Board()._canTouch);
+    EXPECT_FALSE(Board().ShouldUpdateTimer);
+}
+
 TEST_F(VideoTest, AHintFromTheStockShowsOnTheCounterAtOnce) {
     StartGame(1, 0, 3);
     SetContent({"1 2 3 4", "4 2 1 3"});  // the 2s stand together

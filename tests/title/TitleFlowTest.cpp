@@ -86,19 +86,20 @@ TEST_F(TitleScreen, OpensWithTheSavedLevelAndNameAndNoPopup) {
 TEST_F(TitleScreen, OnlyTheFirstOfTheThreeStartsRuns) {
     struct Case {
         const char* first;
+        int savedLevel;  // at level 1 "From level 1" has nothing to ask
         std::vector<std::string> events;
         std::vector<int> boardLevels;  // the level each board start saw
         int battles;
         int levelAfter, scoreAfter;
     };
     const Case cases[] = {
-        {"BtnSinglePlay", {"Title_SinglePlay", "Title_StartNormalGame"}, {7}, 0, 7, 300},
-        {"BtnPlayFromBegin", {"Title_PlayFromBegin", "Title_StartNormalGame"}, {1}, 0, 1, 0},
-        {"BtnNormalBattle", {"Title_StartNormalGame"}, {}, 1, 7, 300},
+        {"BtnSinglePlay", 7, {"Title_SinglePlay", "Title_StartNormalGame"}, {7}, 0, 7, 300},
+        {"BtnPlayFromBegin", 1, {"Title_PlayFromBegin", "Title_StartNormalGame"}, {1}, 0, 1, 0},
+        {"BtnNormalBattle", 7, {"Title_StartNormalGame"}, {}, 1, 7, 300},
     };
     WithBattleScene();
     for (const auto& c : cases) {
-        CommonDefine::CurrentLevel(7);
+        CommonDefine::CurrentLevel(c.savedLevel);
         CommonDefine::CurrentScore(300);
         analytics.events.clear();
         boardStarts.clear();
@@ -121,8 +122,34 @@ TEST_F(TitleScreen, OnlyTheFirstOfTheThreeStartsRuns) {
     }
 }
 
+TEST_F(TitleScreen, FromLevelOneAsksBeforeItThrowsAwayASavedLevel) {
+    CommonDefine::CurrentLevel(30);
+    CommonDefine::CurrentScore(7000);
+    OpenTitle();
+    EXPECT_FALSE(Shown("PopupFromBegin"));
+    TapOn("BtnPlayFromBegin");
+    ASSERT_TRUE(Shown("PopupFromBegin"));
+    EXPECT_EQ(title->_lblFromBeginText->Text(), "Your level 30 and score 7000\nwill be lost.");
+    EXPECT_TRUE(boardStarts.empty());
+    EXPECT_TRUE(analytics.events.empty());
+
+    TapOn("BtnFromBeginNo");
+    EXPECT_FALSE(Shown("PopupFromBegin"));
+    EXPECT_TRUE(boardStarts.empty());
+    EXPECT_EQ(CommonDefine::CurrentLevel(), 30);
+    EXPECT_EQ(CommonDefine::CurrentScore(), 7000);
+    EXPECT_TRUE(title->_canTouch) << "a no leaves every start open";
+
+    TapOn("BtnPlayFromBegin");
+    TapOn("BtnFromBeginYes");
+    ASSERT_EQ(boardStarts.size(), 1u);
+    EXPECT_EQ(boardStarts[0].level, 1);
+    EXPECT_EQ(boardStarts[0].score, 0);
+    EXPECT_EQ(analytics.events, std::vector<std::string>{"Title_PlayFromBegin"});
+}
+
 TEST_F(TitleScreen, PlayFromBeginResetsThenALaterSinglePlayContinues) {
-    CommonDefine::CurrentLevel(9);
+    CommonDefine::CurrentLevel(1);
     CommonDefine::CurrentScore(800);
     OpenTitle();
     TapOn("BtnPlayFromBegin");

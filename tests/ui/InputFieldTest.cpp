@@ -43,10 +43,11 @@ protected:
         Frame();
     }
 
-    void Key(SDL_Keycode key) {
+    void Key(SDL_Keycode key, Uint16 modifiers = KMOD_NONE) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = key;
+        e.key.keysym.mod = modifiers;
         SDL_PushEvent(&e);
         Frame();
     }
@@ -123,6 +124,25 @@ TEST_F(InputFieldTest, EnterSubmitsTheTextAndEndsTheFocus) {
     EXPECT_FALSE(input->TextInputActive());
     Key(SDLK_RETURN);
     EXPECT_EQ(submitted.size(), 1u);
+}
+
+TEST_F(InputFieldTest, TheFocusSelectsWhatIsThereSoTypingReplacesIt) {
+    field->SetText("Unknown");
+    TapField();
+    EXPECT_TRUE(field->HasSelection());
+    Type("Mia");
+    EXPECT_EQ(field->Text(), "Mia");
+    Key(SDLK_a, KMOD_LCTRL);
+    EXPECT_TRUE(field->HasSelection());
+    Key(SDLK_BACKSPACE);
+    EXPECT_EQ(field->Text(), "");
+    Type("Leo");
+    Key(SDLK_a);  // a plain "a" key is typing, which arrives as text
+    EXPECT_FALSE(field->HasSelection());
+    TapAt({0, -500});
+    TapField();  // a new focus selects again
+    EXPECT_TRUE(field->HasSelection());
+    EXPECT_EQ(changes, (std::vector<std::string>{"Mia", "", "Leo"}));
 }
 
 TEST_F(InputFieldTest, TheCharacterLimitCutsWhatIsTypedBeyondIt) {

@@ -51,6 +51,55 @@ TEST(TextEdit, TypingAtTheCaretStripsCodesAndDropsControlCharacters) {
     EXPECT_EQ(edit.caret, 0u);
 }
 
+// After select-all, each key does what a player expects of a selected text.
+TEST(TextEdit, ASelectionIsReplacedByTypingRemovedByDeletingAndEndedByTheArrows) {
+    struct Case {
+        const char* what;
+        sdl::EditKey key;     // None: type `typed` instead
+        const char* typed;
+        const char* text;
+        std::size_t caret;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"typing replaces it", sdl::EditKey::None, "Mia", "Mia", 3, true},
+        {"backspace removes it", sdl::EditKey::Backspace, nullptr, "", 0, true},
+        {"delete removes it", sdl::EditKey::Delete, nullptr, "", 0, true},
+        {"left goes to its start", sdl::EditKey::Left, nullptr, "Unknown", 0, false},
+        {"right goes to its end", sdl::EditKey::Right, nullptr, "Unknown", 7, false},
+        {"home", sdl::EditKey::Home, nullptr, "Unknown", 0, false},
+        {"end", sdl::EditKey::End, nullptr, "Unknown", 7, false},
+        {"only codes typed leave it", sdl::EditKey::None, "\x01", "Unknown", 7, false},
+    };
+    for (const Case& c : cases) {
+        TextEdit edit;
+        SetEditText(edit, "Unknown");
+        SelectAll(edit);
+        ASSERT_TRUE(edit.HasSelection());
+        const bool changed = c.key == sdl::EditKey::None ? TypeText(edit, c.typed) : ApplyEditKey(edit, c.key);
+        EXPECT_EQ(edit.text, c.text) << c.what;
+        EXPECT_EQ(edit.caret, c.caret) << c.what;
+        EXPECT_EQ(changed, c.changed) << c.what;
+        if (c.changed || c.key != sdl::EditKey::None) {
+            EXPECT_FALSE(edit.HasSelection()) << c.what;
+        }
+    }
+}
+
+TEST(TextEdit, AFullTextTakesNoMoreButASelectionMakesRoom) {
+    TextEdit edit;
+    edit.characterLimit = 4;
+    SetEditText(edit, "abcd");
+    EXPECT_TRUE(edit.Full());
+    EXPECT_FALSE(TypeText(edit, "e"));
+    EXPECT_EQ(edit.text, "abcd");
+    SelectAll(edit);
+    EXPECT_TRUE(TypeText(edit, "wxyz!"));  // the selection goes first; typing stops at the limit
+    EXPECT_EQ(edit.text, "wxyz");
+    EXPECT_FALSE(ApplyEditKey(edit, sdl::EditKey::SelectAll));
+    EXPECT_TRUE(edit.HasSelection());
+}
+
 TEST(TextEdit, CaretMovesAndDeletesStepOverWholeCharacters) {
     TextEdit edit;
     SetEditText(edit, "a\xE2\x82\xAC" "b");  // a € b: the euro sign is three bytes

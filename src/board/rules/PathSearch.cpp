@@ -87,15 +87,15 @@ bool checkLine(const Board& board, CellPos tile1, CellPos tile2) {
     return false;
 }
 
-// First the paths that leave tile1 vertically, then those that leave it horizontally. An L has
-// its corner twice.
+// First the paths that leave tile1 vertically, then those that leave it horizontally. An L's
+// second turning point is tile2 itself, so its last segment has no length.
 std::optional<TilePath> checkRect(const Board& board, CellPos tile1, CellPos tile2) {
     const int r1 = tile1.Row, c1 = tile1.Column, r2 = tile2.Row, c2 = tile2.Column;
     if (const auto e = FirstTurnInside(Rows{board}, r1, c1, r2, c2)) {
-        return MakePath(tile1, {*e, c1}, *e == r2 ? CellPos{*e, c1} : CellPos{*e, c2}, tile2);
+        return MakePath(tile1, {*e, c1}, {*e, c2}, tile2);
     }
     if (const auto k = FirstTurnInside(Cols{board}, c1, r1, c2, r2)) {
-        return MakePath(tile1, {r1, *k}, *k == c2 ? CellPos{r1, *k} : CellPos{r2, *k}, tile2);
+        return MakePath(tile1, {r1, *k}, {r2, *k}, tile2);
     }
     return std::nullopt;
 }

@@ -17,7 +17,7 @@ inline constexpr int kLineBonus = 20;
 inline constexpr int kRectBonus = 40;
 inline constexpr int kOutsideBonus = 20;
 
-// tile1, the two turning points, tile2. An L has one corner, which stands twice.
+// tile1, the two turning points, tile2. An L's second turning point is tile2's own cell.
 struct TilePath {
     std::array<CellPos, 4> points;
     friend bool operator==(const TilePath&, const TilePath&) = default;

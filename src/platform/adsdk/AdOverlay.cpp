@@ -9,6 +9,7 @@
 #include "platform/services/Device.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayerBuild.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UISprite.h"
 
@@ -20,19 +21,11 @@ constexpr Vec2 kCloseSize{84, 84};
 constexpr Color kLight{1, 1, 1, 1};
 constexpr Color kSoft{1, 1, 1, 0.75f};
 
-template <class W>
-W& AddWidget(GameObject& parent, const char* name, int depth) {
-    W& w = GameObject::Create(name, &parent).AddComponent<W>();
-    w.depth = depth;
-    return w;
-}
-
 Label& AddText(GameObject& parent, const char* name, int depth, const std::string& text, int points, Color color) {
     Label& label = AddWidget<Label>(parent, name, depth);
     label.SetText(text);
     label.look.points = points;
-    label.look.color = color;
-    label.look.shadow = true;
+    label.look.color = color;  // on an opaque backdrop: no shadow needed
     return label;
 }
 
@@ -44,17 +37,9 @@ AdOverlay& AdOverlay::Show(FullScreenShow show) {
     const AdCreative creative = show.creative;
     const bool skippable = show.skippable;
     Engine::Batch batch(Engine::Current());
-    GameObject& root = GameObject::Create("AdOverlay");
-    GameObject::DontDestroyOnLoad(root);
-    Widget& frame = root.AddComponent<Widget>();
-    frame.Stretch();
-    frame.depth = depth;
+    GameObject& root = ScreenLayer("AdOverlay", depth);
     AdOverlay& overlay = root.AddComponent<AdOverlay>(std::move(show));
-
-    UISprite& backdrop = AddWidget<UISprite>(root, "Backdrop", depth + 1);
-    backdrop.SetSprite(kBackdropPicture);
-    backdrop.Stretch();
-    backdrop.blocksPointer = true;
+    AddCover(root, "Backdrop", kBackdropPicture, depth + 1);
 
     overlay.countdownLabel = &AddText(root, "Countdown", depth + 2, "", 30, kLight);
     overlay.countdownLabel->SetAnchor(AnchorH::Left, AnchorV::Top, {40, -56});
@@ -69,8 +54,7 @@ AdOverlay& AdOverlay::Show(FullScreenShow show) {
     picture.SetAnchor(AnchorH::Center, AnchorV::Center, {0, 40});
     picture.onClick.Set(&overlay, &AdOverlay::Click);
     overlay.creativeButton = &picture;
-    Label& hint = AddText(root, "StoreHint", depth + 2, "Tap the picture to see " + creative.title + " in the store",
-                          26, kSoft);
+    Label& hint = AddText(root, "StoreHint", depth + 2, "Tap the picture to see it in the store", 26, kSoft);
     hint.SetAnchor(AnchorH::Center, AnchorV::Center, {0, -kCreativeSize.y / 2 - 16});
 
     Button& close = AddWidget<Button>(root, "Close", depth + 3);
@@ -122,12 +106,13 @@ void AdOverlay::Refresh() {
     if (second != shownSecond_ && countdownLabel) {
         shownSecond_ = second;
         countdownText_.clear();
+        // Short texts: a label keeps them without a heap block of their own.
         if (!ended_) {
-            countdownText_ += show_.skippable ? "Video ends in " : "Ad ends in ";
+            countdownText_ += "Ends in ";
             countdownText_ += std::to_string(second);
             countdownText_ += " s";
         } else {
-            countdownText_ += show_.skippable ? "Video complete" : "Thanks for watching";
+            countdownText_ += "Ad complete";
         }
         countdownLabel->SetText(countdownText_);
     }
@@ -198,7 +183,9 @@ AdBanner& AdBanner::Create(std::string network, std::function<void()> onClicked)
     tag.pivot = {0, 0.5f};
     tag.SetAlignment(sdl::TextAlign::Left);
     Label& action = AddText(root, "Install", kDepth + 3, "INSTALL", points, Color{1, 0.85f, 0.3f, 1});
-    action.SetAnchor(AnchorH::Right, AnchorV::Center, {-90, 0});
+    action.SetAnchor(AnchorH::Right, AnchorV::Center, {-32, 0});
+    action.pivot = {1, 0.5f};
+    action.SetAlignment(sdl::TextAlign::Right);
     root.SetActive(false);
     return banner;
 }

@@ -4,6 +4,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayerBuild.h"
 #include "platform/ui/UISprite.h"
 
 namespace pawpath {
@@ -12,13 +13,6 @@ namespace {
 constexpr Vec2 kPanelSize{560, 600};  // UI/Popup_Panel at its own size: a header band over a card
 constexpr Vec2 kAnswerSize{240, 78};
 constexpr Color kInk{0.33f, 0.2f, 0.08f, 1};
-
-template <class W>
-W& AddWidget(GameObject& parent, const char* name, int depth) {
-    W& w = GameObject::Create(name, &parent).AddComponent<W>();
-    w.depth = depth;
-    return w;
-}
 
 Label& AddLabel(GameObject& parent, const char* name, int depth, const char* text, int points, float y, float wrap) {
     Label& label = AddWidget<Label>(parent, name, depth);
@@ -54,17 +48,9 @@ ConsentForm* ConsentForm::Open() {
 
 ConsentForm& ConsentForm::Show(std::function<void(bool)> answered) {
     Engine::Batch batch(Engine::Current());
-    GameObject& root = GameObject::Create("ConsentForm");
-    GameObject::DontDestroyOnLoad(root);
-    Widget& frame = root.AddComponent<Widget>();
-    frame.Stretch();
-    frame.depth = kDepth;
+    GameObject& root = ScreenLayer("ConsentForm", kDepth);
     ConsentForm& form = root.AddComponent<ConsentForm>(std::move(answered));
-
-    UISprite& dim = AddWidget<UISprite>(root, "Dim", kDepth + 1);
-    dim.SetSprite("UI/Dim", true);
-    dim.Stretch();
-    dim.blocksPointer = true;
+    AddCover(root, "Dim", "UI/Dim", kDepth + 1);
 
     UISprite& panel = AddWidget<UISprite>(root, "Panel", kDepth + 2);
     panel.SetSprite("UI/Popup_Panel", true);

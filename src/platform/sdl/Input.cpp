@@ -21,7 +21,9 @@ Uint32 InjectedEventType() {
 void* PackFloat(float v) { return reinterpret_cast<void*>(std::uintptr_t(std::bit_cast<std::uint32_t>(v))); }
 float UnpackFloat(void* p) { return std::bit_cast<float>(std::uint32_t(reinterpret_cast<std::uintptr_t>(p))); }
 
-EditKey EditKeyOf(SDL_Keycode key) {
+EditKey EditKeyOf(SDL_Keycode key, Uint16 modifiers) {
+    // Ctrl+A (Cmd+A on a Mac keyboard) selects the whole text.
+    if (key == SDLK_a && (modifiers & (KMOD_CTRL | KMOD_GUI))) return EditKey::SelectAll;
     switch (key) {
         case SDLK_BACKSPACE: return EditKey::Backspace;
         case SDLK_DELETE: return EditKey::Delete;
@@ -149,7 +151,7 @@ const std::vector<InputEvent>& Input::Poll() {
                 break;
             case SDL_KEYDOWN:
                 if (typing_) {
-                    if (EditKey key = EditKeyOf(e.key.keysym.sym); key != EditKey::None) {
+                    if (EditKey key = EditKeyOf(e.key.keysym.sym, e.key.keysym.mod); key != EditKey::None) {
                         Emit(InputType::Key);
                         events_.back().key = key;
                     }

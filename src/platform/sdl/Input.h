@@ -25,7 +25,7 @@ enum class InputType : std::uint8_t {
     Key,   // an editing key while text input is on
 };
 
-enum class EditKey : std::uint8_t { None, Backspace, Delete, Left, Right, Home, End, Enter };
+enum class EditKey : std::uint8_t { None, Backspace, Delete, Left, Right, Home, End, Enter, SelectAll };
 
 struct InputEvent {
     InputType type = InputType::Quit;

@@ -13,6 +13,7 @@ struct LogState {
     std::mutex mutex;
     std::unique_ptr<std::ofstream> file;
     bool echo = true;
+    bool verbose = true;
     Log::Capture* capture = nullptr;
 };
 
@@ -26,11 +27,13 @@ LogState& State() {
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-void Log::Write(LogLevel level, std::string_view text) {
+void Log::WriteLine(LogLevel level, std::string_view text, bool report) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     const char* tag = level == LogLevel::Error ? "error: " : "";
-    if (s.echo) {
+    if (s.echo && report) {
+        std::cout << text << '\n' << std::flush;
+    } else if (s.echo && (level == LogLevel::Error || s.verbose)) {
         std::cerr << tag << text << '\n';
     }
     if (s.file) {
@@ -41,6 +44,10 @@ void Log::Write(LogLevel level, std::string_view text) {
         s.capture->lines_.push_back({level, std::string(text)});
     }
 }
+
+void Log::Write(LogLevel level, std::string_view text) { WriteLine(level, text, false); }
+
+void Log::Report(std::string_view text) { WriteLine(LogLevel::Info, text, true); }
 
 bool Log::OpenFile(const std::string& path) {
     LogState& s = State();
@@ -57,6 +64,12 @@ void Log::SetEchoToStderr(bool echo) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     s.echo = echo;
+}
+
+void Log::SetVerbose(bool verbose) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.verbose = verbose;
 }
 
 Log::Capture::Capture() {

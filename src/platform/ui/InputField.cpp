@@ -1,6 +1,8 @@
 #include "platform/ui/InputField.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/engine/Time.h"
 #include "platform/render/DrawColor.h"
@@ -27,10 +29,13 @@ void InputField::Focus() {
     } else {
         focused_ = true;
     }
+    // What is there is selected, so the first key typed replaces it instead of adding to it.
+    SelectAll(edit_);
 }
 
 void InputField::Blur() {
     if (!focused_) return;
+    edit_.selectFrom = edit_.selectTo = 0;
     if (UISystem* ui = UISystem::Current(); ui && ui->Focused() == this) {
         ui->SetFocus(nullptr);
     } else {
@@ -78,19 +83,45 @@ void InputField::Draw(const UIDrawContext& context) const {
     } else {
         context.DrawText(*font, edit_.text, look, frame, textRect, a);
     }
-    const bool caretOn = std::fmod(Time::UnscaledElapsed(), 2.0 * kCaretBlinkSeconds) < kCaretBlinkSeconds;
-    if (!focused_ || !caretOn) return;
-    // The caret: after the text before it, as tall as a line.
-    const Vec2 before = context.MeasureText(*font, std::string_view(edit_.text).substr(0, edit_.caret), look);
+    if (!focused_) return;
+    if (edit_.characterLimit > 0) DrawCount(context, *font, frame, rect, a);
+    // Where a byte offset of the text falls, in the field's own units.
     const float lineHeight = float(look.points) * 1.2f;
-    float x = textRect.xMin + before.x;
-    if (look.align == sdl::TextAlign::Centre) {
-        x = textRect.Center().x - context.MeasureText(*font, edit_.text, look).x / 2 + before.x;
-    }
+    const auto xAt = [&](std::size_t offset) {
+        const float before = context.MeasureText(*font, std::string_view(edit_.text).substr(0, offset), look).x;
+        if (look.align == sdl::TextAlign::Centre)
+            return textRect.Center().x - context.MeasureText(*font, edit_.text, look).x / 2 + before;
+        return textRect.xMin + before;
+    };
     const float s = context.Screen().scale;
-    const sdl::PointF top = context.Screen().ToScreen(frame.Apply({x, textRect.Center().y + lineHeight / 2}));
-    context.Canvas().FillRect({top.x, top.y, std::max(1.0f, 3 * s * frame.scale.x), lineHeight * s * frame.scale.y},
-                              ToRgba(look.color, a));
+    const auto fill = [&](float x0, float x1, Color color) {
+        const sdl::PointF top = context.Screen().ToScreen(frame.Apply({x0, textRect.Center().y + lineHeight / 2}));
+        context.Canvas().FillRect({top.x, top.y, std::max(1.0f, (x1 - x0) * s * frame.scale.x),
+                                   lineHeight * s * frame.scale.y},
+                                  ToRgba(color, a));
+    };
+    if (edit_.HasSelection()) {
+        // A wash over the selected text: it reads through, and shows what the next key replaces.
+        fill(xAt(edit_.selectFrom), xAt(edit_.selectTo), selectionColor);
+        return;
+    }
+    const bool caretOn = std::fmod(Time::UnscaledElapsed(), 2.0 * kCaretBlinkSeconds) < kCaretBlinkSeconds;
+    if (!caretOn) return;
+    const float x = xAt(edit_.caret);
+    fill(x, x + 3, look.color);
+}
+
+void InputField::DrawCount(const UIDrawContext& context, const sdl::Font& font, const UIFrame& frame,
+                           const UIRect& rect, float alpha) const {
+    // How many characters are used, in small figures under the field's right end; red at the limit.
+    TextLook count = look;
+    count.points = std::max(12, look.points / 2);
+    count.align = sdl::TextAlign::Right;
+    count.color = edit_.Full() ? fullColor : placeholderColor;
+    const std::string text = std::to_string(CountCharacters(edit_.text)) + "/" + std::to_string(edit_.characterLimit);
+    const float height = float(count.points) * 1.3f;
+    const UIRect corner{rect.xMin, rect.yMin - height, rect.xMax - kPadding, rect.yMin};
+    context.DrawText(font, text, count, frame, corner, alpha);
 }
 
 }  // namespace pawpath

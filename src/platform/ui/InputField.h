@@ -1,10 +1,11 @@
 #pragma once
-// A one-line text input. A click on it gives it the keyboard focus (and turns on typing); a
-// press elsewhere takes the focus away. Typed text arrives through SDL's text events, editing keys
-// move the caret or delete (Backspace, Delete, Left, Right, Home, End), Enter submits and ends
-// the focus. Symbol codes are stripped from what is typed (StripSymbols) and the text is kept
-// within the character limit. The change handler hears every change made by typing or editing;
-// SetText does not call it. Without text, the placeholder shows in its own colour.
+// A one-line text input. A click on it gives it the keyboard focus (and turns on typing) and
+// selects what is there, so typing replaces it; a press elsewhere takes the focus away. Typed text
+// arrives through SDL's text events, editing keys move the caret or delete (Backspace, Delete,
+// Left, Right, Home, End; Ctrl+A selects all), Enter submits and ends the focus. A blinking caret
+// shows where typing goes, and with a limit a small count shows how many characters are used.
+// Symbol codes are stripped from what is typed (StripSymbols) and typing stops at the limit. The
+// change handler hears every change made by typing or editing; SetText does not call it. Without text, the placeholder shows in its own colour.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,7 +23,7 @@ namespace pawpath {
 class InputField : public Widget {
 public:
     static constexpr float kCaretBlinkSeconds = 0.5f;
-    static constexpr float kPadding = 12;  // design pixels between the rectangle and the text
+    static constexpr float kPadding = 20;  // design pixels between the rectangle and the text: clear of a rim
 
     InputField();
 
@@ -30,12 +31,15 @@ public:
     TextLook look;
     std::string placeholder;
     Color placeholderColor{0.45f, 0.45f, 0.5f, 1};
+    Color selectionColor{0.35f, 0.6f, 1.0f, 0.35f};
+    Color fullColor{0.85f, 0.2f, 0.15f, 1};  // the count, once the limit is reached
     std::shared_ptr<const Sprite> background;  // optional
     UIBorder backgroundBorder;
     Handler<const std::string&> onSubmit;
     Handler<const std::string&> onChange;
 
     const std::string& Text() const { return edit_.text; }
+    bool HasSelection() const { return edit_.HasSelection(); }
     void SetText(std::string_view text);
     std::size_t Caret() const { return edit_.caret; }
     int CharacterLimit() const { return edit_.characterLimit; }
@@ -59,6 +63,9 @@ protected:
     void Draw(const UIDrawContext& context) const override;
 
 private:
+    void DrawCount(const UIDrawContext& context, const sdl::Font& font, const UIFrame& frame, const UIRect& rect,
+                   float alpha) const;
+
     TextEdit edit_;
     bool focused_ = false;
 };

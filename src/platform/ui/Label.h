@@ -19,6 +19,9 @@ public:
 
     std::string fontName{kDefaultFont};
     TextLook look;
+    // Above 0: the widest the text may be, in the label's own units; a longer text is drawn at a
+    // smaller size so that it fits (a six-digit score in a plate made for four).
+    float fitWidth = 0;
 
     const std::string& Text() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
@@ -30,7 +33,14 @@ protected:
     void Draw(const UIDrawContext& context) const override;
 
 private:
+    // The look the text is drawn with: `look`, made smaller when the text is wider than fitWidth.
+    TextLook FittedLook(const UIDrawContext& context, const sdl::Font& font) const;
+
     std::string text_;
+    // The last fitting, kept while the text, size and scale stay the same.
+    mutable std::string fittedText_;
+    mutable int fittedFrom_ = 0, fittedPoints_ = 0;
+    mutable float fittedScale_ = 0, fittedWidth_ = 0;
 };
 
 }  // namespace pawpath

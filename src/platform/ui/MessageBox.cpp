@@ -4,6 +4,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayerBuild.h"
 
 namespace pawpath {
 namespace {
@@ -12,13 +13,6 @@ constexpr Vec2 kPanelSize{580, 420};
 constexpr float kPanelBorder = 42;
 constexpr float kTextWidth = 480;
 constexpr Color kInk{0.33f, 0.2f, 0.08f, 1};
-
-template <class W>
-W& AddWidget(GameObject& parent, const char* name, int depth) {
-    W& w = GameObject::Create(name, &parent).AddComponent<W>();
-    w.depth = depth;
-    return w;
-}
 
 Label& AddLabel(GameObject& parent, const char* name, int depth, const std::string& text, int points, float y) {
     Label& label = AddWidget<Label>(parent, name, depth);
@@ -41,17 +35,9 @@ int MessageBox::OpenCount() {
 MessageBox& MessageBox::Show(const std::string& title, const std::string& text) {
     const int depth = kBaseDepth + 10 * OpenCount();
     Engine::Batch batch(Engine::Current());
-    GameObject& root = GameObject::Create("MessageBox");
-    GameObject::DontDestroyOnLoad(root);
-    Widget& frame = root.AddComponent<Widget>();
-    frame.Stretch();
-    frame.depth = depth;
+    GameObject& root = ScreenLayer("MessageBox", depth);
     MessageBox& box = root.AddComponent<MessageBox>();
-
-    UISprite& dim = AddWidget<UISprite>(root, "Dim", depth + 1);
-    dim.SetSprite(kDimPicture, true);
-    dim.Stretch();
-    dim.blocksPointer = true;
+    AddCover(root, "Dim", kDimPicture, depth + 1);
 
     UISprite& panel = AddWidget<UISprite>(root, "Panel", depth + 2);
     panel.SetSprite(kPanelPicture, true);

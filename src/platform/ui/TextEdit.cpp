@@ -38,9 +38,37 @@ std::string WithoutControls(std::string_view typed) {
 
 }  // namespace
 
+namespace {
+
+void ClearSelection(TextEdit& edit) { edit.selectFrom = edit.selectTo = 0; }
+
+// Removes the selected bytes and leaves the caret where they were.
+void EraseSelection(TextEdit& edit) {
+    const std::size_t from = std::min(edit.selectFrom, edit.text.size());
+    const std::size_t to = std::min(edit.selectTo, edit.text.size());
+    edit.text.erase(from, to - from);
+    edit.caret = from;
+    ClearSelection(edit);
+}
+
+}  // namespace
+
+bool TextEdit::Full() const {
+    return characterLimit > 0 && CountCharacters(text) >= static_cast<std::size_t>(characterLimit);
+}
+
+void SelectAll(TextEdit& edit) {
+    edit.selectFrom = 0;
+    edit.selectTo = edit.text.size();
+    edit.caret = edit.text.size();
+}
+
 bool TypeText(TextEdit& edit, std::string_view typed) {
     const std::string clean = WithoutControls(typed);
     if (clean.empty()) return false;
+    const std::string old = edit.text;
+    if (edit.HasSelection()) EraseSelection(edit);
+    ClearSelection(edit);
     edit.caret = std::min(edit.caret, edit.text.size());
     const std::string before = edit.text.substr(0, edit.caret);
     const std::string after = edit.text.substr(edit.caret);
@@ -57,7 +85,7 @@ bool TypeText(TextEdit& edit, std::string_view typed) {
             if (CountCharacters(whole) > limit) whole = std::string(TakeCharacters(whole, limit));
         }
     }
-    const bool changed = whole != edit.text;
+    const bool changed = whole != old;
     // A code closed by the text after the caret takes the end of what was typed with it: the
     // caret stays where the typed text now ends, on a character boundary.
     std::size_t caret = static_cast<std::size_t>(
@@ -71,7 +99,21 @@ bool TypeText(TextEdit& edit, std::string_view typed) {
 bool ApplyEditKey(TextEdit& edit, sdl::EditKey key) {
     std::size_t& caret = edit.caret;
     caret = std::min(caret, edit.text.size());
+    if (edit.HasSelection()) {
+        const std::size_t from = std::min(edit.selectFrom, edit.text.size());
+        const std::size_t to = std::min(edit.selectTo, edit.text.size());
+        switch (key) {
+            case sdl::EditKey::Backspace:
+            case sdl::EditKey::Delete: EraseSelection(edit); return from < to;
+            case sdl::EditKey::Left: caret = from; ClearSelection(edit); return false;
+            case sdl::EditKey::Right: caret = to; ClearSelection(edit); return false;
+            case sdl::EditKey::Home:
+            case sdl::EditKey::End: ClearSelection(edit); break;
+            default: break;
+        }
+    }
     switch (key) {
+        case sdl::EditKey::SelectAll: SelectAll(edit); return false;
         case sdl::EditKey::Backspace: {
             if (caret == 0) return false;
             const std::size_t from = PreviousBoundary(edit.text, caret);
@@ -97,6 +139,7 @@ void SetEditText(TextEdit& edit, std::string_view text) {
     if (edit.characterLimit > 0) clean = std::string(TakeCharacters(clean, static_cast<std::size_t>(edit.characterLimit)));
     edit.text = std::move(clean);
     edit.caret = edit.text.size();
+    ClearSelection(edit);
 }
 
 }  // namespace pawpath

@@ -100,12 +100,24 @@ def wide_button(label, colour, icon=None, badge=False, w=WIDE_W, h=WIDE_H):
     dark = _body(ctx, path, w, h, colour)
     cy = by + bh / 2
     text_x0 = bx + bh * 0.45
+    icon_x = bx + bh * 0.62
     if icon is not None:
-        _icon(ctx, icon, bx + bh * 0.62, cy + 2, bh * 0.62, dark)
         text_x0 = bx + bh * 1.05
     text_x1 = bx + bw - bh * (0.9 if badge else 0.45)
     size = bh * 0.4
-    c.text(ctx, label, (text_x0 + text_x1) / 2, cy, size, fill=(1, 1, 1), outline=c.darken(dark, 0.1),
+    label_x = (text_x0 + text_x1) / 2
+    if icon is not None and not badge:
+        # A short label and its icon go to the middle together, so neither looks pushed aside.
+        label_w = c.text_width(ctx, label, c.fit_size(ctx, label, size, text_x1 - text_x0))
+        gap = bh * 0.43
+        group = bh * 0.62 + gap + label_w
+        left = max(bx + bh * 0.31, bx + bw / 2 - group / 2)
+        icon_x = left + bh * 0.31
+        if left > bx + bh * 0.31:
+            label_x = left + bh * 0.62 + gap + label_w / 2
+    if icon is not None:
+        _icon(ctx, icon, icon_x, cy + 2, bh * 0.62, dark)
+    c.text(ctx, label, label_x, cy, size, fill=(1, 1, 1), outline=c.darken(dark, 0.1),
            outline_w=5, shadow=(c.darken(dark, 0.3), 0.6), shadow_dy=5, max_w=text_x1 - text_x0)
     if badge:
         video_badge(ctx, bx + bw - bh * 0.5, cy, bh * 0.32)

@@ -129,31 +129,32 @@ def draw_border():
     return s
 
 
-LINE_W, LINE_H = 48, 64
+LINE_W, LINE_H = 68, 64
+
+
+# The path: a bold warm core inside a white rim, with a faint glow, so it reads on the pale
+# tiles, the light skies and the darker backgrounds alike. Half-widths in PNG pixels, outermost
+# first; the joint uses the same bands as a disc, so segments meet in round joins.
+LINE_BANDS = [(34, c.rgb("#FFF3B0"), 0.30), (25, (1, 1, 1), 1.0), (18, c.rgb("#FF8C1A"), 1.0),
+              (6, c.rgb("#FFD166"), 1.0)]
 
 
 def draw_line():
-    """Path segment, stretched along its length by the game: glow, dark outline, white core."""
+    """Path segment, stretched along its length by the game."""
     s, ctx = c.new_surface(LINE_W, LINE_H)
     mid = LINE_W / 2
-    bands = [(24, c.rgb("#FFE066"), 0.35), (19, c.rgb("#FFB703"), 0.75),
-             (15, c.rgb("#2B1E5C"), 0.95), (11, (1, 1, 1), 1.0)]
-    for half, colour, alpha in bands:
+    for half, colour, alpha in LINE_BANDS:
         ctx.rectangle(mid - half, 0, 2 * half, LINE_H)
         c.set_colour(ctx, colour, alpha)
         ctx.fill()
-    ctx.rectangle(mid - 4, 0, 4, LINE_H)
-    c.set_colour(ctx, c.rgb("#FFF6CC"), 1.0)
-    ctx.fill()
     return s
 
 
 def draw_line_dot():
-    """Round joint for the path's corners, the same bands as the line."""
+    """Round joint at the path's corners and ends, the same bands as the line."""
     s, ctx = c.new_surface(LINE_W, LINE_W)
     mid = LINE_W / 2
-    for r, colour, alpha in [(24, c.rgb("#FFE066"), 0.35), (19, c.rgb("#FFB703"), 0.75),
-                             (15, c.rgb("#2B1E5C"), 0.95), (11, (1, 1, 1), 1.0)]:
+    for r, colour, alpha in LINE_BANDS:
         c.circle(ctx, mid, mid, r)
         c.set_colour(ctx, colour, alpha)
         ctx.fill()
@@ -168,4 +169,4 @@ def build():
             c.save(draw_tile(colours, hi, lit), f"Tiles/Tile_{name}_{state}", f"{name.lower()} tile face, {look}")
     c.save(draw_border(), "Tiles/Tile_Border", "highlight border over a selected or hinted tile")
     c.save(draw_line(), "Tiles/Line", "path segment; stretched along y to the segment's length")
-    c.save(draw_line_dot(), "Tiles/Line_Dot", "optional round joint at a path's corners")
+    c.save(draw_line_dot(), "Tiles/Line_Dot", "round joint at a path's corners and ends")

@@ -1,4 +1,4 @@
-#include "scenes/DemoScene.h"
+#include "demo/DemoScene.h"
 
 #include <array>
 #include <cmath>

@@ -1,5 +1,5 @@
 #pragma once
-// "Demo": a small scene that shows the engine layer at work before the game's scenes exist. A
+// "Demo": a small engine test screen, outside the game's scene list (tests and benchmarks register it). A
 // background, tiles with animals overlapping in sorting order, a bouncing animal (a tween), a
 // label that changes every second (a routine), a draining bar (a slider), and a button whose
 // taps are counted on a label.

@@ -1,0 +1,209 @@
+// The screens a new player sees in the first minutes, drawn headless on a small phone, a tall
+// phone and a tablet: the title with its popups and name field, the board as it opens, a match
+// with its path, the largest board, the HUD with a long score, the clear, game-over and pause
+// screens. The frames land in look/ of the build folder, named screen-WxH.png, for a person to
+// look at; the checks catch what a player would complain about in them.
+#include <filesystem>
+#include <string>
+
+#include "FlowFixture.h"
+#include "board/rules/LevelTable.h"
+#include "core/CommonDefine.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/sdl/Display.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/UIRoot.h"
+#include "screens/SceneName.h"
+
+namespace pawpath::test {
+namespace {
+
+struct Screen {
+    int width, height;
+    std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+constexpr Screen kScreens[] = {{750, 1334}, {1080, 2340}, {1536, 2048}};
+
+class LookAndFeel : public FlowTest, public ::testing::WithParamInterface<Screen> {
+protected:
+    void SetUp() override {
+        screenWidth = GetParam().width;
+        screenHeight = GetParam().height;
+    }
+    std::unique_ptr<sdl::test::Picture> Capture(const std::string& name) {
+        const std::filesystem::path folder(PAWPATH_LOOK_DIR);
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path file = folder / (name + "-" + GetParam().Name() + ".png");
+        app->Draw();
+        EXPECT_TRUE(app->Display().SaveCapture(file.string())) << file;
+        return std::make_unique<sdl::test::Picture>(file);
+    }
+    // The screen rectangle of a widget found by path below "UI Root".
+    sdl::RectF ScreenRect(std::string_view path) {
+        GameObject* object = FindPath(*GameObject::Find("UI Root"), path);
+        EXPECT_NE(object, nullptr) << path;
+        if (!object) return {};
+        const UIRect r = object->GetComponent<Widget>()->CanvasBounds();
+        const UICanvas canvas = UICanvas::Current();
+        const sdl::PointF a = canvas.ToScreen({r.xMin, r.yMax}), b = canvas.ToScreen({r.xMax, r.yMin});
+        return {a.x, a.y, b.x - a.x, b.y - a.y};
+    }
+    // Pixels that differ between two pictures of the same size inside a rectangle.
+    static int Differences(const sdl::test::Picture& a, const sdl::test::Picture& b, sdl::RectF r) {
+        int n = 0;
+        for (int y = int(r.y); y < int(r.y + r.h); ++y)
+            for (int x = int(r.x); x < int(r.x + r.w); ++x) n += sdl::test::Near(a.At(x, y), b.At(x, y), 8) ? 0 : 1;
+        return n;
+    }
+    // The largest board of the level table: its first level.
+    int LargestBoardLevel() {
+        const GridData& table = Board().Dt;
+        int best = 1, cells = 0;
+        for (const LineData& row : table.Data) {
+            if (row.Row * row.Col > cells) {
+                cells = row.Row * row.Col;
+                best = row.Level;
+            }
+        }
+        return best;
+    }
+    void OpenTitle() {
+        SceneManager::LoadScene(SceneName::TITLE);
+        Frames(2);
+    }
+};
+
+TEST_P(LookAndFeel, TitleAndItsPopups) {
+    StartGame(30, 7000);
+    OpenTitle();
+    Capture("title-first-frames");
+    Seconds(6);  // the slideshow and the cross-promotion strip have moved on
+    Capture("title");
+
+    TapButton(GameObject::Find("UI Root"), "BtnPlayFromBegin");
+    Frames(1);
+    ASSERT_TRUE(Shown(GameObject::Find("PopupFromBegin")));
+    Capture("title-from-level-1");
+    TapButton(GameObject::Find("UI Root"), "PopupFromBegin/Panel/BtnFromBeginNo");
+    Frames(1);
+
+    auto* name = GameObject::Find("InputName")->GetComponent<InputField>();
+    Tap(UICanvas::Current().ToScreen(name->CanvasBounds().Center()));
+    Frames(1);
+    ASSERT_TRUE(name->IsFocused());
+    EXPECT_TRUE(name->HasSelection()) << "the saved name is selected, so typing replaces it";
+    Capture("title-name-field");
+
+    // The caption stands above the field, not on its border.
+    const sdl::RectF caption = ScreenRect("NameCaption"), field = ScreenRect("InputName");
+    EXPECT_LE(caption.y + caption.h, field.y + 1);
+}
+
+TEST_P(LookAndFeel, BoardFromTheFirstTapToTheLargestLevel) {
+    StartGame(1, 0, 0, false);
+    ASSERT_TRUE(Shown(Board()._tapToStart.Get()));
+    Capture("board-tap-to-start");
+    TapButton(Board()._tapToStart.Get());
+    Frames(1);
+
+    // A pair at the two ends of the top row, joined through the border above the board.
+    GameManagerOffline& board = Board();
+    std::vector<std::string> rows;
+    for (int r = 0; r < board._mapRow; ++r) {
+        std::string row;
+        for (int c = 0; c < board._mapCol; ++c) {
+            const bool end = r == 0 && (c == 0 || c == board._mapCol - 1);
+            row += (c ? " " : "") + std::to_string(end ? 1 : 2 + (r * 3 + c) % 30);
+        }
+        rows.push_back(row);
+    }
+    SetContent(std::vector<std::string_view>(rows.begin(), rows.end()));
+    Frames(1);
+    const auto before = Capture("board");
+    TapTile(0, 0);
+    TapTile(0, board._mapCol - 1);
+    Frames(2);
+    const auto matched = Capture("board-match");
+    // The path over the top: the strip just above the top row shows it, end to end.
+    const Camera& camera = *Camera::Main();
+    const Vec3 left = board.TileAt({0, 0})->GetTransform().Position();
+    const Vec3 right = board.TileAt({0, board._mapCol - 1})->GetTransform().Position();
+    const Vec2 a = camera.WorldToScreenPoint({left.x, left.y + board._tileSize.y, 0}, screenWidth, screenHeight);
+    const Vec2 b = camera.WorldToScreenPoint({right.x, right.y + board._tileSize.y, 0}, screenWidth, screenHeight);
+    const float thick = float(screenHeight) / 200;
+    EXPECT_GT(Differences(*before, *matched, {a.x, a.y - thick, b.x - a.x, 2 * thick}),
+              int((b.x - a.x) * 2 * thick * 0.8f));
+    Seconds(1);
+
+    app->Finish();
+    app.reset();
+    StartGame(1);
+    const int largest = LargestBoardLevel();
+    app->Finish();
+    app.reset();
+    StartGame(largest, 123456);
+    Seconds(1);
+    Capture("board-largest");
+    // The bottom buttons keep clear of the tiles.
+    float tilesBottom = -1e9f;
+    for (AnimalTileOffline* tile : Board().RemainingTiles()) {
+        const Bounds face = tile->_TileSprite->GetBounds();
+        tilesBottom = std::max(tilesBottom, Camera::Main()->WorldToScreenPoint(face.Min(), screenWidth, screenHeight).y);
+    }
+    EXPECT_GT(ScreenRect("BottomRow/BtnShuffle").y, tilesBottom + float(screenHeight) / 100);
+}
+
+TEST_P(LookAndFeel, LongNumbersStayInTheirBoxes) {
+    StartGame(5, 0);
+    Seconds(1);
+    const auto small = Capture("hud-small-numbers");
+    CommonDefine::CurrentLevel(1234);
+    CommonDefine::CurrentScore(9876543);
+    Reload();
+    Seconds(1);
+    const auto big = Capture("hud-long-numbers");
+    // The captions are drawn the same whatever the figures beside them.
+    for (const char* caption : {"TopRow/ScorePlate/Caption", "TopRow/LevelPlate/Caption"}) {
+        // The caption's own box, inside the plate (whose rim lets the level's background through).
+        const sdl::RectF r = ScreenRect(caption);
+        EXPECT_EQ(Differences(*small, *big, {r.x, r.y + r.h * 0.2f, r.w * 0.7f, r.h * 0.6f}), 0) << caption;
+    }
+
+    CommonDefine::CurrentLevel(123);
+    Board().GameClear();  // the clear screen shows the level just cleared: 123
+    Seconds(2.6f);
+    Capture("ending-clear-3-digits");
+}
+
+TEST_P(LookAndFeel, GameOverAndPause) {
+    StartGame(3, 4200);
+    Seconds(0.5f);
+    TapHud("TopRow/BtnPause");
+    Frames(2);
+    Capture("pause");
+    TapButton(GameObject::Find("PausePopup"), "Panel/Resume");
+    Frames(2);
+
+    TapTile(0, 0);
+    Board()._timeCount = 0;
+    Frames(1);
+    TapButton(Board()._continuePopup.Get(), "Panel/Decline");
+    Seconds(0.5f);
+    Capture("ending-game-over");
+    // Home and Rate sit on the panel, each with its caption.
+    const sdl::RectF panel = ScreenRect("EndingOverlay/GameOverContent/Panel");
+    for (const char* control : {"EndingOverlay/GameOverContent/Panel/Home", "EndingOverlay/GameOverContent/Panel/Rate",
+                                "EndingOverlay/GameOverContent/Panel/HomeCaption",
+                                "EndingOverlay/GameOverContent/Panel/RateCaption"}) {
+        const sdl::RectF r = ScreenRect(control);
+        EXPECT_GE(r.y, panel.y) << control;
+        EXPECT_LE(r.y + r.h, panel.y + panel.h) << control;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LookAndFeel, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<Screen>& info) { return "s" + info.param.Name(); });
+
+}  // namespace
+}  // namespace pawpath::test
