@@ -81,14 +81,18 @@
   const files = ['pawpath.wasm', 'pawpath.data'];
   const got = [0, 0];
   const total = [0, 0];
+  // A server that compresses announces the compressed length but hands over more bytes than
+  // that once unpacked: each file counts up to its announced length, no further.
   function showProgress() {
     const all = total[0] + total[1];
-    const percent = all > 0 ? Math.min(100, Math.floor((100 * (got[0] + got[1])) / all)) : 0;
+    const done = Math.min(got[0], total[0]) + Math.min(got[1], total[1]);
+    const percent = all > 0 ? Math.min(100, Math.floor((100 * done) / all)) : 0;
     fill.style.width = percent + '%';
     loading.setAttribute('aria-valuenow', String(percent));
     loadingText.textContent = 'Loading… ' + percent + ' %';
   }
 
+  // The data, whole; its length may differ from the announced one when the server compresses it.
   async function download(index) {
     const response = await fetch(files[index]);
     if (!response.ok) throw new Error(files[index] + ': HTTP ' + response.status);
@@ -100,16 +104,21 @@
       return whole;
     }
     const reader = response.body.getReader();
-    const bytes = new Uint8Array(total[index]);
+    const chunks = [];
     for (;;) {
       const { done, value } = await reader.read();
       if (done) break;
-      if (got[index] + value.length > bytes.length) throw new Error(files[index] + ': longer than announced');
-      bytes.set(value, got[index]);
+      chunks.push(value);
       got[index] += value.length;
       showProgress();
     }
-    return bytes.buffer.slice(0, got[index]);
+    const bytes = new Uint8Array(got[index]);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes.buffer;
   }
 
   // The game's code compiles while it downloads, beside the data's download.
