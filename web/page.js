@@ -35,10 +35,17 @@
     }
   }
 
+  // Making a context can take a good part of a second on a slow device: the page asks while the
+  // game downloads, and gives the probe's context back at once.
   function hasWebGL() {
     try {
+      if (!window.WebGLRenderingContext) return false;
       const probe = document.createElement('canvas');
-      return !!(window.WebGLRenderingContext && (probe.getContext('webgl') || probe.getContext('experimental-webgl')));
+      const gl = probe.getContext('webgl') || probe.getContext('experimental-webgl');
+      if (!gl) return false;
+      const lose = gl.getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
+      return true;
     } catch (e) {
       return false;
     }
@@ -48,12 +55,6 @@
     showProblem('This browser cannot run WebAssembly (or runs an older version of it), which Pawpath needs. ' +
                 'Please open this page in an up-to-date browser: Chrome or Edge 112, Firefox 121, ' +
                 'Safari 18.2 or later.');
-    return;
-  }
-  if (!hasWebGL()) {
-    showProblem('This browser has no WebGL (it may be switched off, or the graphics driver is blocked), and ' +
-                'Pawpath needs it to draw. Please turn on hardware acceleration in the browser\'s settings, ' +
-                'or open this page in another browser.');
     return;
   }
 
@@ -94,7 +95,7 @@
 
   // The data, whole; its length may differ from the announced one when the server compresses it.
   async function download(index) {
-    const response = await fetch(files[index]);
+    const response = await fetch(files[index], { signal: stop.signal });
     if (!response.ok) throw new Error(files[index] + ': HTTP ' + response.status);
     total[index] = Number(response.headers.get('Content-Length')) || 0;
     if (!response.body || !total[index]) {
@@ -123,7 +124,7 @@
 
   // The game's code compiles while it downloads, beside the data's download.
   async function downloadCode() {
-    const response = await fetch(files[0]);
+    const response = await fetch(files[0], { signal: stop.signal });
     if (!response.ok) throw new Error(files[0] + ': HTTP ' + response.status);
     total[0] = Number(response.headers.get('Content-Length')) || 0;
     if (!response.body || !total[0] || !WebAssembly.compileStreaming) {
@@ -148,8 +149,11 @@
     return compiled;
   }
 
+  // Stops the downloads when the browser turns out unable to run the game.
+  const stop = new AbortController();
   Promise.all([downloadCode(), download(1)])
     .then(function ([code, data]) {
+      if (stop.signal.aborted) return;
       timings.downloaded = performance.now();
       loadingText.textContent = 'Starting…';
       window.Module = {
@@ -186,7 +190,15 @@
       document.body.appendChild(script);
     })
     .catch(function (error) {
+      if (stop.signal.aborted) return;
       showProblem('The game could not be downloaded (' + error.message + '). Please check the connection and ' +
                   'reload the page.');
     });
+
+  if (!hasWebGL()) {
+    stop.abort();
+    showProblem('This browser has no WebGL (it may be switched off, or the graphics driver is blocked), and ' +
+                'Pawpath needs it to draw. Please turn on hardware acceleration in the browser\'s settings, ' +
+                'or open this page in another browser.');
+  }
 })();

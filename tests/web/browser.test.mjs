@@ -16,8 +16,9 @@ const bin = resolve(process.argv[2] || 'build-web/game/bin');
 const out = resolve(process.argv[3] || 'build-web/game/screenshots');
 mkdirSync(out, { recursive: true });
 
+const started = Date.now();
 function step(text) {
-  console.log(`-- ${text}`);
+  console.log(`-- ${((Date.now() - started) / 1000).toFixed(1).padStart(5)} s  ${text}`);
 }
 
 // Joins one pair; resolves with the state once it is gone and the board has settled again.
@@ -185,7 +186,6 @@ async function problemTest(browser) {
   }
 }
 
-const started = Date.now();
 const { browser, close } = await launch();
 let failed = 0;
 const tests = [['play', playTest], ['plain server', plainServerTest], ['problem', problemTest]];

@@ -57,7 +57,12 @@ export async function serve(root, { gzip = false } = {}) {
     createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, sent, close: () => new Promise((r) => server.close(r)) };
+  // Closing drops the browser's kept-alive connections too, or it would wait for them to time out.
+  const close = () => new Promise((r) => {
+    server.close(r);
+    server.closeAllConnections();
+  });
+  return { url: `http://127.0.0.1:${server.address().port}/`, sent, close };
 }
 
 export function chromiumPath() {
