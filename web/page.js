@@ -72,6 +72,8 @@
   const pixels = layout();
   // The game keeps its drawing size for the run; after a turn or a resize the page keeps the shape.
   window.addEventListener('resize', layout);
+  // Safari on phones ignores the viewport's user-scalable=no, and a pinch would zoom the page.
+  document.addEventListener('gesturestart', function (event) { event.preventDefault(); });
 
   const args = ['--data-dir', '/data', '--screen', pixels.width + 'x' + pixels.height];
   const query = new URLSearchParams(window.location.search);
