@@ -5,9 +5,7 @@
 #include "ads/AdsvertMachine.h"
 #include "board/GameManagerOffline.h"
 #include "core/AudiosName.h"
-#include "core/CommonDefine.h"
 #include "core/Saturating.h"
-#include "core/SoundManager.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/services/Log.h"
 #include "platform/services/NumberText.h"
@@ -20,50 +18,42 @@ std::string Seconds(float seconds) { return ShortestFixed(seconds); }
 
 }  // namespace
 
-void GameManagerOffline::StopClockAndTouches() {
-    _canTouch = false;
-    ShouldUpdateTimer = false;
-}
-
 void GameManagerOffline::GameClear() {
     // Two pairs matched within the removal delay both end in a stuck check that finds the board
     // empty: only the first clears the level.
-    if (attemptOver_) return;
-    attemptOver_ = true;
-    SoundManager::Instance()->PauseMusic();
-    StopClockAndTouches();
+    if (!attempt_.Clear()) return;
+    effects->PauseMusic();
     // The last removal may finish while the continue offer is up: the board is clear all the same.
     if (_continueCoroutine) StopCoroutine(_continueCoroutine);
     _continueCoroutine = {};
-    if (_continuePopup) _continuePopup->SetActive(false);
+    popups.SetActive(Popup::ContinueOffer, false);
 
     // The whole score, even while the counter counts, in the same write as the level.
-    CommonDefine::SetLevelAndScore(SaturatingAdd(CommonDefine::CurrentLevel(), 1), _desiredScore);
+    effects->SaveLevelAndScore(SaturatingAdd(effects->SavedLevel(), 1), attempt_.Score());
     Log::Info("Game Clear");
-    Log::Info("QV - Time: " + Seconds(_TimeCount));
+    Log::Info("QV - Time: " + Seconds(attempt_.SecondsPlayed()));
     effects->LogEvent("SingleGame_Clear");
     effects->PlaySound(AudiosName::SE_CLEAR);
-    if (_endingManager) _endingManager->ShowClearContent();
+    // The level played: at the top of the range the saved level stays where it was.
+    if (_endingManager) _endingManager->ShowClearContent(_currentLevel);
 }
 
 void GameManagerOffline::GameOver() {
-    if (attemptOver_) return;
-    Log::Info("QV - Time: " + Seconds(_TimeCount));
+    const Attempt::TimeOut outcome = attempt_.TimedOut();
+    if (outcome == Attempt::TimeOut::Ignored) return;
+    Log::Info("QV - Time: " + Seconds(attempt_.SecondsPlayed()));
     // Silent until the next scene starts its music: a continued level plays on without it.
-    SoundManager::Instance()->SetMusicVolume(0);
-    ++_timeGetGameOver;
-    StopClockAndTouches();
-    if (_timeGetGameOver > 1) {
-        // Final; nothing is saved, so the next attempt starts from the last clear.
-        attemptOver_ = true;
-        if (_continuePopup) _continuePopup->SetActive(false);
+    effects->SetMusicVolume(0);
+    if (outcome == Attempt::TimeOut::Final) {
+        // Nothing is saved, so the next attempt starts from the last clear.
+        popups.SetActive(Popup::ContinueOffer, false);
         effects->LogEvent("SingleGame_GameOver");
         effects->PlaySound(AudiosName::SE_LOSE);
-        if (_endingManager) _endingManager->ShowGameOverContent(_desiredScore, _currentLevel);
+        if (_endingManager) _endingManager->ShowGameOverContent(attempt_.Score(), _currentLevel);
         return;
     }
     effects->LogEvent("SingleGame_ShowContinue");
-    if (_continuePopup) _continuePopup->SetActive(true);
+    popups.SetActive(Popup::ContinueOffer, true);
     _continueCoroutine = StartCoroutine(TimeOutContinue());
 }
 
@@ -75,14 +65,13 @@ Routine GameManagerOffline::TimeOutContinue() {
 
 void GameManagerOffline::AcceptContinueTouched() {
     // A second touch while the video plays must not ask for a second one.
-    if (attemptOver_ || AdsvertMachine::OnRewardvideoCallback.Contains(this, &GameManagerOffline::OnReward)) return;
+    if (attempt_.Over() || AdsvertMachine::OnRewardvideoCallback.Contains(this, &GameManagerOffline::OnReward)) return;
     effects->LogEvent("SingleGame_AcceptContinue");
     if (_continueCoroutine) StopCoroutine(_continueCoroutine);
     _continueCoroutine = {};
-    AdsvertMachine& ads = *AdsvertMachine::Instance();
-    if (ads.IsRewardVideoAvaiable()) {
+    if (effects->IsRewardVideoAvailable()) {
         AdsvertMachine::OnRewardvideoCallback.Add(this, &GameManagerOffline::OnReward);
-        if (ads.ShowRewardVideoAds()) return;
+        if (effects->ShowRewardVideo()) return;
         // No answer will come for a request that returned false.
         AdsvertMachine::OnRewardvideoCallback.Remove(this, &GameManagerOffline::OnReward);
     }
@@ -92,21 +81,19 @@ void GameManagerOffline::AcceptContinueTouched() {
 
 void GameManagerOffline::OnReward(bool isComplete) {
     AdsvertMachine::OnRewardvideoCallback.Remove(this, &GameManagerOffline::OnReward);
-    if (attemptOver_) return;  // declined, or cleared, while the video played
+    if (attempt_.Over()) return;  // declined, or cleared, while the video played
     if (!isComplete) {
         GameOver();
         return;
     }
     effects->LogEvent("SingleGame_ContinueReward30s");
     effects->PlaySound(AudiosName::SE_YOURTURN);
-    if (_continuePopup) _continuePopup->SetActive(false);
-    _timeCount = kContinueSeconds;  // the level's own time stays, so the bar shows 32 / level time
-    _canTouch = true;
-    ShouldUpdateTimer = true;
+    popups.SetActive(Popup::ContinueOffer, false);
+    attempt_.Continue();  // the level's own time stays, so the bar shows 32 / level time
 }
 
 void GameManagerOffline::DecineContinueTouched() {
-    if (attemptOver_) return;
+    if (attempt_.Over()) return;
     effects->LogEvent("SingleGame_DecineContinue");
     if (_continueCoroutine) StopCoroutine(_continueCoroutine);
     _continueCoroutine = {};
@@ -115,30 +102,28 @@ void GameManagerOffline::DecineContinueTouched() {
 
 void GameManagerOffline::TapToStartTouched() {
     effects->PlaySound(AudiosName::SE_BUTTON);
-    if (_tapToStart) _tapToStart->SetActive(false);
-    _canTouch = true;
-    _TimeCount = 0;  // the clock itself waits for the first selection
+    popups.SetActive(Popup::TapToStart, false);
+    attempt_.TapToStart();  // the clock itself waits for the first selection
 }
 
 void GameManagerOffline::PauseTouched() {
     effects->PlaySound(AudiosName::SE_BUTTON);
-    SoundManager::Instance()->PauseMusic();
+    effects->PauseMusic();
     if (_pauseManager) _pauseManager->Show();
-    StopClockAndTouches();
+    attempt_.Freeze();
 }
 
 void GameManagerOffline::OnApplicationPause(bool isPause) {
-    if (!isPause || !ShouldUpdateTimer) return;
+    if (!isPause || !attempt_.ClockRuns()) return;
     if (_pauseManager) _pauseManager->Show();
-    SoundManager::Instance()->PauseMusic();
-    StopClockAndTouches();
+    effects->PauseMusic();
+    attempt_.Freeze();
 }
 
 // Whatever the pause interrupted: a level whose first tile was not selected yet starts its clock.
 void GameManagerOffline::Resume() {
-    ShouldUpdateTimer = true;
-    _canTouch = true;
-    SoundManager::Instance()->ResumeMusic();
+    attempt_.Resume();
+    effects->ResumeMusic();
 }
 
 void GameManagerOffline::ResetTouched() {
@@ -146,7 +131,7 @@ void GameManagerOffline::ResetTouched() {
     if (AdsvertMachine::CloseInterAds.Contains(this, &GameManagerOffline::DoReset)) return;
     // In before the request: one that shows nothing answers before it returns.
     AdsvertMachine::CloseInterAds.Add(this, &GameManagerOffline::DoReset);
-    AdsvertMachine::Instance()->ShowEndingAds();
+    effects->ShowEndingAds();
 }
 
 void GameManagerOffline::DoReset() {

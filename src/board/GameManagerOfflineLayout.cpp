@@ -6,6 +6,7 @@
 #include "board/rules/Deal.h"
 #include "platform/engine/Tweens.h"
 #include "platform/services/Log.h"
+#include "platform/services/Random.h"
 
 namespace pawpath {
 
@@ -14,8 +15,7 @@ void GameManagerOffline::RemapRefs(const CloneMap& map) {
     map.Remap(_processManager);
     map.Remap(_lblScore);
     map.Remap(_lblCurrentLevel);
-    map.Remap(_tapToStart);
-    map.Remap(_continuePopup);
+    popups.Remap(map);
     map.Remap(_tilePrefaps);
     map.Remap(_linePrefaps);
     map.Remap(_lineJointTemplate);

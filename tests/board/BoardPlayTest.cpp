@@ -1,5 +1,7 @@
 // Playing the board through the pointer: selection, pairs made while an earlier pair waits for
 // its removal, the stuck check and the hint.
+#include <gmock/gmock.h>
+
 #include "BoardSceneFixture.h"
 #include "core/AudiosName.h"
 #include "core/CommonDefine.h"
@@ -17,14 +19,14 @@ TEST_F(BoardPlayTest, TouchesSelectDeselectAndPenaliseFailedPairs) {
     PressAt(outside);
     PressAt(Tile(4, 0).GetTransform().Position());
     EXPECT_TRUE(effects->sounds.empty());
-    EXPECT_FALSE(b.ShouldUpdateTimer);
+    EXPECT_FALSE(b.ShouldUpdateTimer());
     EXPECT_FALSE(b._lastTileSelected);
-    EXPECT_FLOAT_EQ(b._timeCount, 100.0f);
+    EXPECT_FLOAT_EQ(b._timeCount(), 100.0f);
 
     Press(0, 0);
     EXPECT_TRUE(Tile(0, 0).IsHightLight);
     EXPECT_EQ(b._lastTileSelected.Get(), &Tile(0, 0));
-    EXPECT_TRUE(b.ShouldUpdateTimer);  // the first selection starts the clock
+    EXPECT_TRUE(b.ShouldUpdateTimer());  // the first selection starts the clock
     EXPECT_EQ(effects->Sounds(AudiosName::SE_SELECT), 1);
     EXPECT_EQ(effects->vibrations, std::vector{EVibrationType::VibrateSuperLight_Peek});
 
@@ -34,7 +36,7 @@ TEST_F(BoardPlayTest, TouchesSelectDeselectAndPenaliseFailedPairs) {
     EXPECT_EQ(effects->Sounds(AudiosName::SE_DESELECT), 1);
     // The clock runs from the first selection: the four frames of the two presses, nothing more.
     constexpr float kSlack = 1e-4f;
-    EXPECT_NEAR(b._timeCount, 100.0f - 4 * kFrame, kSlack);
+    EXPECT_NEAR(b._timeCount(), 100.0f - 4 * kFrame, kSlack);
 
     const struct {
         const char* what;
@@ -47,12 +49,12 @@ TEST_F(BoardPlayTest, TouchesSelectDeselectAndPenaliseFailedPairs) {
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.what);
-        const float before = b._timeCount;
+        const float before = b._timeCount();
         effects->Clear();
         Press(f.first.Row, f.first.Column);
         Press(f.second.Row, f.second.Column);  // the shakes last longer than the press
         EXPECT_EQ(CameraShakes(), f.shakes);
-        EXPECT_NEAR(b._timeCount, before - f.timeLost - 4 * kFrame, kSlack);  // and two presses
+        EXPECT_NEAR(b._timeCount(), before - f.timeLost - 4 * kFrame, kSlack);  // and two presses
         EXPECT_EQ(effects->Sounds(AudiosName::SE_OO), 1);
         EXPECT_FALSE(b._lastTileSelected);
         EXPECT_FALSE(Tile(f.first.Row, f.first.Column).IsHightLight);
@@ -78,7 +80,7 @@ TEST_F(BoardPlayTest, SelectionMadeBeforeARemovalFollowsItsTileThroughTheSlide) 
     Press(1, 0);
     StepSeconds(0.2f);
     EXPECT_EQ(ModelText(), "3 . . .\n3 4 4 .\n");
-    EXPECT_EQ(b._desiredScore, 40);
+    EXPECT_EQ(b._desiredScore(), 40);
     EXPECT_TRUE(FormsCompletePairs(b.BoardModel()));
     ExpectViewMatchesModel();
     for (AnimalTileOffline* t : b.RemainingTiles()) EXPECT_FALSE(t->IsHightLight);
@@ -154,11 +156,20 @@ TEST_F(BoardPlayTest, HintFromTheStockBlinksThePairFoundFirstUntilTouched) {
     EXPECT_EQ(hinted.GetTransform().LocalScale(), Vec3(hinted._BaseScale, hinted._BaseScale, hinted._BaseScale));
 }
 
-TEST_F(BoardPlayTest, HintWithAnEmptyStockSpendsNothingAndShowsNothing) {
-    GameManagerOffline& b = LayOut({"1 2 3", "3 2 1"});
-    b.HintTouched();
-    EXPECT_EQ(CommonDefine::GetTotalHints(), 0);
-    for (AnimalTileOffline* t : b.RemainingTiles()) EXPECT_FALSE(t->IsHintRunning());
+// Without a video the player is told why, by the network state; the board goes on as it was.
+TEST_F(BoardPlayTest, HintWithAnEmptyStockAndNoVideoSpendsNothingShowsNothingAndSaysWhy) {
+    for (const bool online : {true, false}) {
+        SCOPED_TRACE(online ? "online" : "offline");
+        GameManagerOffline& b = LayOut({"1 2 3", "3 2 1"});
+        effects->online = online;
+        b.HintTouched();
+        EXPECT_EQ(CommonDefine::GetTotalHints(), 0);
+        for (AnimalTileOffline* t : b.RemainingTiles()) EXPECT_FALSE(t->IsHintRunning());
+        EXPECT_THAT(effects->messages, ::testing::ElementsAre(online ? "Sorry / Video unavaible!"
+                                                                     : "Error / Please check your internet connections"));
+        EXPECT_TRUE(b._canTouch());
+        NewScene();
+    }
 }
 
 }  // namespace
