@@ -42,13 +42,15 @@ void StartLookup(const std::shared_ptr<Lookup>& lookup, std::string host) {
 }  // namespace
 
 struct RelayLink::State {
-    enum class Phase { Idle, Resolving, Connecting, Connected, Closed };
+    enum class Phase { Idle, Resolving, Connecting, Connected, Closing, Closed };
     EnetLibrary library;
     HostPtr host;
     ENetPeer* peer = nullptr;
     Phase phase = Phase::Idle;
     HostPort address;
     double openedAt = 0;
+    double closingAt = 0;
+    double lastPoll = -1;
     std::shared_ptr<Lookup> lookup;
 
     std::string Where() const { return address.host + ":" + std::to_string(address.port); }
@@ -88,7 +90,8 @@ struct RelayLink::State {
 RelayLink::RelayLink() : state_(std::make_unique<State>()) {}
 
 RelayLink::~RelayLink() {
-    if (state_->peer && state_->phase == State::Phase::Connected) {
+    const State::Phase phase = state_->phase;
+    if (state_->peer && (phase == State::Phase::Connected || phase == State::Phase::Closing)) {
         enet_host_flush(state_->host.get());
         enet_peer_disconnect_now(state_->peer, kGoodbye);
     }
@@ -133,7 +136,22 @@ void RelayLink::Poll(double now, std::vector<Event>& events) {
     if ((s.phase == State::Phase::Resolving || s.phase == State::Phase::Connecting) &&
         now - s.openedAt > kConnectTimeout)
         return s.Fail(events, "the relay at " + s.Where() + " did not answer");
-    if (s.phase != State::Phase::Connecting && s.phase != State::Phase::Connected) return;
+    if (s.phase == State::Phase::Closing && now - s.closingAt > kCloseLinger) {
+        // The relay never confirmed the goodbye: it is gone, or it has let this side go already.
+        enet_peer_reset(s.peer);
+        s.peer = nullptr;
+        s.phase = State::Phase::Closed;
+    }
+    if (s.phase != State::Phase::Connecting && s.phase != State::Phase::Connected &&
+        s.phase != State::Phase::Closing)
+        return;
+
+    // ENet judges the peer's silence before it reads the socket. After a freeze of this game (a
+    // long frame, a debugger, the system holding the app) the relay's answers are waiting there
+    // unread: this poll reads them before any time-out counts, the next one judges as usual.
+    const bool frozen = s.peer && s.lastPoll >= 0 && (now - s.lastPoll) * 1000.0 > kPeerTimeoutMinimumMs / 2;
+    s.lastPoll = now;
+    if (frozen) enet_peer_timeout(s.peer, 0, 3600 * 1000, 3600 * 1000);
 
     ENetEvent event;
     // Zero timeout: take what has arrived, send what is queued, never wait.
@@ -153,16 +171,21 @@ void RelayLink::Poll(double now, std::vector<Event>& events) {
                 break;
             }
             case ENET_EVENT_TYPE_DISCONNECT: {
-                const bool wasConnected = s.phase == State::Phase::Connected;
+                const State::Phase was = s.phase;
                 s.peer = nullptr;  // ENet has reset it
-                s.Fail(events, wasConnected ? "the connection to the relay was lost"
-                                            : "the relay at " + s.Where() + " did not answer");
+                if (was == State::Phase::Closing) {  // the goodbye went through, as asked
+                    s.phase = State::Phase::Closed;
+                    return;
+                }
+                s.Fail(events, was == State::Phase::Connected ? "the connection to the relay was lost"
+                                                              : "the relay at " + s.Where() + " did not answer");
                 return;
             }
             case ENET_EVENT_TYPE_NONE: break;
         }
         got = enet_host_check_events(s.host.get(), &event);
     }
+    if (frozen && s.peer) enet_peer_timeout(s.peer, 0, kPeerTimeoutMinimumMs, kPeerTimeoutMaximumMs);
     if (got < 0) s.Fail(events, "the network failed");
 }
 
@@ -174,19 +197,23 @@ bool RelayLink::Send(std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-void RelayLink::Close() {
+void RelayLink::Close(double now) {
     State& s = *state_;
-    if (s.peer && s.phase == State::Phase::Connected) {
-        // Out with what is queued first: a disconnect drops ENet's queues.
-        enet_host_flush(s.host.get());
-        enet_peer_disconnect(s.peer, kGoodbye);
-        enet_host_flush(s.host.get());
-    } else if (s.peer) {
-        enet_peer_reset(s.peer);
-    }
-    s.peer = nullptr;
-    s.phase = State::Phase::Closed;
     s.lookup.reset();
+    if (s.peer && s.phase == State::Phase::Connected) {
+        // The goodbye waits until the relay has acknowledged every message sent before it: a
+        // goodbye read together with the last messages makes ENet drop those messages.
+        enet_peer_disconnect_later(s.peer, kGoodbye);
+        enet_host_flush(s.host.get());
+        s.phase = State::Phase::Closing;
+        s.closingAt = now;
+        return;
+    }
+    if (s.peer && s.phase != State::Phase::Closing) enet_peer_reset(s.peer);
+    if (s.phase != State::Phase::Closing) {
+        s.peer = nullptr;
+        s.phase = State::Phase::Closed;
+    }
 }
 
 bool RelayLink::Connected() const { return state_->phase == State::Phase::Connected; }

@@ -15,6 +15,8 @@ namespace pawpath::netio {
 class RelayLink {
 public:
     static constexpr double kConnectTimeout = 5.0;  // seconds
+    // How long a closed link waits for the relay to confirm its goodbye (while it is polled).
+    static constexpr double kCloseLinger = 2.0;  // seconds
 
     struct Event {
         enum class Kind { Connected, Message, Closed };
@@ -36,9 +38,10 @@ public:
     // Sends one reliable message at once (resent by ENet until acknowledged); false when not
     // connected.
     bool Send(std::span<const std::uint8_t> bytes);
-    // Leaves on purpose: the relay hears a goodbye, not a lost connection. Returns at once; queued
-    // messages still go out on the next polls. No Closed event follows.
-    void Close();
+    // Leaves on purpose: the relay hears a goodbye, not a lost connection. Returns at once; the
+    // messages sent before it reach the relay first, and the goodbye follows on the next polls
+    // (for at most kCloseLinger seconds; destroying the link says it at once). No event follows.
+    void Close(double now);
 
     bool Connected() const;
     bool Opening() const;
