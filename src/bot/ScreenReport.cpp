@@ -43,7 +43,7 @@ json DescribeBoard(GameManagerOffline& board) {
     }
     return {{"level", board._currentLevel},
             {"score", board._lblScore ? board._lblScore->Text() : std::string()},
-            {"canTouch", board._canTouch},
+            {"canTouch", board._canTouch()},
             {"settled", board.PendingClears() == 0},
             {"rows", model.Rows()},
             {"cols", model.Cols()},
@@ -57,7 +57,7 @@ std::string ScreenReport::Describe() {
     json state = {{"scene", SceneManager::ActiveSceneName()},
                   {"savedLevel", CommonDefine::CurrentLevel()},
                   {"play", ButtonPoint(GameObject::Find("BtnSinglePlay"))},
-                  {"tapToStart", board ? ButtonPoint(board->_tapToStart.Get()) : json(nullptr)},
+                  {"tapToStart", board ? ButtonPoint(board->_tapToStart().Get()) : json(nullptr)},
                   {"board", board ? DescribeBoard(*board) : json(nullptr)}};
     return state.dump();
 }

@@ -6,6 +6,7 @@
 #include "screens/HintButton.h"
 #include "screens/OverlayWidgets.h"
 #include "screens/RaiseUpYForiPhoneX.h"
+#include "screens/UiDepth.h"
 
 namespace pawpath {
 namespace {
@@ -80,7 +81,7 @@ void BuildTopRow(GameObject& uiRoot, OverlayWidgets& ui, GameManagerOffline& boa
     bar.size = kTimeBar;
     bar.fillInset = kTimeBarFill;
     bar.SetAnchor(AnchorH::Center, AnchorV::Bottom, {0, -(kTimeBar.y / 2 + 2)});
-    bar.depth = kHudDepth;
+    bar.depth = UiDepth::kHud;
     board._processManager = &bar;
 }
 
@@ -96,7 +97,7 @@ void BuildBottomRow(GameObject& uiRoot, OverlayWidgets& ui, GameManagerOffline& 
     shuffle.onClick.Set(&board, &GameManagerOffline::ShuffleTouched);
     shuffle.GetTransform().SetLocalScale({scale, scale, 1});
 
-    HintButtonParts hint = BuildHintButton(row, kHudDepth + 50);
+    HintButtonParts hint = BuildHintButton(row, UiDepth::kHud + 50);
     hint.button.SetAnchor(AnchorH::Right, AnchorV::Center, {-inset, 0});
     hint.button.GetTransform().SetLocalScale({kHintButtonScale * scale, kHintButtonScale * scale, 1});
     hint.button.onClick.Set(&board, &GameManagerOffline::HintTouched);
@@ -106,7 +107,7 @@ void BuildBottomRow(GameObject& uiRoot, OverlayWidgets& ui, GameManagerOffline& 
 
 void BuildGameOfflineHud(GameObject& uiRoot, GameManagerOffline& board) {
     Engine::Batch wholeTree(Engine::Current());
-    OverlayWidgets ui(kHudDepth);
+    OverlayWidgets ui(UiDepth::kHud);
     BuildTopRow(uiRoot, ui, board);
     BuildBottomRow(uiRoot, ui, board);
 }

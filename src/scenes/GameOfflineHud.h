@@ -11,8 +11,6 @@
 
 namespace pawpath {
 
-inline constexpr int kHudDepth = 10;  // over the world, under every popup
-
 void BuildGameOfflineHud(GameObject& uiRoot, GameManagerOffline& board);
 
 }  // namespace pawpath

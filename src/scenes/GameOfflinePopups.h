@@ -3,13 +3,13 @@
 //
 //   "TapToStart"     the whole screen is the button; it holds the first boards of a run
 //   "ContinuePopup"  the one continue of an attempt for a rewarded video: accept, decline
+//
+// Each registers itself with the board under its key (GameManagerOffline::Popup); its depth is
+// its row of screens/UiDepth.h.
 #include "board/GameManagerOffline.h"
 #include "platform/engine/GameObject.h"
 
 namespace pawpath {
-
-inline constexpr int kTapToStartDepth = 900;      // over the HUD, so nothing else takes the tap
-inline constexpr int kContinuePopupDepth = 950;   // under the ending overlay and the pause popup
 
 GameObject& BuildTapToStart(GameObject& uiRoot, GameManagerOffline& board);
 GameObject& BuildContinuePopup(GameObject& uiRoot, GameManagerOffline& board);

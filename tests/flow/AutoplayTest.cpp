@@ -43,7 +43,7 @@ TEST_F(AutoplayTest, PlaysAtAHumanPaceAnswersEveryPopupAndReportsEachLevelEnd) {
     StartGame(1, 0, 0, /*tapOverlay=*/false);
     StartBot(1);
     Play(1.0f);
-    EXPECT_FALSE(Shown(Board()._tapToStart.Get())) << "the bot taps the overlay away";
+    EXPECT_FALSE(Shown(Board()._tapToStart().Get())) << "the bot taps the overlay away";
     EXPECT_GE(touches, 3);
     EXPECT_LE(touches, 4) << "three touches a second";
 
@@ -52,7 +52,7 @@ TEST_F(AutoplayTest, PlaysAtAHumanPaceAnswersEveryPopupAndReportsEachLevelEnd) {
     Play(0.5f);
     EXPECT_EQ(FindObjectOfType<PauseManager>(), nullptr) << "resumed";
 
-    Board()._timeCount = 0;  // out of time: the bot declines the offer, then retries
+    Board().SetTimeLeft(0);  // out of time: the bot declines the offer, then retries
     Play(1.5f);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_THAT(lines[0], MatchesRegex("level 1 over, score [0-9]+"));

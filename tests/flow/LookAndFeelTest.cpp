@@ -102,9 +102,9 @@ TEST_P(LookAndFeel, TitleAndItsPopups) {
 
 TEST_P(LookAndFeel, BoardFromTheFirstTapToTheLargestLevel) {
     StartGame(1, 0, 0, false);
-    ASSERT_TRUE(Shown(Board()._tapToStart.Get()));
+    ASSERT_TRUE(Shown(Board()._tapToStart().Get()));
     Capture("board-tap-to-start");
-    TapButton(Board()._tapToStart.Get());
+    TapButton(Board()._tapToStart().Get());
     Frames(1);
 
     // A pair at the two ends of the top row, joined through the border above the board.
@@ -186,9 +186,9 @@ TEST_P(LookAndFeel, GameOverAndPause) {
     Frames(2);
 
     TapTile(0, 0);
-    Board()._timeCount = 0;
+    Board().SetTimeLeft(0);
     Frames(1);
-    TapButton(Board()._continuePopup.Get(), "Panel/Decline");
+    TapButton(Board()._continuePopup().Get(), "Panel/Decline");
     Seconds(0.5f);
     Capture("ending-game-over");
     // Home and Rate sit on the panel, each with its caption.

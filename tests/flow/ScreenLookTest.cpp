@@ -17,7 +17,7 @@ protected:
     std::unique_ptr<sdl::test::Picture> Capture(const std::string& name) { return CaptureFrame(PAWPATH_FLOW_LOOK_DIR, name); }
     void RunOut() {
         TapTile(0, 0);
-        Board()._timeCount = 0;
+        Board().SetTimeLeft(0);
         Frames(1);
     }
 };
@@ -49,7 +49,7 @@ TEST_F(ScreenLook, EveryStateOfTheBoardScreenIsDrawnAndEachPopupDimsTheBoard) {
         {"ending-game-over",
          [this] {
              RunOut();
-             TapButton(Board()._continuePopup.Get(), "Panel/Decline");
+             TapButton(Board()._continuePopup().Get(), "Panel/Decline");
              Seconds(0.5f);
          }},
     };

@@ -27,18 +27,18 @@ protected:
         StartGame(1, 500);
         SetContent({"1 2 3 4", "5 6 7 8"});
         TapTile(0, 0);  // the clock starts
-        Board()._timeCount = 0.05f;
+        Board().SetTimeLeft(0.05f);
         Frames(4);
     }
     EndingManagerOffline& Ending() { return *FindObjectOfType<EndingManagerOffline>(); }
     void ExpectGameOver() {
         GameManagerOffline& b = Board();
-        EXPECT_FALSE(Shown(b._continuePopup.Get()));
+        EXPECT_FALSE(Shown(b._continuePopup().Get()));
         EXPECT_TRUE(Shown(Ending()._gameOverContent.Get()));
         EXPECT_EQ(Ending()._gameOverLabel->Text(), "Score: 500\nLevel:1");
         EXPECT_EQ(effects->Sounds(AudiosName::SE_LOSE), 1);
-        EXPECT_FALSE(b._canTouch);
-        EXPECT_FALSE(b.ShouldUpdateTimer);
+        EXPECT_FALSE(b._canTouch());
+        EXPECT_FALSE(b.ShouldUpdateTimer());
         EXPECT_EQ(CommonDefine::CurrentLevel(), 1) << "a game over saves nothing";
         EXPECT_EQ(CommonDefine::CurrentScore(), 500);
         EXPECT_EQ(WaitingForVideo(), 0);
@@ -48,18 +48,18 @@ protected:
 TEST_F(TimeOutTest, TheFirstTimeOutOffersOneContinueAndSixSecondsWithoutAnAnswerEndTheAttempt) {
     RunOutOfTime();
     GameManagerOffline& b = Board();
-    EXPECT_EQ(b._timeGetGameOver, 1);
-    EXPECT_TRUE(Shown(b._continuePopup.Get()));
+    EXPECT_EQ(b._timeGetGameOver(), 1);
+    EXPECT_TRUE(Shown(b._continuePopup().Get()));
     EXPECT_FALSE(Shown(Ending()._gameOverContent.Get()));
-    EXPECT_FALSE(b._canTouch);
-    EXPECT_FALSE(b.ShouldUpdateTimer);
+    EXPECT_FALSE(b._canTouch());
+    EXPECT_FALSE(b.ShouldUpdateTimer());
     EXPECT_EQ(SoundManager::Instance()->musicSource->Volume(), 0.0f);
     int timeLines = 0;
     for (const LogLine& line : log.Lines()) timeLines += line.text.rfind("QV - Time: ", 0) == 0 ? 1 : 0;
     EXPECT_EQ(timeLines, 1);
 
     Seconds(5.9f);
-    EXPECT_TRUE(Shown(b._continuePopup.Get()));
+    EXPECT_TRUE(Shown(b._continuePopup().Get()));
     Seconds(0.2f);
     ExpectGameOver();
     EXPECT_THAT(GameEvents(), ElementsAre("SingleGame_ShowContinue", "SingleGame_GameOver"));
@@ -85,10 +85,10 @@ TEST_P(ContinueAnswer, EndsTheAttemptUnlessTheVideoWasWatched) {
     RunOutOfTime();
     Reachability::Set(a.online ? Connection::LocalAreaNetwork : Connection::None);
     GameManagerOffline& b = Board();
-    TapButton(b._continuePopup.Get(), std::string("Panel/") + a.control);
+    TapButton(b._continuePopup().Get(), std::string("Panel/") + a.control);
     if (a.videoWatched) {
         Seconds(7);  // the video plays on: the six-second routine has been stopped
-        EXPECT_TRUE(Shown(b._continuePopup.Get()));
+        EXPECT_TRUE(Shown(b._continuePopup().Get()));
         EXPECT_FALSE(Shown(Ending()._gameOverContent.Get()));
         EXPECT_EQ(WaitingForVideo(), 1);
         ads->RewardComplete(*a.videoWatched);
@@ -102,18 +102,18 @@ TEST_P(ContinueAnswer, EndsTheAttemptUnlessTheVideoWasWatched) {
         EXPECT_THAT(messageBoxes, IsEmpty());
     }
     if (a.videoWatched.value_or(false)) {
-        EXPECT_FALSE(Shown(b._continuePopup.Get()));
-        EXPECT_FLOAT_EQ(b._timeCount, 32.0f) << "32 s, whatever the level's own time";
-        EXPECT_FLOAT_EQ(b._levelTimeCountDown, float(b._CData.TimeCountdown)) << "the level's time, kept";
-        EXPECT_TRUE(b._canTouch);
-        EXPECT_TRUE(b.ShouldUpdateTimer);
+        EXPECT_FALSE(Shown(b._continuePopup().Get()));
+        EXPECT_FLOAT_EQ(b._timeCount(), 32.0f) << "32 s, whatever the level's own time";
+        EXPECT_FLOAT_EQ(b._levelTimeCountDown(), float(b._CData.TimeCountdown)) << "the level's time, kept";
+        EXPECT_TRUE(b._canTouch());
+        EXPECT_TRUE(b.ShouldUpdateTimer());
         EXPECT_EQ(effects->Sounds(AudiosName::SE_YOURTURN), 1);
         EXPECT_EQ(SoundManager::Instance()->musicSource->Volume(), 0.0f) << "a continued level plays without music";
         Seconds(1);
-        EXPECT_NEAR(b._processManager->value, b._timeCount / b._levelTimeCountDown, 1e-6f);
+        EXPECT_NEAR(b._processManager->value, b._timeCount() / b._levelTimeCountDown(), 1e-6f);
 
         // The second time-out of the attempt is final at once.
-        b._timeCount = 0.05f;
+        b.SetTimeLeft(0.05f);
         Frames(4);
         EXPECT_EQ(GameEvents().back(), "SingleGame_GameOver");
     }
@@ -139,10 +139,10 @@ TEST_F(TimeOutTest, APenaltyThatEmptiesTheClockTimesOutInItsOwnFrame) {
     StartGame(1);
     SetContent({"1 2 3 4", "5 6 7 8"});
     TapTile(0, 0);
-    Board()._timeCount = 1.5f;
+    Board().SetTimeLeft(1.5f);
     TapTile(0, 1);  // different animals: 2 s
-    EXPECT_EQ(Board()._timeGetGameOver, 1);
-    EXPECT_TRUE(Shown(Board()._continuePopup.Get()));
+    EXPECT_EQ(Board()._timeGetGameOver(), 1);
+    EXPECT_TRUE(Shown(Board()._continuePopup().Get()));
 }
 
 }  // namespace
