@@ -242,7 +242,7 @@ std::optional<BattleOpponent::Stop> FriendOpponent::TakeStop() {
 void FriendOpponent::OnYouLeave(bool background) {
     if (link_.Connected() && session_.GetState() != net::FriendSession::State::Ended)
         Send(session_.LeaveMessage(background ? net::LeaveReason::Background : net::LeaveReason::Quit));
-    link_.Close(SteadyNow());
+    link_.Close();
 }
 
 }  // namespace pawpath

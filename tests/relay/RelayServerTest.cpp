@@ -223,7 +223,7 @@ TEST(RelayServer, PairsTwoClientsForwardsTheirMessagesAndRefusesAThird) {
     ASSERT_TRUE(third.WaitFor(net::RoomFull{}));
     EXPECT_TRUE(third.WaitClosed());  // and let go
 
-    guest.link().Close(Now());
+    guest.link().Close();
     ASSERT_TRUE(master.WaitFor(net::PeerLeft{net::LeftReason::Quit}));
     EXPECT_TRUE(master.WaitClosed());
     const auto lines = relay.Lines();
@@ -288,7 +288,7 @@ TEST(RelayServer, TheReasonForLeavingArrivesBeforeTheGoodbye) {
     ASSERT_TRUE(guest.WaitFor(net::Start{3, 4, true, 20000}));
     relay.Pause();
     guest.Send(net::Leave{net::LeaveReason::Background});
-    guest.link().Close(Now());
+    guest.link().Close();
     master.WaitUntil([] { return false; }, 0.2);  // the guest's datagrams reach the relay's socket
     relay.Resume();
     EXPECT_TRUE(master.WaitFor(net::Leave{net::LeaveReason::Background}));

@@ -49,7 +49,7 @@ struct RelayLink::State {
     Phase phase = Phase::Idle;
     HostPort address;
     double openedAt = 0;
-    double closingAt = 0;
+    double closingSince = -1;  // the first poll after Close()
     double lastPoll = -1;
     std::shared_ptr<Lookup> lookup;
 
@@ -64,6 +64,24 @@ struct RelayLink::State {
         e.kind = Event::Kind::Closed;
         e.reason = std::move(reason);
         events.push_back(std::move(e));
+    }
+
+    // After Close(): services the goodbye without waiting, dropping what still arrives, until the
+    // relay has acknowledged it or kClosingTimeout has passed.
+    void Drain(double now) {
+        if (closingSince < 0) closingSince = now;
+        ENetEvent event;
+        int got = enet_host_service(host.get(), &event, 0);
+        while (got > 0 && peer) {
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT) peer = nullptr;  // ENet has reset it
+            got = enet_host_check_events(host.get(), &event);
+        }
+        if (peer && (got < 0 || now - closingSince > kClosingTimeout)) {
+            enet_peer_reset(peer);
+            peer = nullptr;
+        }
+        if (!peer) phase = Phase::Closed;
     }
 
     bool Connect(enet_uint32 hostAddress) {
@@ -90,11 +108,13 @@ struct RelayLink::State {
 RelayLink::RelayLink() : state_(std::make_unique<State>()) {}
 
 RelayLink::~RelayLink() {
-    const State::Phase phase = state_->phase;
-    if (state_->peer && (phase == State::Phase::Connected || phase == State::Phase::Closing)) {
-        enet_host_flush(state_->host.get());
-        enet_peer_disconnect_now(state_->peer, kGoodbye);
-    }
+    State& s = *state_;
+    if (!s.peer || (s.phase != State::Phase::Connected && s.phase != State::Phase::Closing)) return;
+    // No waiting here: the main loop never waits on the network. A last message read by the relay
+    // together with this disconnect is dropped by ENet, but the one a game sends as it goes is a
+    // Leave that says it quit, and a goodbye tells the relay just that.
+    enet_host_flush(s.host.get());
+    enet_peer_disconnect_now(s.peer, kGoodbye);
 }
 
 bool RelayLink::Open(std::string_view address, double now, std::string* error) {
@@ -136,15 +156,8 @@ void RelayLink::Poll(double now, std::vector<Event>& events) {
     if ((s.phase == State::Phase::Resolving || s.phase == State::Phase::Connecting) &&
         now - s.openedAt > kConnectTimeout)
         return s.Fail(events, "the relay at " + s.Where() + " did not answer");
-    if (s.phase == State::Phase::Closing && now - s.closingAt > kCloseLinger) {
-        // The relay never confirmed the goodbye: it is gone, or it has let this side go already.
-        enet_peer_reset(s.peer);
-        s.peer = nullptr;
-        s.phase = State::Phase::Closed;
-    }
-    if (s.phase != State::Phase::Connecting && s.phase != State::Phase::Connected &&
-        s.phase != State::Phase::Closing)
-        return;
+    if (s.phase == State::Phase::Closing) return s.Drain(now);
+    if (s.phase != State::Phase::Connecting && s.phase != State::Phase::Connected) return;
 
     // ENet judges the peer's silence before it reads the socket. After a freeze of this game (a
     // long frame, a debugger, the system holding the app) the relay's answers are waiting there
@@ -171,14 +184,10 @@ void RelayLink::Poll(double now, std::vector<Event>& events) {
                 break;
             }
             case ENET_EVENT_TYPE_DISCONNECT: {
-                const State::Phase was = s.phase;
+                const bool wasConnected = s.phase == State::Phase::Connected;
                 s.peer = nullptr;  // ENet has reset it
-                if (was == State::Phase::Closing) {  // the goodbye went through, as asked
-                    s.phase = State::Phase::Closed;
-                    return;
-                }
-                s.Fail(events, was == State::Phase::Connected ? "the connection to the relay was lost"
-                                                              : "the relay at " + s.Where() + " did not answer");
+                s.Fail(events, wasConnected ? "the connection to the relay was lost"
+                                            : "the relay at " + s.Where() + " did not answer");
                 return;
             }
             case ENET_EVENT_TYPE_NONE: break;
@@ -197,23 +206,21 @@ bool RelayLink::Send(std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-void RelayLink::Close(double now) {
+void RelayLink::Close() {
     State& s = *state_;
-    s.lookup.reset();
     if (s.peer && s.phase == State::Phase::Connected) {
-        // The goodbye waits until the relay has acknowledged every message sent before it: a
-        // goodbye read together with the last messages makes ENet drop those messages.
+        // The disconnect goes once the relay has acknowledged what is queued: sent together, ENet
+        // would drop the last messages on the relay's side. Later polls see it through.
         enet_peer_disconnect_later(s.peer, kGoodbye);
         enet_host_flush(s.host.get());
         s.phase = State::Phase::Closing;
-        s.closingAt = now;
-        return;
-    }
-    if (s.peer && s.phase != State::Phase::Closing) enet_peer_reset(s.peer);
-    if (s.phase != State::Phase::Closing) {
+        s.closingSince = -1;
+    } else {
+        if (s.peer) enet_peer_reset(s.peer);
         s.peer = nullptr;
         s.phase = State::Phase::Closed;
     }
+    s.lookup.reset();
 }
 
 bool RelayLink::Connected() const { return state_->phase == State::Phase::Connected; }

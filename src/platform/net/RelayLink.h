@@ -15,8 +15,7 @@ namespace pawpath::netio {
 class RelayLink {
 public:
     static constexpr double kConnectTimeout = 5.0;  // seconds
-    // How long a closed link waits for the relay to confirm its goodbye (while it is polled).
-    static constexpr double kCloseLinger = 2.0;  // seconds
+    static constexpr double kClosingTimeout = 2.0;  // seconds for the relay to take a goodbye
 
     struct Event {
         enum class Kind { Connected, Message, Closed };
@@ -26,7 +25,8 @@ public:
     };
 
     RelayLink();
-    ~RelayLink();  // says goodbye at once if still connected, without waiting for an answer
+    // Says goodbye at once if still connected or closing, without waiting for an answer.
+    ~RelayLink();
     RelayLink(const RelayLink&) = delete;
     RelayLink& operator=(const RelayLink&) = delete;
 
@@ -38,10 +38,9 @@ public:
     // Sends one reliable message at once (resent by ENet until acknowledged); false when not
     // connected.
     bool Send(std::span<const std::uint8_t> bytes);
-    // Leaves on purpose: the relay hears a goodbye, not a lost connection. Returns at once; the
-    // messages sent before it reach the relay first, and the goodbye follows on the next polls
-    // (for at most kCloseLinger seconds; destroying the link says it at once). No event follows.
-    void Close(double now);
+    // Leaves on purpose: the relay hears a goodbye, not a lost connection. Returns at once; queued
+    // messages still go out, and the goodbye after them, on the next polls. No event follows.
+    void Close();
 
     bool Connected() const;
     bool Opening() const;

@@ -24,7 +24,7 @@ void RelayLink::Poll(double /*now*/, std::vector<Event>& /*events*/) {}
 
 bool RelayLink::Send(std::span<const std::uint8_t> /*bytes*/) { return false; }
 
-void RelayLink::Close(double) {}
+void RelayLink::Close() {}
 
 bool RelayLink::Connected() const { return false; }
 
