@@ -6,11 +6,13 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/UIRoot.h"
 #include "screens/OverlayWidgets.h"
+#include "screens/TapToStartLayout.h"
 
 namespace pawpath {
 namespace {
 
 constexpr Vec2 kPanelAt{0, 40};  // as the ending overlay's panel, so the two read alike
+constexpr Vec2 kTapToStartWords{528, 103};  // the picture's size at half its pixels
 
 }  // namespace
 
@@ -28,6 +30,12 @@ GameObject& BuildTapToStart(GameObject& uiRoot, GameManagerOffline& board) {
     OverlayWidgets ui(kTapToStartDepth + 1);
     ui.Picture(area.GetGameObject(), "Picture", "UI/TapToStart",
                {UICanvas::kDesignWidth * grow, UICanvas::kDesignHeight * grow}, {});
+    // The words stand below the board, wherever its last row ends (see TapToStartLayout).
+    UISprite& words = ui.Picture(area.GetGameObject(), "Words", "UI/TapToStart_Label", kTapToStartWords, {});
+    auto& layout = area.GetGameObject().AddComponent<TapToStartLayout>();
+    layout.board = &board;
+    layout.label = &words;
+    if (GameObject* row = uiRoot.FindChild("BottomRow")) layout.bottomRow = row->GetComponent<Widget>();
     area.GetGameObject().SetActive(false);  // the level start decides
     return area.GetGameObject();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The board screen's own overlays, wired to the board controller and hidden until it shows them:
 //
-//   "TapToStart"     the whole screen is the button; it holds the first boards of a run
+//   "TapToStart"     the whole screen is the button; it holds the first boards of a run; its
+//                    words stand below the board
 //   "ContinuePopup"  the one continue of an attempt for a rewarded video: accept, decline
 #include "board/GameManagerOffline.h"
 #include "platform/engine/GameObject.h"

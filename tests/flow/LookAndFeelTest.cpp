@@ -68,6 +68,21 @@ protected:
         }
         return best;
     }
+    // The lowest screen row of the board's tile faces.
+    float TilesBottom() {
+        float bottom = -1e9f;
+        for (AnimalTileOffline* tile : Board().RemainingTiles()) {
+            const Bounds face = tile->_TileSprite->GetBounds();
+            bottom = std::max(bottom, Camera::Main()->WorldToScreenPoint(face.Min(), screenWidth, screenHeight).y);
+        }
+        return bottom;
+    }
+    // The tap-to-start words lie below every tile, inside the screen.
+    void ExpectTapToStartWordsBelowTheBoard() {
+        const sdl::RectF words = ScreenRect("TapToStart/Words");
+        EXPECT_GT(words.y, TilesBottom());
+        EXPECT_LE(words.y + words.h, float(screenHeight));
+    }
     void OpenTitle() {
         SceneManager::LoadScene(SceneName::TITLE);
         Frames(2);
@@ -104,6 +119,7 @@ TEST_P(LookAndFeel, BoardFromTheFirstTapToTheLargestLevel) {
     StartGame(1, 0, 0, false);
     ASSERT_TRUE(Shown(Board()._tapToStart.Get()));
     Capture("board-tap-to-start");
+    ExpectTapToStartWordsBelowTheBoard();
     TapButton(Board()._tapToStart.Get());
     Frames(1);
 
@@ -142,16 +158,16 @@ TEST_P(LookAndFeel, BoardFromTheFirstTapToTheLargestLevel) {
     const int largest = LargestBoardLevel();
     app->Finish();
     app.reset();
-    StartGame(largest, 123456);
+    StartGame(largest, 123456, 0, false);
+    Frames(1);
+    ASSERT_TRUE(Shown(Board()._tapToStart.Get()));
+    Capture("board-largest-tap-to-start");
+    ExpectTapToStartWordsBelowTheBoard();
+    TapButton(Board()._tapToStart.Get());
     Seconds(1);
     Capture("board-largest");
     // The bottom buttons keep clear of the tiles.
-    float tilesBottom = -1e9f;
-    for (AnimalTileOffline* tile : Board().RemainingTiles()) {
-        const Bounds face = tile->_TileSprite->GetBounds();
-        tilesBottom = std::max(tilesBottom, Camera::Main()->WorldToScreenPoint(face.Min(), screenWidth, screenHeight).y);
-    }
-    EXPECT_GT(ScreenRect("BottomRow/BtnShuffle").y, tilesBottom + float(screenHeight) / 100);
+    EXPECT_GT(ScreenRect("BottomRow/BtnShuffle").y, TilesBottom() + float(screenHeight) / 100);
 }
 
 TEST_P(LookAndFeel, LongNumbersStayInTheirBoxes) {
