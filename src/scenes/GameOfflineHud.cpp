@@ -48,8 +48,9 @@ Label& Plate(OverlayWidgets& ui, GameObject& row, const char* name, const char* 
     figure.SetAlignment(sdl::TextAlign::Right);
     figure.size = {half, size.y};
     figure.pivot = {1, 0.5f};
-    // A long figure shrinks instead of running into its caption (five capitals at 22 points).
-    constexpr float kCaptionWidth = 72, kGap = 12;
+    // A long figure shrinks instead of running into its caption (five capitals at 22 points
+    // draw about 78 design pixels wide), with a clear space between the two.
+    constexpr float kCaptionWidth = 80, kGap = 14;
     figure.fitWidth = size.x - 2 * 24 - kCaptionWidth - kGap;
     text.size = {half, size.y};
     text.pivot = {0, 0.5f};
