@@ -13,6 +13,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/sdl/Display.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/UIRoot.h"
 #include "screens/SceneName.h"
 
@@ -90,7 +91,8 @@ protected:
 };
 
 TEST_P(LookAndFeel, TitleAndItsPopups) {
-    StartGame(30, 7000);
+    // A player far into the game: a three-digit level and a six-digit score.
+    StartGame(180, 123456);
     OpenTitle();
     Capture("title-first-frames");
     Seconds(6);  // the slideshow and the cross-promotion strip have moved on
@@ -99,6 +101,8 @@ TEST_P(LookAndFeel, TitleAndItsPopups) {
     TapButton(GameObject::Find("UI Root"), "BtnPlayFromBegin");
     Frames(1);
     ASSERT_TRUE(Shown(GameObject::Find("PopupFromBegin")));
+    EXPECT_EQ(GameObject::Find("PopupFromBegin")->FindChild("Panel")->FindChild("Text")->GetComponent<Label>()->Text(),
+              "Your level 180 and score 123456\nwill be lost.");
     Capture("title-from-level-1");
     TapButton(GameObject::Find("UI Root"), "PopupFromBegin/Panel/BtnFromBeginNo");
     Frames(1);
@@ -113,6 +117,27 @@ TEST_P(LookAndFeel, TitleAndItsPopups) {
     // The caption stands above the field, not on its border.
     const sdl::RectF caption = ScreenRect("NameCaption"), field = ScreenRect("InputName");
     EXPECT_LE(caption.y + caption.h, field.y + 1);
+
+    // The caret at the end of the text blinks: half a blink later the field differs, and only
+    // in a thin upright stripe.
+    name->OnTextEvent({.type = sdl::InputType::Key, .key = sdl::EditKey::End});
+    const auto on = Capture("title-name-caret");
+    Seconds(InputField::kCaretBlinkSeconds);
+    const auto off = Capture("title-name-caret-later");
+    const int changed = Differences(*on, *off, field);
+    EXPECT_GT(changed, 0) << "the caret blinks";
+    EXPECT_LT(changed, int(field.h * field.h / 4)) << "only the caret changes";
+
+    // Typing past the limit stops at it.
+    name->OnTextEvent({.type = sdl::InputType::Key, .key = sdl::EditKey::SelectAll});
+    name->OnTextEvent({.type = sdl::InputType::Text, .text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"});
+    Frames(1);
+    EXPECT_EQ(name->Text(), std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ").substr(0, name->CharacterLimit()));
+    const auto full = Capture("title-name-full");
+    // A full field of wide capitals stays inside it: nothing changes between it and the OK button.
+    const sdl::RectF ok = ScreenRect("BtnNameOK");
+    const sdl::RectF between{field.x + field.w, field.y, ok.x - (field.x + field.w), field.h};
+    EXPECT_EQ(Differences(*off, *full, between), 0);
 }
 
 TEST_P(LookAndFeel, BoardFromTheFirstTapToTheLargestLevel) {
