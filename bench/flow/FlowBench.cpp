@@ -80,8 +80,8 @@ Stage& Ready() {
 void KeepPlaying(benchmark::State& state, Stage& s) {
     GameManagerOffline& board = Board();
     // Untouched, the clock would run out: it is wound back well before.
-    if (board._timeCount < 30) board._timeCount = board._levelTimeCountDown;
-    if (board.BoardModel().TileCount() >= kFewestTiles && board._canTouch) return;
+    if (board._timeCount() < 30) board.SetTimeLeft(board._levelTimeCountDown());
+    if (board.BoardModel().TileCount() >= kFewestTiles && board._canTouch()) return;
     state.PauseTiming();
     DealAgain(s);
     state.ResumeTiming();

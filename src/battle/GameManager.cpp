@@ -117,6 +117,13 @@ void GameManager::Update() {
         BeginBattle();
     }
     if (!_IsGameReady || !match_ || paused_) return;
+    // Frames that run while the app is in the background (a desktop window minimised): the friend
+    // hears of the give-up once the grace is over, not only when the player comes back.
+    if (!IsGameEnd && _lastEnterBgDateTime && opponent_ && opponent_->RealTime() &&
+        Clock::Now() - *_lastEnterBgDateTime > kBackgroundGraceSeconds) {
+        _lastEnterBgDateTime.reset();
+        GiveUp();
+    }
     if (!IsGameEnd) {
         if (_canTouch) {
             UpdateInput();

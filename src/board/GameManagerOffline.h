@@ -2,7 +2,9 @@
 // The single-player board controller, one per board scene. It keeps the board's value model
 // (board/rules) and the grid of tile objects in step: the rules decide every match, slide,
 // shuffle and hint; the controller mirrors the outcome into the tiles and plays the effects
-// (path lines, score, time penalty, camera shake, sound, vibration).
+// (path lines, score, time penalty, camera shake, sound, vibration). The attempt itself (touches,
+// clock, time left, time-outs and the continue, the score counter, the end) is the value
+// `Attempt` (board/rules/Attempt.h): the controller drives it and shows it.
 //
 // Sources, by concern:
 //   GameManagerOfflineLayout.cpp   InitMap, TestLevel, ClearGrid, GetTileSprite, the grid
@@ -22,6 +24,7 @@
 #include "board/BoardEffects.h"
 #include "board/EndingScreen.h"
 #include "board/PauseScreen.h"
+#include "board/rules/Attempt.h"
 #include "board/rules/Board.h"
 #include "board/rules/BoardGeometry.h"
 #include "board/rules/Gravity.h"
@@ -44,7 +47,7 @@ public:
     using TileGrid = std::vector<std::vector<Ref<AnimalTileOffline>>>;
 
     static constexpr float kClearDelay = 0.15f;  // match to removal, and the life of a path line
-    static constexpr float kMismatchPenalty = 1.0f;  // seconds off the clock
+    static constexpr float kMismatchPenalty = Attempt::kMismatchPenalty;  // seconds off the clock
     static constexpr float kShakeSeconds = 0.1f;
     static constexpr float kShakeStrength = 0.03f;
     static constexpr int kShakeVibrato = 30;
@@ -54,8 +57,8 @@ public:
     GameManagerOffline(const GameManagerOffline&) = default;
 
     static constexpr float kContinueOfferSeconds = 6.0f;  // the continue offer waits this long
-    static constexpr float kContinueSeconds = 32.0f;      // time left after a watched video
-    static constexpr float kScoreStepSeconds = 0.01f;     // the score counter's pace
+    static constexpr float kContinueSeconds = Attempt::kContinueSeconds;    // time left after a watched video
+    static constexpr float kScoreStepSeconds = Attempt::kScoreStepSeconds;  // the score counter's pace
     static constexpr float kReductionPerLevel = 1.3f;     // seconds less per level past the table
     static constexpr float kMaxReduction = 60.0f;
     static constexpr int kOverlayStarts = 2;              // board starts of a run that wait for a tap
@@ -63,7 +66,9 @@ public:
     static constexpr std::string_view kBoardScene = "GameOffline";
 
     // --- Level play: the scene sets the references ---
-    bool _canTouch = false;           // board touches are handled
+    // The attempt's state (touches, clock, time, time-outs, score) is the Attempt value below;
+    // these read it under the names the scene, the bots and the tests use.
+    bool _canTouch() const { return attempt_.TakesTouches(); }  // board touches are handled
     Ref<Slider> _processManager;      // the time bar: time left / level time
     Ref<Label> _lblScore;
     Ref<Label> _lblCurrentLevel;      // "{0:00}"
@@ -72,16 +77,20 @@ public:
     Ref<GameObject> _tapToStart;
     Ref<GameObject> _continuePopup;
     LineData _CData;                  // the table row being played
-    bool ShouldUpdateTimer = false;   // the clock runs
-    float _timeCount = 0;             // seconds left
-    float _levelTimeCountDown = 0;    // the level's full time, fixed at the start
-    int _timeGetGameOver = 0;         // time-outs in this attempt; the second is final
+    bool ShouldUpdateTimer() const { return attempt_.ClockRuns(); }
+    float _timeCount() const { return attempt_.SecondsLeft(); }              // the countdown
+    float _levelTimeCountDown() const { return attempt_.LevelSeconds(); }    // fixed at the start
+    int _timeGetGameOver() const { return attempt_.TimeOuts(); }             // the second is final
     int _currentLevel = 0;            // chooses the slide after each match
-    int _currentScore = 0;            // displayed, counts up towards _desiredScore
-    int _stepScore = 0;
-    float _stepTime = 0;
-    int _desiredScore = 0;            // the real score of the run
-    float _TimeCount = 0;             // clock time used since the overlay tap, for the log
+    int _currentScore() const { return attempt_.ShownScore(); }   // counts up towards _desiredScore
+    int _stepScore() const { return attempt_.ScoreStep(); }
+    float _stepTime() const { return attempt_.SinceScoreStep(); }
+    int _desiredScore() const { return attempt_.Score(); }        // the real score of the run
+    // Not the countdown: the clock time used since the overlay tap, only for log lines.
+    float _TimeCount() const { return attempt_.SecondsPlayed(); }
+    const Attempt& CurrentAttempt() const { return attempt_; }
+    // For tests, bots and tools: the countdown as if this much time were left.
+    void SetTimeLeft(float seconds) { attempt_.SetSecondsLeft(seconds); }
 
     // --- Board: set by the scene, or by the layout ---
     GridData Dt;
@@ -231,12 +240,13 @@ private:
     // "Sorry" / "Video unavaible!" online, "Error" / "Please check your internet connections" offline.
     static void ShowVideoUnavailable();
     Routine TimeOutContinue();
-    void StopClockAndTouches();
+    // The mismatch penalty and its camera shake, for each of the two steps that see a failed pair.
+    void PenaliseMismatch();
 
     Board board_;
     BoardGeometry geometry_;
     int autoShuffles_ = 0;
-    bool attemptOver_ = false;  // cleared, or over for good: nothing more ends or resumes it
+    Attempt attempt_;
     std::vector<PendingClear> pendingClears_;
     std::uint64_t nextClearId_ = 1;
 };

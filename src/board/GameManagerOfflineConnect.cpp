@@ -41,8 +41,7 @@ bool GameManagerOffline::checkConnect(AnimalTileOffline& tile1, AnimalTileOfflin
         Unhighlight(tile1);
         Unhighlight(tile2);
         Log::Info("Different type");
-        _timeCount -= kMismatchPenalty;
-        ShakeCamera();
+        PenaliseMismatch();  // and the selection takes its own for the failed pair
         effects->Vibrate(EVibrationType::VibrateSuperLight_Peek);
         if (shouldClear) effects->PlaySound(AudiosName::SE_OO);
         return false;

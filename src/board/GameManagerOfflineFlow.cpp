@@ -20,46 +20,37 @@ std::string Seconds(float seconds) { return ShortestFixed(seconds); }
 
 }  // namespace
 
-void GameManagerOffline::StopClockAndTouches() {
-    _canTouch = false;
-    ShouldUpdateTimer = false;
-}
-
 void GameManagerOffline::GameClear() {
     // Two pairs matched within the removal delay both end in a stuck check that finds the board
     // empty: only the first clears the level.
-    if (attemptOver_) return;
-    attemptOver_ = true;
+    if (!attempt_.Clear()) return;
     SoundManager::Instance()->PauseMusic();
-    StopClockAndTouches();
     // The last removal may finish while the continue offer is up: the board is clear all the same.
     if (_continueCoroutine) StopCoroutine(_continueCoroutine);
     _continueCoroutine = {};
     if (_continuePopup) _continuePopup->SetActive(false);
 
     // The whole score, even while the counter counts, in the same write as the level.
-    CommonDefine::SetLevelAndScore(SaturatingAdd(CommonDefine::CurrentLevel(), 1), _desiredScore);
+    CommonDefine::SetLevelAndScore(SaturatingAdd(CommonDefine::CurrentLevel(), 1), attempt_.Score());
     Log::Info("Game Clear");
-    Log::Info("QV - Time: " + Seconds(_TimeCount));
+    Log::Info("QV - Time: " + Seconds(attempt_.SecondsPlayed()));
     effects->LogEvent("SingleGame_Clear");
     effects->PlaySound(AudiosName::SE_CLEAR);
     if (_endingManager) _endingManager->ShowClearContent();
 }
 
 void GameManagerOffline::GameOver() {
-    if (attemptOver_) return;
-    Log::Info("QV - Time: " + Seconds(_TimeCount));
+    const Attempt::TimeOut outcome = attempt_.TimedOut();
+    if (outcome == Attempt::TimeOut::Ignored) return;
+    Log::Info("QV - Time: " + Seconds(attempt_.SecondsPlayed()));
     // Silent until the next scene starts its music: a continued level plays on without it.
     SoundManager::Instance()->SetMusicVolume(0);
-    ++_timeGetGameOver;
-    StopClockAndTouches();
-    if (_timeGetGameOver > 1) {
-        // Final; nothing is saved, so the next attempt starts from the last clear.
-        attemptOver_ = true;
+    if (outcome == Attempt::TimeOut::Final) {
+        // Nothing is saved, so the next attempt starts from the last clear.
         if (_continuePopup) _continuePopup->SetActive(false);
         effects->LogEvent("SingleGame_GameOver");
         effects->PlaySound(AudiosName::SE_LOSE);
-        if (_endingManager) _endingManager->ShowGameOverContent(_desiredScore, _currentLevel);
+        if (_endingManager) _endingManager->ShowGameOverContent(attempt_.Score(), _currentLevel);
         return;
     }
     effects->LogEvent("SingleGame_ShowContinue");
@@ -75,7 +66,7 @@ Routine GameManagerOffline::TimeOutContinue() {
 
 void GameManagerOffline::AcceptContinueTouched() {
     // A second touch while the video plays must not ask for a second one.
-    if (attemptOver_ || AdsvertMachine::OnRewardvideoCallback.Contains(this, &GameManagerOffline::OnReward)) return;
+    if (attempt_.Over() || AdsvertMachine::OnRewardvideoCallback.Contains(this, &GameManagerOffline::OnReward)) return;
     effects->LogEvent("SingleGame_AcceptContinue");
     if (_continueCoroutine) StopCoroutine(_continueCoroutine);
     _continueCoroutine = {};
@@ -92,7 +83,7 @@ void GameManagerOffline::AcceptContinueTouched() {
 
 void GameManagerOffline::OnReward(bool isComplete) {
     AdsvertMachine::OnRewardvideoCallback.Remove(this, &GameManagerOffline::OnReward);
-    if (attemptOver_) return;  // declined, or cleared, while the video played
+    if (attempt_.Over()) return;  // declined, or cleared, while the video played
     if (!isComplete) {
         GameOver();
         return;
@@ -100,13 +91,11 @@ void GameManagerOffline::OnReward(bool isComplete) {
     effects->LogEvent("SingleGame_ContinueReward30s");
     effects->PlaySound(AudiosName::SE_YOURTURN);
     if (_continuePopup) _continuePopup->SetActive(false);
-    _timeCount = kContinueSeconds;  // the level's own time stays, so the bar shows 32 / level time
-    _canTouch = true;
-    ShouldUpdateTimer = true;
+    attempt_.Continue();  // the level's own time stays, so the bar shows 32 / level time
 }
 
 void GameManagerOffline::DecineContinueTouched() {
-    if (attemptOver_) return;
+    if (attempt_.Over()) return;
     effects->LogEvent("SingleGame_DecineContinue");
     if (_continueCoroutine) StopCoroutine(_continueCoroutine);
     _continueCoroutine = {};
@@ -116,28 +105,26 @@ void GameManagerOffline::DecineContinueTouched() {
 void GameManagerOffline::TapToStartTouched() {
     effects->PlaySound(AudiosName::SE_BUTTON);
     if (_tapToStart) _tapToStart->SetActive(false);
-    _canTouch = true;
-    _TimeCount = 0;  // the clock itself waits for the first selection
+    attempt_.TapToStart();  // the clock itself waits for the first selection
 }
 
 void GameManagerOffline::PauseTouched() {
     effects->PlaySound(AudiosName::SE_BUTTON);
     SoundManager::Instance()->PauseMusic();
     if (_pauseManager) _pauseManager->Show();
-    StopClockAndTouches();
+    attempt_.Freeze();
 }
 
 void GameManagerOffline::OnApplicationPause(bool isPause) {
-    if (!isPause || !ShouldUpdateTimer) return;
+    if (!isPause || !attempt_.ClockRuns()) return;
     if (_pauseManager) _pauseManager->Show();
     SoundManager::Instance()->PauseMusic();
-    StopClockAndTouches();
+    attempt_.Freeze();
 }
 
 // Whatever the pause interrupted: a level whose first tile was not selected yet starts its clock.
 void GameManagerOffline::Resume() {
-    ShouldUpdateTimer = true;
-    _canTouch = true;
+    attempt_.Resume();
     SoundManager::Instance()->ResumeMusic();
 }
 

@@ -6,6 +6,7 @@
 #include "board/rules/Deal.h"
 #include "platform/engine/Tweens.h"
 #include "platform/services/Log.h"
+#include "platform/services/Random.h"
 
 namespace pawpath {
 

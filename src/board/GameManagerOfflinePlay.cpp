@@ -1,15 +1,13 @@
 // The level start and the frame step: the selection, then the countdown, then the score counter.
+// The attempt's rules (clock, penalties, score counter) are Attempt's; this drives and shows them.
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
-#include <limits>
 #include <string>
 
 #include "ads/AdsvertMachine.h"
 #include "board/GameManagerOffline.h"
 #include "core/AudiosName.h"
 #include "core/CommonDefine.h"
-#include "core/Saturating.h"
 #include "core/SoundManager.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/Time.h"
@@ -46,17 +44,15 @@ void GameManagerOffline::Start() {
         }
     }
 
-    _desiredScore = _currentScore = CommonDefine::CurrentScore();
-    UpdateScoreLabel();
-    _timeGetGameOver = 0;
     // A table whose last Level is below its row count would make the reduction negative: no bonus.
-    _timeCount = _levelTimeCountDown =
-        static_cast<float>(_CData.TimeCountdown) - std::clamp(reduction, 0.0f, kMaxReduction);
-    if (_processManager) _processManager->value = _levelTimeCountDown > 0 ? 1.0f : 0.0f;
+    const float levelSeconds = static_cast<float>(_CData.TimeCountdown) - std::clamp(reduction, 0.0f, kMaxReduction);
+    // Touches wait for the tap until the overlay's decision below; the clock for the first selection.
+    attempt_ = Attempt(levelSeconds, CommonDefine::CurrentScore(), /*waitForTap=*/true);
+    UpdateScoreLabel();
+    if (_processManager) _processManager->value = levelSeconds > 0 ? 1.0f : 0.0f;
     if (_lblCurrentLevel) _lblCurrentLevel->SetText(TwoDigits(_currentLevel));
 
     InitMap();
-    ShouldUpdateTimer = false;  // the first selection starts the clock
     Log::Info(_CData.ToString1());
     SoundManager::Instance()->PlayMusic(AudiosName::BGM_01);
 
@@ -65,12 +61,12 @@ void GameManagerOffline::Start() {
     ++ads.TimePlay;
     const bool waitForTap = ads.TimePlay <= kOverlayStarts;
     if (_tapToStart) _tapToStart->SetActive(waitForTap);
-    _canTouch = !waitForTap;
+    attempt_.Restore({.touches = !waitForTap, .clock = false});
 }
 
 void GameManagerOffline::Update() {
-    if (_canTouch) UpdateInput();
-    if (ShouldUpdateTimer) UpdateTimer();
+    if (attempt_.TakesTouches()) UpdateInput();
+    if (attempt_.ClockRuns()) UpdateTimer();
     UpdateScore();
 }
 
@@ -83,15 +79,13 @@ void GameManagerOffline::UpdateInput() {
 
     tile->SetHightLight(!tile->IsHightLight);
     if (tile->IsHightLight) {
-        // The first selection of a level starts the clock.
-        if (!ShouldUpdateTimer) ShouldUpdateTimer = true;
+        attempt_.Selected();  // the first selection of a level starts the clock
         effects->Vibrate(EVibrationType::VibrateSuperLight_Peek);
         effects->PlaySound(AudiosName::SE_SELECT);
         if (!_lastTileSelected) {
             _lastTileSelected = tile;
         } else if (!checkConnect(*_lastTileSelected, *tile, true)) {
-            _timeCount -= kMismatchPenalty;
-            ShakeCamera();
+            PenaliseMismatch();  // every failed pair; the connection test adds its own for different animals
         }
     } else if (_lastTileSelected) {
         effects->PlaySound(AudiosName::SE_DESELECT);
@@ -101,38 +95,26 @@ void GameManagerOffline::UpdateInput() {
 
 void GameManagerOffline::UpdateTimer() {
     const float dt = Time::DeltaTime();
-    _timeCount -= dt;
-    if (_processManager) _processManager->value = _timeCount / _levelTimeCountDown;
-    if (_timeCount <= 0) GameOver();
-    _TimeCount += dt;
+    const bool timeUp = attempt_.CountDown(dt);
+    if (_processManager) _processManager->value = attempt_.TimeBar();
+    if (timeUp) GameOver();
+    attempt_.CountPlayed(dt);  // the frame of a time-out counts too, after its log line
 }
 
-void GameManagerOffline::AddScore(int value) {
-    _desiredScore = SaturatingAdd(_desiredScore, value);
-    _stepTime = 0;
-    // In 64 bits: a stored score far below the new one must not overflow the difference.
-    const std::int64_t gap = std::int64_t{_desiredScore} - std::int64_t{_currentScore};
-    _stepScore = static_cast<int>(std::clamp<std::int64_t>(gap / 19, 1, std::numeric_limits<int>::max()));
+void GameManagerOffline::PenaliseMismatch() {
+    attempt_.Penalise();
+    ShakeCamera();
 }
+
+void GameManagerOffline::AddScore(int value) { attempt_.AddScore(value); }
 
 // One counting step per frame at most, so any gain counts up in about twenty frames.
 void GameManagerOffline::UpdateScore() {
-    if (_currentScore < _desiredScore) {
-        _stepTime += Time::DeltaTime();
-        if (_stepTime >= kScoreStepSeconds) {
-            _stepTime = 0;
-            _currentScore = static_cast<int>(
-                std::min(std::int64_t{_currentScore} + std::int64_t{_stepScore}, std::int64_t{_desiredScore}));
-            UpdateScoreLabel();
-        }
-        return;
-    }
-    _currentScore = _desiredScore;
-    UpdateScoreLabel();
+    if (attempt_.CountScore(Time::DeltaTime())) UpdateScoreLabel();
 }
 
 void GameManagerOffline::UpdateScoreLabel() {
-    if (_lblScore) _lblScore->SetText(std::to_string(_currentScore));
+    if (_lblScore) _lblScore->SetText(std::to_string(attempt_.ShownScore()));
 }
 
 }  // namespace pawpath

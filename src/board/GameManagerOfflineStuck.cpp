@@ -3,6 +3,8 @@
 #include "board/rules/Shuffle.h"
 #include "core/AudiosName.h"
 #include "core/CommonDefine.h"
+#include "platform/services/Log.h"
+#include "platform/services/Random.h"
 
 namespace pawpath {
 
@@ -13,9 +15,10 @@ void GameManagerOffline::CheckStuckThenShuffle(bool shouldCheckClear) {
     }
     FailedTests failed;
     // Bounded: a board whose tiles do not form complete pairs, or that no number of passes
-    // makes playable, gets an error line from the rules and is left as it is.
+    // makes playable, is left as it is, and the rules' reason goes to the error log.
     const StuckCheck check = pawpath::CheckStuckThenShuffle(board_, Random::Shared(),
                                                             FailedTestsToCollect(failed));
+    if (!check.diagnostic.empty()) Log::Error(check.diagnostic);
     autoShuffles_ += check.shufflePasses;
     for (int pass = 0; pass < check.shufflePasses; ++pass) {
         effects->PlaySound(AudiosName::SE_SHUFFLE);

@@ -8,6 +8,7 @@
 #include "core/CommonDefine.h"
 #include "core/NativeShare.h"
 #include "platform/services/Log.h"
+#include "platform/services/Random.h"
 #include "platform/services/Reachability.h"
 
 namespace pawpath {
@@ -37,14 +38,12 @@ void GameManagerOffline::HintTouchedWithEmptyStock() {
     AdsvertMachine& ads = *AdsvertMachine::Instance();
     if (ads.IsRewardVideoAvaiable()) {
         effects->LogEvent("SingleGame_TouchHintVideo_Show");
-        const bool clockWasOn = ShouldUpdateTimer, touchesWereOn = _canTouch;
-        StopClockAndTouches();
+        const Attempt::Frozen before = attempt_.Freeze();
         AdsvertMachine::OnRewardvideoCallback.Add(this, &GameManagerOffline::RewardHint);
         if (ads.ShowRewardVideoAds()) return;
         // No answer will come: the board goes on as it was, and the player is told why.
         AdsvertMachine::OnRewardvideoCallback.Remove(this, &GameManagerOffline::RewardHint);
-        ShouldUpdateTimer = clockWasOn;
-        _canTouch = touchesWereOn;
+        attempt_.Restore(before);
     }
     Log::Info("3");
     effects->LogEvent("SingleGame_TouchHintVideo_Fail");
@@ -55,10 +54,7 @@ void GameManagerOffline::RewardHint(bool isComplete) {
     AdsvertMachine::OnRewardvideoCallback.Remove(this, &GameManagerOffline::RewardHint);
     // The board was frozen for the video: it goes on whatever the answer, unless the last
     // removal cleared the level meanwhile.
-    if (!attemptOver_) {
-        ShouldUpdateTimer = true;
-        _canTouch = true;
-    }
+    if (!attempt_.Over()) attempt_.Resume();
     if (!isComplete) {
         effects->LogEvent("SingleGame_RewardHint_Fail");
         return;
@@ -69,7 +65,7 @@ void GameManagerOffline::RewardHint(bool isComplete) {
     effects->LogEvent("SingleGame_RewardHint_Sucess");
     // Two into the stock; the one shown now is the video's own.
     CommonDefine::SetTotalHints(CommonDefine::GetTotalHints() + 2);
-    if (!attemptOver_) ShowHint();
+    if (!attempt_.Over()) ShowHint();
 }
 
 void GameManagerOffline::ShowVideoUnavailable() {

@@ -102,13 +102,13 @@ void Autoplay::ReportLevelEnd(const GameManagerOffline& board) {
         ++clears_;
         // What the pacing of the level table is measured with: the time used, the time still on
         // the clock, and how often the board got stuck.
-        report_("level " + std::to_string(board._currentLevel) + " cleared in " + OneDecimal(board._TimeCount) +
-                " s, score " + std::to_string(board._desiredScore) + ", " + OneDecimal(board._timeCount) +
+        report_("level " + std::to_string(board._currentLevel) + " cleared in " + OneDecimal(board._TimeCount()) +
+                " s, score " + std::to_string(board._desiredScore()) + ", " + OneDecimal(board._timeCount()) +
                 " s left, " + std::to_string(board.AutoShuffles()) + " shuffles");
         reported_ = true;
     } else if (Shown(ending->_gameOverContent.Get())) {
         ++overs_;
-        report_("level " + std::to_string(board._currentLevel) + " over, score " + std::to_string(board._desiredScore));
+        report_("level " + std::to_string(board._currentLevel) + " over, score " + std::to_string(board._desiredScore()));
         reported_ = true;
     }
 }
@@ -129,7 +129,7 @@ std::optional<sdl::PointF> Autoplay::NextTouch(GameManagerOffline& board) {
 
 std::optional<sdl::PointF> Autoplay::NextTile(GameManagerOffline& board) {
     // A removal slides the board: look again once it has settled.
-    if (!board._canTouch || board.PendingClears() > 0) return std::nullopt;
+    if (!board._canTouch() || board.PendingClears() > 0) return std::nullopt;
     const Board& model = board.BoardModel();
     if (const AnimalTileOffline* selected = board._lastTileSelected.Get()) {
         const CellPos first = selected->Position();

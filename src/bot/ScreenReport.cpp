@@ -43,7 +43,7 @@ json DescribeBoard(GameManagerOffline& board) {
     }
     return {{"level", board._currentLevel},
             {"score", board._lblScore ? board._lblScore->Text() : std::string()},
-            {"canTouch", board._canTouch},
+            {"canTouch", board._canTouch()},
             {"settled", board.PendingClears() == 0},
             {"rows", model.Rows()},
             {"cols", model.Cols()},

@@ -28,6 +28,7 @@ struct RelayServer::Impl : RelayRooms::Output {
     std::unordered_map<RelayRooms::ClientId, ENetPeer*> peers;
     RelayRooms::ClientId nextId = 1;
     double lastTick = 0;
+    RelayServer::TurnObserver observer;
 
     static RelayRooms::ClientId IdOf(ENetPeer* peer) {
         return static_cast<RelayRooms::ClientId>(reinterpret_cast<std::uintptr_t>(peer->data));
@@ -112,6 +113,7 @@ void RelayServer::RunOnce(int waitMs) {
     ENetEvent event;
     int got = enet_host_service(s.host.get(), &event, static_cast<enet_uint32>(waitMs));
     const double now = SteadySeconds();
+    const std::uint64_t forwardedBefore = s.rooms->Forwarded();
     while (got > 0) {
         s.Handle(event, now);
         got = enet_host_check_events(s.host.get(), &event);
@@ -121,7 +123,11 @@ void RelayServer::RunOnce(int waitMs) {
         s.lastTick = now;
     }
     enet_host_flush(s.host.get());
+    if (s.observer && s.rooms->Forwarded() > forwardedBefore)
+        s.observer(SteadySeconds() - now, s.rooms->Forwarded() - forwardedBefore);
 }
+
+void RelayServer::ObserveTurns(TurnObserver observer) { impl_->observer = std::move(observer); }
 
 void RelayServer::Run(const std::atomic<bool>& stop) {
     while (!stop.load(std::memory_order_relaxed)) RunOnce(50);

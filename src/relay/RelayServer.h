@@ -35,6 +35,12 @@ public:
 
     const RelayRooms& Rooms() const;
 
+    // For measurements (bench/relay): after each turn of the loop that forwarded messages, the
+    // seconds from the moment the turn took its datagrams off the socket to the flush that sent
+    // them on, and how many it forwarded. Called on the loop's thread.
+    using TurnObserver = std::function<void(double seconds, std::uint64_t forwarded)>;
+    void ObserveTurns(TurnObserver observer);
+
 private:
     struct Impl;
     explicit RelayServer(std::unique_ptr<Impl> impl);

@@ -3,29 +3,30 @@
 #include "platform/engine/Transform.h"
 
 namespace pawpath {
+namespace {
+
+// The vector with one component replaced.
+Vec3 With(Vec3 v, float Vec3::*component, float value) {
+    v.*component = value;
+    return v;
+}
+
+}  // namespace
 
 void TransformExtension::SetPositionY(Transform& transform, float y) {
-    Vec3 p = transform.Position();
-    p.y = y;
-    transform.SetPosition(p);
+    transform.SetPosition(With(transform.Position(), &Vec3::y, y));
 }
 
 void TransformExtension::SetLocalPositionX(Transform& transform, float x) {
-    Vec3 p = transform.LocalPosition();
-    p.x = x;
-    transform.SetLocalPosition(p);
+    transform.SetLocalPosition(With(transform.LocalPosition(), &Vec3::x, x));
 }
 
 void TransformExtension::SetLocalScaleX(Transform& transform, float x) {
-    Vec3 s = transform.LocalScale();
-    s.x = x;
-    transform.SetLocalScale(s);
+    transform.SetLocalScale(With(transform.LocalScale(), &Vec3::x, x));
 }
 
 void TransformExtension::SetLocalScaleY(Transform& transform, float y) {
-    Vec3 s = transform.LocalScale();
-    s.y = y;
-    transform.SetLocalScale(s);
+    transform.SetLocalScale(With(transform.LocalScale(), &Vec3::y, y));
 }
 
 void TransformExtension::SetLocalEulerAngleZ(Transform& transform, float degrees) {

@@ -4,6 +4,7 @@
 #include "BoardSceneFixture.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/services/Random.h"
 #include "scenes/LevelPreviewScene.h"
 
 namespace pawpath::test {

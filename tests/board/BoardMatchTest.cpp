@@ -34,8 +34,8 @@ TEST_P(AttemptTest, PlaysExactlyTheEffectsOfItsOutcome) {
     t2.SetHightLight(true);
 
     EXPECT_EQ(b.checkConnect(t1, t2, a.shouldClear), a.connects);
-    EXPECT_EQ(b._desiredScore, a.bonus);
-    EXPECT_FLOAT_EQ(b._timeCount, 100.0f - a.timeLost);
+    EXPECT_EQ(b._desiredScore(), a.bonus);
+    EXPECT_FLOAT_EQ(b._timeCount(), 100.0f - a.timeLost);
     EXPECT_EQ(log.Contains("Different type"), a.differentType);
     EXPECT_EQ(effects->Sounds(AudiosName::SE_OO), a.uhOh ? 1 : 0);
     EXPECT_EQ(effects->vibrations.size(), a.differentType ? 1u : 0u);
@@ -89,7 +89,7 @@ TEST_F(BoardMatchTest, BorderPathRunsOnePitchOutsideEachSide) {
         const Vec3 p1 = Tile(c.tile1.Row, c.tile1.Column).GetTransform().Position();
         const Vec3 p2 = Tile(c.tile2.Row, c.tile2.Column).GetTransform().Position();
         ASSERT_TRUE(b.checkConnect(Tile(c.tile1.Row, c.tile1.Column), Tile(c.tile2.Row, c.tile2.Column), true));
-        EXPECT_EQ(b._desiredScore, 20);
+        EXPECT_EQ(b._desiredScore(), 20);
         // The segment between the two turning points lies in the border, one pitch out.
         Vec3 expected;
         const std::string side = c.side;
@@ -166,7 +166,7 @@ TEST_F(BoardMatchTest, LastPairEndsTheLevelInsteadOfShuffling) {
     ASSERT_TRUE(b.checkConnect(Tile(0, 0), Tile(0, 1), true));
     StepSeconds(0.2f);
     EXPECT_EQ(b.BoardModel().TileCount(), 0);
-    EXPECT_FALSE(b._canTouch);
+    EXPECT_FALSE(b._canTouch());
     EXPECT_EQ(effects->Sounds(AudiosName::SE_SHUFFLE), 0);
 }
 

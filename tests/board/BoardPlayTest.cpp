@@ -17,14 +17,14 @@ TEST_F(BoardPlayTest, TouchesSelectDeselectAndPenaliseFailedPairs) {
     PressAt(outside);
     PressAt(Tile(4, 0).GetTransform().Position());
     EXPECT_TRUE(effects->sounds.empty());
-    EXPECT_FALSE(b.ShouldUpdateTimer);
+    EXPECT_FALSE(b.ShouldUpdateTimer());
     EXPECT_FALSE(b._lastTileSelected);
-    EXPECT_FLOAT_EQ(b._timeCount, 100.0f);
+    EXPECT_FLOAT_EQ(b._timeCount(), 100.0f);
 
     Press(0, 0);
     EXPECT_TRUE(Tile(0, 0).IsHightLight);
     EXPECT_EQ(b._lastTileSelected.Get(), &Tile(0, 0));
-    EXPECT_TRUE(b.ShouldUpdateTimer);  // the first selection starts the clock
+    EXPECT_TRUE(b.ShouldUpdateTimer());  // the first selection starts the clock
     EXPECT_EQ(effects->Sounds(AudiosName::SE_SELECT), 1);
     EXPECT_EQ(effects->vibrations, std::vector{EVibrationType::VibrateSuperLight_Peek});
 
@@ -34,7 +34,7 @@ TEST_F(BoardPlayTest, TouchesSelectDeselectAndPenaliseFailedPairs) {
     EXPECT_EQ(effects->Sounds(AudiosName::SE_DESELECT), 1);
     // The clock runs from the first selection: the four frames of the two presses, nothing more.
     constexpr float kSlack = 1e-4f;
-    EXPECT_NEAR(b._timeCount, 100.0f - 4 * kFrame, kSlack);
+    EXPECT_NEAR(b._timeCount(), 100.0f - 4 * kFrame, kSlack);
 
     const struct {
         const char* what;
@@ -47,12 +47,12 @@ TEST_F(BoardPlayTest, TouchesSelectDeselectAndPenaliseFailedPairs) {
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.what);
-        const float before = b._timeCount;
+        const float before = b._timeCount();
         effects->Clear();
         Press(f.first.Row, f.first.Column);
         Press(f.second.Row, f.second.Column);  // the shakes last longer than the press
         EXPECT_EQ(CameraShakes(), f.shakes);
-        EXPECT_NEAR(b._timeCount, before - f.timeLost - 4 * kFrame, kSlack);  // and two presses
+        EXPECT_NEAR(b._timeCount(), before - f.timeLost - 4 * kFrame, kSlack);  // and two presses
         EXPECT_EQ(effects->Sounds(AudiosName::SE_OO), 1);
         EXPECT_FALSE(b._lastTileSelected);
         EXPECT_FALSE(Tile(f.first.Row, f.first.Column).IsHightLight);
@@ -78,7 +78,7 @@ TEST_F(BoardPlayTest, SelectionMadeBeforeARemovalFollowsItsTileThroughTheSlide) 
     Press(1, 0);
     StepSeconds(0.2f);
     EXPECT_EQ(ModelText(), "3 . . .\n3 4 4 .\n");
-    EXPECT_EQ(b._desiredScore, 40);
+    EXPECT_EQ(b._desiredScore(), 40);
     EXPECT_TRUE(FormsCompletePairs(b.BoardModel()));
     ExpectViewMatchesModel();
     for (AnimalTileOffline* t : b.RemainingTiles()) EXPECT_FALSE(t->IsHightLight);

@@ -84,8 +84,9 @@ protected:
         Step();  // the scene awakes and starts
         board->_CData = table.Data.front();
         board->_currentLevel = level;
-        board->_timeCount = 100;
-        board->_canTouch = true;
+        board->SetTimeLeft(100);
+        board->TapToStartTouched();  // the first starts of a run wait for the overlay's tap
+        effects->Clear();
         board->InitMap();
         return *board;
     }

@@ -78,20 +78,25 @@ TEST(BoardShuffle, AtMostOneTileLeftEndsTheLevel) {
     }
 }
 
-// The repetition would never end on these boards; it stops with an error line instead.
+// The repetition would never end on these boards; it stops and says why instead, leaving the
+// log to its caller.
 TEST(BoardShuffle, RepetitionStopsOnBrokenPairsAndAtItsBound) {
     Log::Capture log;
     Board broken = MakeBoard({"1 .", ". 2"});
     const StuckCheck brokenCheck = CheckStuckThenShuffle(broken, Random::Shared());
     EXPECT_EQ(brokenCheck.outcome, StuckOutcome::BrokenPairs);
     EXPECT_EQ(brokenCheck.shufflePasses, 0);
-    EXPECT_TRUE(log.ContainsError("Board check stopped: the 2 remaining tiles do not form complete pairs"));
+    EXPECT_EQ(brokenCheck.diagnostic, "Board check stopped: the 2 remaining tiles do not form complete pairs");
     EXPECT_EQ(Text(broken), "1 .\n. 2\n");
 
     Board stuck = MakeBoard({"1 2", "2 1"});
     const StuckCheck bounded = CheckStuckThenShuffle(stuck, Random::Shared(), nullptr, 0);
     EXPECT_EQ(bounded.outcome, StuckOutcome::GaveUp);
-    EXPECT_TRUE(log.ContainsError("Board check stopped: still no connectable pair after 0 shuffle passes"));
+    EXPECT_EQ(bounded.diagnostic, "Board check stopped: still no connectable pair after 0 shuffle passes");
+
+    Board playable = MakeBoard({"1 1"});
+    EXPECT_EQ(CheckStuckThenShuffle(playable, Random::Shared()).diagnostic, "");
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 }  // namespace

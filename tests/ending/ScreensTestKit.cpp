@@ -62,19 +62,23 @@ void ScreensTest::Click(GameObject& root, std::string_view path) {
     });
 }
 
-std::vector<std::string> ScreensTest::ScreenEvents() const {
+std::vector<std::string> RecordedAnalytics::GameEvents() const {
     std::vector<std::string> own;
-    for (const std::string& e : analytics.events)
+    for (const std::string& e : events)
         if (e.rfind("Ads_", 0) != 0) own.push_back(e);
     return own;
 }
 
-std::vector<std::string> ScreensTest::AdRequests() const {
+std::vector<std::string> RecordedAnalytics::AdRequests() const {
     std::vector<std::string> requests;
-    for (const std::string& e : analytics.events)
+    for (const std::string& e : events)
         if (e.find("|Call_Show_") != std::string::npos) requests.push_back(e.substr(0, e.find('|')));
     return requests;
 }
+
+std::vector<std::string> ScreensTest::ScreenEvents() const { return analytics.GameEvents(); }
+
+std::vector<std::string> ScreensTest::AdRequests() const { return analytics.AdRequests(); }
 
 int ScreensTest::EffectsPlaying() const {
     int n = 0;

@@ -45,6 +45,11 @@ public:
         events.push_back(name + "|" + parameter + "|" + std::to_string(value));
     }
     std::vector<std::string> events;
+
+    // The events the game sent, without the mediator's own "Ads_" ones.
+    std::vector<std::string> GameEvents() const;
+    // The ad requests the mediator was asked for ("Ads_Reward", "Ads_Ending"...): its "Call_Show" events.
+    std::vector<std::string> AdRequests() const;
 };
 
 // Runs the test's actions inside a frame's updates, where the game's handlers run (clicks come

@@ -52,7 +52,7 @@ TEST_F(AutoplayTest, PlaysAtAHumanPaceAnswersEveryPopupAndReportsEachLevelEnd) {
     Play(0.5f);
     EXPECT_EQ(FindObjectOfType<PauseManager>(), nullptr) << "resumed";
 
-    Board()._timeCount = 0;  // out of time: the bot declines the offer, then retries
+    Board().SetTimeLeft(0);  // out of time: the bot declines the offer, then retries
     Play(1.5f);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_THAT(lines[0], MatchesRegex("level 1 over, score [0-9]+"));

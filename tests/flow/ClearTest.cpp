@@ -27,13 +27,13 @@ TEST_F(FlowTest, TheLastPairSavesTheNextLevelAndTheWholeScoreWhileTheCounterStil
     GameManagerOffline& b = Board();
     EXPECT_EQ(CommonDefine::CurrentLevel(), 5);
     EXPECT_EQ(CommonDefine::CurrentScore(), 320);
-    EXPECT_LT(b._currentScore, 320) << "the counter has not caught up yet";
+    EXPECT_LT(b._currentScore(), 320) << "the counter has not caught up yet";
     EXPECT_TRUE(Shown(Ending()._clearContent.Get()));
     EXPECT_EQ(Ending()._LabelCurrentLevel->Text(), "4");
     EXPECT_EQ(effects->Sounds(AudiosName::SE_CLEAR), 1);
     EXPECT_TRUE(SoundManager::Instance()->musicSource->IsPaused());
-    EXPECT_FALSE(b._canTouch);
-    EXPECT_FALSE(b.ShouldUpdateTimer);
+    EXPECT_FALSE(b._canTouch());
+    EXPECT_FALSE(b.ShouldUpdateTimer());
     EXPECT_THAT(GameEvents(), ElementsAre("SingleGame_Clear"));
     EXPECT_TRUE(log.Contains("Game Clear"));
     Seconds(0.5f);
@@ -110,8 +110,8 @@ TEST_F(FlowTest, TheScoreCountsUpInAboutTwentyFrames) {
         GameManagerOffline& b = Board();
         TapTile(c.first.Row, c.first.Column);
         TapTile(c.second.Row, c.second.Column);
-        EXPECT_EQ(b._desiredScore, 100 + c.gain);
-        EXPECT_EQ(b._stepScore, c.step);
+        EXPECT_EQ(b._desiredScore(), 100 + c.gain);
+        EXPECT_EQ(b._stepScore(), c.step);
         int frames = 1;  // the frame of the match counted one step already
         while (b._lblScore->Text() != std::to_string(100 + c.gain) && frames < 100) {
             Frames(1);
@@ -146,7 +146,7 @@ TEST_F(FlowTest, RestartLoadsTheLevelAgainWhenTheInterstitialAnswers) {
         EXPECT_EQ(AdsvertMachine::CloseInterAds.Count(), 0);
         Frames(1);
         EXPECT_EQ(Board()._currentLevel, 7);
-        EXPECT_EQ(Board()._desiredScore, 250) << "the points of the abandoned attempt are gone";
+        EXPECT_EQ(Board()._desiredScore(), 250) << "the points of the abandoned attempt are gone";
         app->Finish();
         app.reset();
     }
@@ -156,7 +156,7 @@ TEST_F(FlowTest, TheGameOverRateControlOffersTheRatePromptUntilThePlayerRates) {
     StartGame(1);
     SetContent({"1 2 3 4", "5 6 7 8"});
     TapTile(0, 0);
-    Board()._timeCount = 0;
+    Board().SetTimeLeft(0);
     Frames(1);
     TapButton(Board()._continuePopup.Get(), "Panel/Decline");
     auto prompt = [] { return FindObjectOfType<RateUsController>(); };

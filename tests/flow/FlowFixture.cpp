@@ -131,12 +131,7 @@ void FlowTest::SetContent(const std::vector<std::string_view>& rows) {
 
 std::string FlowTest::Content() { return FormatBoard(Board().BoardModel()); }
 
-std::vector<std::string> FlowTest::GameEvents() const {
-    std::vector<std::string> own;
-    for (const std::string& e : analytics.events)
-        if (e.rfind("Ads_", 0) != 0) own.push_back(e);
-    return own;
-}
+std::vector<std::string> FlowTest::GameEvents() const { return analytics.GameEvents(); }
 
 std::unique_ptr<sdl::test::Picture> FlowTest::CaptureFrame(const std::filesystem::path& folder, const std::string& name) {
     std::filesystem::create_directories(folder);
@@ -156,11 +151,6 @@ double FlowTest::Brightness(const sdl::test::Picture& p, int x0, int y0, int siz
     return sum / (size * size);
 }
 
-std::vector<std::string> FlowTest::AdRequests() const {
-    std::vector<std::string> requests;
-    for (const std::string& e : analytics.events)
-        if (e.find("|Call_Show_") != std::string::npos) requests.push_back(e.substr(0, e.find('|')));
-    return requests;
-}
+std::vector<std::string> FlowTest::AdRequests() const { return analytics.AdRequests(); }
 
 }  // namespace pawpath::test

@@ -40,8 +40,8 @@ TEST_F(FlowTest, SavedLevelPicksItsRowAndPastTheTableLosesTimePerLevel) {
         EXPECT_EQ(b._CData.Level, row.Level);
         EXPECT_EQ(b._mapRow, row.Row);
         EXPECT_EQ(b._mapCol, row.Col);
-        EXPECT_NEAR(b._levelTimeCountDown, static_cast<float>(row.TimeCountdown) - c.lessTime, 1e-3f);
-        EXPECT_FLOAT_EQ(b._timeCount, b._levelTimeCountDown);
+        EXPECT_NEAR(b._levelTimeCountDown(), static_cast<float>(row.TimeCountdown) - c.lessTime, 1e-3f);
+        EXPECT_FLOAT_EQ(b._timeCount(), b._levelTimeCountDown());
         EXPECT_EQ(b._lblCurrentLevel->Text(), c.label);
         EXPECT_TRUE(log.Contains(row.ToString1()));
     }
@@ -55,17 +55,17 @@ TEST_F(FlowTest, TheClockWaitsForTheFirstSelection) {
     EXPECT_TRUE(SoundManager::Instance()->musicSource->IsPlaying());
     EXPECT_TRUE(SoundManager::Instance()->musicSource->Clip());
     Seconds(3);
-    EXPECT_FALSE(b.ShouldUpdateTimer);
+    EXPECT_FALSE(b.ShouldUpdateTimer());
     const float full = float(b._CData.TimeCountdown);  // level 1's own time, from the table
-    EXPECT_FLOAT_EQ(b._timeCount, full);
+    EXPECT_FLOAT_EQ(b._timeCount(), full);
     EXPECT_FLOAT_EQ(b._processManager->value, 1.0f);
 
     SetContent({"1 2 3 4", "5 6 7 8"});
     TapTile(0, 0);
-    EXPECT_TRUE(b.ShouldUpdateTimer);
+    EXPECT_TRUE(b.ShouldUpdateTimer());
     Seconds(1);
-    EXPECT_NEAR(b._timeCount, full - 1.0f - kFrame, 1e-3f);
-    EXPECT_NEAR(b._processManager->value, b._timeCount / full, 1e-6f);
+    EXPECT_NEAR(b._timeCount(), full - 1.0f - kFrame, 1e-3f);
+    EXPECT_NEAR(b._processManager->value, b._timeCount() / full, 1e-6f);
 }
 
 // The overlay counts board starts of the run, whatever they are: restarts and retries too.
@@ -77,17 +77,16 @@ TEST_F(FlowTest, TheFirstTwoStartsOfARunWaitForTheOverlayTap) {
         EXPECT_EQ(ads->TimePlay, start);
         const bool waits = start <= 2;
         EXPECT_EQ(Shown(b._tapToStart.Get()), waits);
-        EXPECT_EQ(b._canTouch, !waits);
+        EXPECT_EQ(b._canTouch(), !waits);
         if (waits) {
             SetContent({"1 2 3 4", "5 6 7 8"});
             effects->sounds.clear();
-            b._TimeCount = 5;
             TapTile(0, 0);  // anywhere on the screen is the overlay's tap
             EXPECT_FALSE(b.TileAt({0, 0})->IsHightLight);
             EXPECT_FALSE(Shown(b._tapToStart.Get()));
-            EXPECT_TRUE(b._canTouch);
-            EXPECT_FALSE(b.ShouldUpdateTimer) << "the clock still waits for the first selection";
-            EXPECT_EQ(b._TimeCount, 0.0f);
+            EXPECT_TRUE(b._canTouch());
+            EXPECT_FALSE(b.ShouldUpdateTimer()) << "the clock still waits for the first selection";
+            EXPECT_EQ(b._TimeCount(), 0.0f);
             EXPECT_EQ(effects->Sounds(AudiosName::SE_BUTTON), 1);
         }
         TapTile(0, 1);

@@ -227,7 +227,7 @@ TEST_P(LookAndFeel, GameOverAndPause) {
     Frames(2);
 
     TapTile(0, 0);
-    Board()._timeCount = 0;
+    Board().SetTimeLeft(0);
     Frames(1);
     TapButton(Board()._continuePopup.Get(), "Panel/Decline");
     Seconds(0.5f);

@@ -23,18 +23,18 @@ TEST_F(FlowTest, PauseStopsTheClockTouchesAndMusicAndResumeStartsThemWhateverWas
         effects->sounds.clear();
         TapHud("TopRow/BtnPause");
         EXPECT_TRUE(Shown(PausePopup()));
-        EXPECT_FALSE(b._canTouch);
-        EXPECT_FALSE(b.ShouldUpdateTimer);
+        EXPECT_FALSE(b._canTouch());
+        EXPECT_FALSE(b.ShouldUpdateTimer());
         EXPECT_TRUE(Music().IsPaused());
         EXPECT_EQ(effects->Sounds(AudiosName::SE_BUTTON), 1);
-        const float left = b._timeCount;
+        const float left = b._timeCount();
         Seconds(2);
-        EXPECT_FLOAT_EQ(b._timeCount, left);
+        EXPECT_FLOAT_EQ(b._timeCount(), left);
 
         TapButton(PausePopup(), "Panel/Resume");
         EXPECT_FALSE(Shown(PausePopup()));
-        EXPECT_TRUE(b._canTouch);
-        EXPECT_TRUE(b.ShouldUpdateTimer) << "resume starts the clock, even before a selection";
+        EXPECT_TRUE(b._canTouch());
+        EXPECT_TRUE(b.ShouldUpdateTimer()) << "resume starts the clock, even before a selection";
         EXPECT_TRUE(Music().IsPlaying());
         app->Finish();
         app.reset();
@@ -50,20 +50,20 @@ TEST_F(FlowTest, TheBackgroundPausesOnlyARunningClock) {
     engine.SetApplicationPaused(true);  // the clock waits for the first selection: nothing
     engine.SetApplicationPaused(false);
     EXPECT_FALSE(Shown(PausePopup()));
-    EXPECT_TRUE(b._canTouch);
+    EXPECT_TRUE(b._canTouch());
     EXPECT_TRUE(Music().IsPlaying());
 
     TapTile(0, 0);
     effects->sounds.clear();
     engine.SetApplicationPaused(true);
     EXPECT_TRUE(Shown(PausePopup()));
-    EXPECT_FALSE(b._canTouch);
-    EXPECT_FALSE(b.ShouldUpdateTimer);
+    EXPECT_FALSE(b._canTouch());
+    EXPECT_FALSE(b.ShouldUpdateTimer());
     EXPECT_TRUE(Music().IsPaused());
     EXPECT_TRUE(effects->sounds.empty()) << "no button sound for the background";
     engine.SetApplicationPaused(false);  // coming back leaves the popup up
     EXPECT_TRUE(Shown(PausePopup()));
-    EXPECT_FALSE(b.ShouldUpdateTimer);
+    EXPECT_FALSE(b.ShouldUpdateTimer());
 }
 
 TEST_F(FlowTest, ThePauseRateControlOffersTheRatePromptWhileThePlayerHasNotRated) {

@@ -17,7 +17,7 @@ protected:
     std::unique_ptr<sdl::test::Picture> Capture(const std::string& name) { return CaptureFrame(PAWPATH_FLOW_LOOK_DIR, name); }
     void RunOut() {
         TapTile(0, 0);
-        Board()._timeCount = 0;
+        Board().SetTimeLeft(0);
         Frames(1);
     }
 };

@@ -27,7 +27,7 @@ protected:
         StartGame(1, 500);
         SetContent({"1 2 3 4", "5 6 7 8"});
         TapTile(0, 0);  // the clock starts
-        Board()._timeCount = 0.05f;
+        Board().SetTimeLeft(0.05f);
         Frames(4);
     }
     EndingManagerOffline& Ending() { return *FindObjectOfType<EndingManagerOffline>(); }
@@ -37,8 +37,8 @@ protected:
         EXPECT_TRUE(Shown(Ending()._gameOverContent.Get()));
         EXPECT_EQ(Ending()._gameOverLabel->Text(), "Score: 500\nLevel:1");
         EXPECT_EQ(effects->Sounds(AudiosName::SE_LOSE), 1);
-        EXPECT_FALSE(b._canTouch);
-        EXPECT_FALSE(b.ShouldUpdateTimer);
+        EXPECT_FALSE(b._canTouch());
+        EXPECT_FALSE(b.ShouldUpdateTimer());
         EXPECT_EQ(CommonDefine::CurrentLevel(), 1) << "a game over saves nothing";
         EXPECT_EQ(CommonDefine::CurrentScore(), 500);
         EXPECT_EQ(WaitingForVideo(), 0);
@@ -48,11 +48,11 @@ protected:
 TEST_F(TimeOutTest, TheFirstTimeOutOffersOneContinueAndSixSecondsWithoutAnAnswerEndTheAttempt) {
     RunOutOfTime();
     GameManagerOffline& b = Board();
-    EXPECT_EQ(b._timeGetGameOver, 1);
+    EXPECT_EQ(b._timeGetGameOver(), 1);
     EXPECT_TRUE(Shown(b._continuePopup.Get()));
     EXPECT_FALSE(Shown(Ending()._gameOverContent.Get()));
-    EXPECT_FALSE(b._canTouch);
-    EXPECT_FALSE(b.ShouldUpdateTimer);
+    EXPECT_FALSE(b._canTouch());
+    EXPECT_FALSE(b.ShouldUpdateTimer());
     EXPECT_EQ(SoundManager::Instance()->musicSource->Volume(), 0.0f);
     int timeLines = 0;
     for (const LogLine& line : log.Lines()) timeLines += line.text.rfind("QV - Time: ", 0) == 0 ? 1 : 0;
@@ -103,17 +103,17 @@ TEST_P(ContinueAnswer, EndsTheAttemptUnlessTheVideoWasWatched) {
     }
     if (a.videoWatched.value_or(false)) {
         EXPECT_FALSE(Shown(b._continuePopup.Get()));
-        EXPECT_FLOAT_EQ(b._timeCount, 32.0f) << "32 s, whatever the level's own time";
-        EXPECT_FLOAT_EQ(b._levelTimeCountDown, float(b._CData.TimeCountdown)) << "the level's time, kept";
-        EXPECT_TRUE(b._canTouch);
-        EXPECT_TRUE(b.ShouldUpdateTimer);
+        EXPECT_FLOAT_EQ(b._timeCount(), 32.0f) << "32 s, whatever the level's own time";
+        EXPECT_FLOAT_EQ(b._levelTimeCountDown(), float(b._CData.TimeCountdown)) << "the level's time, kept";
+        EXPECT_TRUE(b._canTouch());
+        EXPECT_TRUE(b.ShouldUpdateTimer());
         EXPECT_EQ(effects->Sounds(AudiosName::SE_YOURTURN), 1);
         EXPECT_EQ(SoundManager::Instance()->musicSource->Volume(), 0.0f) << "a continued level plays without music";
         Seconds(1);
-        EXPECT_NEAR(b._processManager->value, b._timeCount / b._levelTimeCountDown, 1e-6f);
+        EXPECT_NEAR(b._processManager->value, b._timeCount() / b._levelTimeCountDown(), 1e-6f);
 
         // The second time-out of the attempt is final at once.
-        b._timeCount = 0.05f;
+        b.SetTimeLeft(0.05f);
         Frames(4);
         EXPECT_EQ(GameEvents().back(), "SingleGame_GameOver");
     }
@@ -139,9 +139,9 @@ TEST_F(TimeOutTest, APenaltyThatEmptiesTheClockTimesOutInItsOwnFrame) {
     StartGame(1);
     SetContent({"1 2 3 4", "5 6 7 8"});
     TapTile(0, 0);
-    Board()._timeCount = 1.5f;
+    Board().SetTimeLeft(1.5f);
     TapTile(0, 1);  // different animals: 2 s
-    EXPECT_EQ(Board()._timeGetGameOver, 1);
+    EXPECT_EQ(Board()._timeGetGameOver(), 1);
     EXPECT_TRUE(Shown(Board()._continuePopup.Get()));
 }
 

@@ -63,7 +63,7 @@ TEST_F(VideoTest, ShuffleMixesTheBoardOnceForAWatchedVideoOnly) {
         admob.videoReady = true;
         TapHud("BottomRow/BtnShuffle");
         EXPECT_EQ(WaitingForVideo(), 1);
-        EXPECT_TRUE(b._canTouch) << "the shuffle's video does not freeze the board";
+        EXPECT_TRUE(b._canTouch()) << "the shuffle's video does not freeze the board";
         ads->RewardComplete(watched);
         EXPECT_EQ(WaitingForVideo(), 0);
         EXPECT_EQ(effects->Sounds(AudiosName::SE_SHUFFLE), watched ? 1 : 0);
@@ -100,15 +100,15 @@ TEST_P(HintVideoTest, PaysTwoHintsIntoTheStockAndShowsOneForAWatchedVideo) {
     SetContent({"1 2 3 4", "4 2 1 3"});  // the 2s stand together
     GameManagerOffline& b = Board();
     EXPECT_TRUE(Shown(HintCounter()._videoIcon.Get())) << "an empty stock shows the video mark";
-    EXPECT_FALSE(b.ShouldUpdateTimer);
+    EXPECT_FALSE(b.ShouldUpdateTimer());
 
     TapHud("BottomRow/ButtonHint");
     if (h.watched) {
-        EXPECT_FALSE(b._canTouch) << "the board waits for the video";
-        EXPECT_FALSE(b.ShouldUpdateTimer);
+        EXPECT_FALSE(b._canTouch()) << "the board waits for the video";
+        EXPECT_FALSE(b.ShouldUpdateTimer());
         ads->RewardComplete(*h.watched);
-        EXPECT_TRUE(b._canTouch);
-        EXPECT_TRUE(b.ShouldUpdateTimer) << "the clock runs after the video, even if it had not started";
+        EXPECT_TRUE(b._canTouch());
+        EXPECT_TRUE(b.ShouldUpdateTimer()) << "the clock runs after the video, even if it had not started";
     }
     EXPECT_EQ(WaitingForVideo(), 0);
     EXPECT_EQ(CommonDefine::GetTotalHints(), h.stockAfter);
@@ -159,8 +159,8 @@ TEST_F(VideoTest, AHintVideoAnsweredAfterTheClearStillPaysItsHints) {
     const std::vector<std::string> events = GameEvents();
     EXPECT_EQ(std::count(events.begin(), events.end(), "SingleGame_RewardHint_Sucess"), 1);
     EXPECT_TRUE(Hinted().empty()) << "no hint on a cleared board";
-    EXPECT_FALSE(Board()._canTouch);
-    EXPECT_FALSE(Board().ShouldUpdateTimer);
+    EXPECT_FALSE(Board()._canTouch());
+    EXPECT_FALSE(Board().ShouldUpdateTimer());
 }
 
 TEST_F(VideoTest, AHintFromTheStockShowsOnTheCounterAtOnce) {
@@ -186,7 +186,7 @@ TEST_F(VideoTest, HandlersWaitingForAVideoDieWithTheirBoard) {
         {"continue",
          [this] {
              TapTile(0, 0);
-             Board()._timeCount = 0;
+             Board().SetTimeLeft(0);
              Frames(1);
              TapButton(Board()._continuePopup.Get(), "Panel/Accept");
          }},
@@ -210,7 +210,7 @@ TEST_F(VideoTest, HandlersWaitingForAVideoDieWithTheirBoard) {
         EXPECT_EQ(Content(), "1 1 2 2\n3 3 4 4\n");
         EXPECT_TRUE(effects->sounds.empty());
         EXPECT_EQ(CommonDefine::GetTotalHints(), hints);
-        EXPECT_TRUE(Board()._canTouch);
+        EXPECT_TRUE(Board()._canTouch());
     }
 }
 

@@ -6,6 +6,9 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -125,19 +128,21 @@ protected:
                                     "' --level " + std::to_string(level) + " >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
-    Process& Player(const std::string& name, const std::string& room, int seed) {
-        players_.push_back(std::make_unique<Process>(
-            std::vector<std::string>{PAWPATH_BINARY, "--headless", "--scene", "GameScene", "--autoplay", "--battles", "1",
-                                     "--room", room, "--relay", Relay(), "--seed", std::to_string(seed), "--data-dir",
-                                     Data(name).string(), "--fixed-dt", "0.0166667"},
-            dir_ / (name + ".out")));
+    Process& Player(const std::string& name, const std::string& room, int seed, std::string relay = {},
+                    std::vector<std::string> more = {}) {
+        std::vector<std::string> args{PAWPATH_BINARY, "--headless", "--scene", "GameScene", "--autoplay", "--battles", "1",
+                                      "--room", room, "--relay", relay.empty() ? Relay() : relay, "--seed",
+                                      std::to_string(seed), "--data-dir", Data(name).string(), "--fixed-dt", "0.0166667"};
+        args.insert(args.end(), more.begin(), more.end());
+        players_.push_back(std::make_unique<Process>(std::move(args), dir_ / (name + ".out")));
         return *players_.back();
     }
-    int SavedLevel(const std::string& name) {
+    int Saved(const std::string& name, const std::string& key) {
         Log::SetEchoToStderr(false);
         auto store = KeyValueStore::Open(Data(name) / "pawpath.db");
-        return store->ReadInt("Current_Level", -1);
+        return store->ReadInt(key, -1);
     }
+    int SavedLevel(const std::string& name) { return Saved(name, "Current_Level"); }
 
     fs::path dir_;
     std::unique_ptr<Process> relay_;
@@ -166,6 +171,14 @@ TEST_F(FriendBattleRun, TwoGamesPlayOneBattleAndTellTheSameResultFromOppositeSid
     Process& a = Player("a", "cats", 1);
     ASSERT_TRUE(relay_->WaitForOutput("room \"cats\" opened", 10));
     Process& b = Player("b", "cats", 2);
+    ASSERT_TRUE(relay_->WaitForOutput("room \"cats\" paired", 10));
+    // A third game in the full room is turned away with the reason, and the battle goes on.
+    Process& c = Player("c", "cats", 3);
+    ASSERT_EQ(c.Wait(30), 0) << c.Output();
+    EXPECT_NE(c.Output().find("battle 1 stopped: That room already has two players. Choose another name."),
+              std::string::npos)
+        << c.Output();
+    EXPECT_NE(relay_->Output().find("room \"cats\" full: refused a third player"), std::string::npos);
     ASSERT_EQ(a.Wait(150), 0) << a.Output();
     ASSERT_EQ(b.Wait(20), 0) << b.Output();
     BattleLine la, lb;
@@ -205,6 +218,7 @@ TEST_F(FriendBattleRun, AKilledPlayerLosesByForfeitWithinSeconds) {
     ASSERT_TRUE(ParseBattleLine(b.Output(), line)) << b.Output();
     EXPECT_TRUE(line.won);
     EXPECT_TRUE(line.forfeit);
+    EXPECT_EQ(Saved("b", "Key_win_times"), 1) << "a forfeit counts in the records";
     EXPECT_NE(relay_->Output().find("room \"dogs\" closed: a player's connection was lost"), std::string::npos);
 }
 
@@ -226,6 +240,35 @@ TEST_F(FriendBattleRun, WhenTheRelayDiesBothStopKeepTheirProgressAndReachTheTitl
             << p->Output();
     EXPECT_EQ(SavedLevel("a"), 20);
     EXPECT_EQ(SavedLevel("b"), 7);
+}
+
+// Nothing answers at the relay's address (a UDP socket that never reads): the game keeps its
+// frames coming while it tries, gives up after the link's connect time-out with the reason, and
+// no frame ever waited on the network (a blocking connect would hold one frame for seconds).
+TEST_F(FriendBattleRun, ASilentRelayNeverHoldsUpAFrame) {
+    const int silent = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string where = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    Process& p = Player("p", "bats", 8, where, {"--stats"});
+    const int code = p.Wait(60);
+    close(silent);
+    ASSERT_EQ(code, 0) << p.Output();
+    const std::string out = p.Output();
+    EXPECT_NE(out.find("battle 1 stopped: Connection lost: the relay at " + where + " did not answer."),
+              std::string::npos)
+        << out;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(stats: frames (\d+), update p50 [\d.]+ ms p99 [\d.]+ ms max ([\d.]+) ms)")))
+        << out;
+    // The connect time-out alone is 5 s of frames at 60 a second; a slow machine makes fewer.
+    EXPECT_GT(std::stol(m[1]), 60) << out;
+    EXPECT_LT(std::stod(m[2]), 0.5 * netio::RelayLink::kConnectTimeout * 1000.0) << out;
 }
 
 // A client that speaks the protocol badly joins an honest game's room: the game stops the battle

@@ -162,12 +162,23 @@ TEST_F(FriendOpponentTest, AFriendWhoSaysNothingTimesOutAfterItsTurnAndTheGrace)
     EXPECT_FLOAT_EQ(b.match->Turns().Total(BattleSide::Opponent), b.match->Turns().TimePerTurn());
 }
 
-TEST_F(FriendOpponentTest, LeavingGivesTheFriendTheForfeit) {
-    a.friendOpponent->OnYouLeave(false);
+// Quitting, or staying in the background too long: the friend wins by forfeit and reads why.
+struct Leaving {
+    bool background;
+    const char* friendReads;
+};
+class FriendLeavingTest : public FriendOpponentTest, public ::testing::WithParamInterface<Leaving> {};
+
+TEST_P(FriendLeavingTest, GivesTheFriendTheForfeitWithTheReason) {
+    a.friendOpponent->OnYouLeave(GetParam().background);
     ASSERT_TRUE(RunUntil([&] { return b.stop.has_value(); }));
     EXPECT_TRUE(b.stop->forfeit);
-    EXPECT_EQ(b.stop->text, "Your friend left the battle.");
+    EXPECT_EQ(b.stop->text, GetParam().friendReads);
 }
+INSTANTIATE_TEST_SUITE_P(QuitOrBackground, FriendLeavingTest,
+                         ::testing::Values(Leaving{false, "Your friend left the battle."},
+                                           Leaving{true, "Your friend's game stayed in the background too long."}),
+                         [](const auto& info) { return info.param.background ? "Background" : "Quit"; });
 
 // A master that claims a pair which does not connect: the guest stops the battle with the reason
 // and its board stays as dealt.

@@ -31,7 +31,7 @@ protected:
         ASSERT_NE(board, nullptr);
         popup = &pause->GetGameObject();
         InFrame([this] { board->TapToStartTouched(); });  // the first board starts of a run wait
-        board->ShouldUpdateTimer = true;                    // as after the first selection
+        InFrame([this] { board->Resume(); });               // the clock runs, as after the first selection
         Frames(10);
         InFrame([this] { board->PauseTouched(); });
         analytics.events.clear();
@@ -52,22 +52,22 @@ protected:
 
 TEST_F(PausePopupTest, ResumeHidesThePopupAndGivesTheBoardBackItsClockTouchesAndMusic) {
     ASSERT_TRUE(Shown(popup)) << "the board shows the popup";
-    EXPECT_FALSE(board->_canTouch);
-    EXPECT_FALSE(board->ShouldUpdateTimer);
+    EXPECT_FALSE(board->_canTouch());
+    EXPECT_FALSE(board->ShouldUpdateTimer());
     EXPECT_TRUE(MusicPaused());
-    const float timeLeft = board->_timeCount;
+    const float timeLeft = board->_timeCount();
     Frames(30);
-    EXPECT_EQ(board->_timeCount, timeLeft) << "paused";
+    EXPECT_EQ(board->_timeCount(), timeLeft) << "paused";
 
     const int effects = EffectsPlaying();
     Click(*popup, "Panel/Resume");
     EXPECT_FALSE(Shown(popup));
-    EXPECT_TRUE(board->_canTouch);
-    EXPECT_TRUE(board->ShouldUpdateTimer);
+    EXPECT_TRUE(board->_canTouch());
+    EXPECT_TRUE(board->ShouldUpdateTimer());
     EXPECT_TRUE(MusicPlaying());
     EXPECT_EQ(EffectsPlaying(), effects + 1) << "the button sound";
     Frames(30);
-    EXPECT_LT(board->_timeCount, timeLeft) << "the clock runs again";
+    EXPECT_LT(board->_timeCount(), timeLeft) << "the clock runs again";
     EXPECT_THAT(ScreenEvents(), IsEmpty());
 }
 
@@ -90,7 +90,7 @@ TEST_F(PausePopupTest, RateOnlyClicks) {
     Click(*popup, "Panel/Rate");
     EXPECT_EQ(EffectsPlaying(), effects + 1);
     EXPECT_TRUE(Shown(popup));
-    EXPECT_FALSE(board->ShouldUpdateTimer);
+    EXPECT_FALSE(board->ShouldUpdateTimer());
     EXPECT_THAT(ScreenEvents(), IsEmpty());
     Frames(2);
     EXPECT_THAT(loads, ElementsAre("Stage"));

@@ -114,6 +114,12 @@ TEST_F(RelayRoomsTest, RefusalsNameTheReasonAndOpenNoRoom) {
         {otherVersion, net::Refused{net::RefuseReason::Version}, "refused a client: protocol version 9, expected 1"},
         {net::Encode({1, net::Hello{"tab\tname"}}), net::Refused{net::RefuseReason::RoomName},
          "refused a client: Hello: room name has a control character"},
+        {net::Encode({1, net::Hello{std::string(21, 'a')}}), net::Refused{net::RefuseReason::RoomName},
+         "refused a client: Hello: room name is too long"},
+        {net::Encode({1, net::Hello{""}}), net::Refused{net::RefuseReason::RoomName},
+         "refused a client: Hello: room name is empty"},
+        {net::Encode({1, net::Hello{"[ff0000]red"}}), net::Refused{net::RefuseReason::RoomName},
+         "refused a client: Hello: room name has a symbol code"},
         {net::Encode({1, net::Hello{"dogs"}}), net::Refused{net::RefuseReason::ServerFull},
          "refused a client: the relay holds its maximum of 1 rooms"},
     };

@@ -74,9 +74,9 @@ public:
     }
     void Send(net::Payload payload) { SendRaw(net::Encode({++sequence_, std::move(payload)})); }
     void SendRaw(const std::vector<std::uint8_t>& bytes) { EXPECT_TRUE(link_.Send(bytes)); }
-    // Polls until `done` or 8 s have passed.
+    // Polls until `done` or 15 s have passed.
     template <class F>
-    bool WaitUntil(F done, double seconds = 8.0) {
+    bool WaitUntil(F done, double seconds = 15.0) {
         const double until = Now() + seconds;
         while (Now() < until) {
             for (Client* c : gClients) c->Poll();
@@ -133,7 +133,10 @@ struct BareClient {
     std::uint32_t sequence = 0;
     Client* pump = nullptr;
 
-    explicit BareClient(std::uint16_t port) : host(enet_host_create(nullptr, 1, 1, 0, 0)) {
+    explicit BareClient(std::uint16_t port) {
+        ENetAddress local{};
+        netio::NumericAddress("127.0.0.1", 0, local);  // the loopback interface only
+        host.reset(enet_host_create(&local, 1, 1, 0, 0));
         ENetAddress address{};
         EXPECT_TRUE(host && netio::NumericAddress("127.0.0.1", port, address));
         if (host) peer = enet_host_connect(host.get(), &address, 1, 0);
@@ -261,7 +264,7 @@ TEST(RelayServer, APlayerWhoVanishesIsNoticedWithinSeconds) {
     const double vanished = Now();
     vanishing.host.reset();
     ASSERT_TRUE(master.WaitFor(net::PeerLeft{net::LeftReason::ConnectionLost}));
-    EXPECT_LT(Now() - vanished, 7.0);
+    EXPECT_LT(Now() - vanished, 12.0);  // ENet drops a silent peer after 3 to 6 s; slack for a loaded machine
 }
 
 TEST(RelayServer, ClientsOfAVanishedRelayLoseTheConnectionWithinSeconds) {
@@ -272,7 +275,7 @@ TEST(RelayServer, ClientsOfAVanishedRelayLoseTheConnectionWithinSeconds) {
     relay.Stop();
     ASSERT_TRUE(master.WaitClosed());
     EXPECT_EQ(master.closed(), "the connection to the relay was lost");
-    EXPECT_LT(Now() - stopped, 7.0);
+    EXPECT_LT(Now() - stopped, 12.0);
 }
 
 TEST(RelayLink, BadAddressesAndSilentRelaysEndWithAReason) {

@@ -3,11 +3,19 @@
 #include <algorithm>
 
 #include "board/rules/Deal.h"
+#include "platform/services/Log.h"
 
 namespace pawpath {
 namespace {
 
 bool TileInPlay(const Board& board, CellPos p) { return board.Contains(p) && !board.IsEmpty(p); }
+
+// The stuck check, with its reason in the error log when it had to stop.
+StuckCheck CheckStuck(Board& board, RandomStream& random) {
+    StuckCheck check = CheckStuckThenShuffle(board, random);
+    if (!check.diagnostic.empty()) Log::Error(check.diagnostic);
+    return check;
+}
 
 }  // namespace
 
@@ -20,7 +28,7 @@ BattleMatch::BattleMatch(const BattleSetup& setup)
     setup_.cols = std::max(setup_.cols, 0);
     color_ = DrawLevelColor(random_);
     board_ = DealBoard(setup_.rows, setup_.cols, random_);
-    CheckStuckThenShuffle(board_, random_);
+    CheckStuck(board_, random_);
 }
 
 MoveResult BattleMatch::Apply(BattleSide who, const BattleMove& move) {
@@ -34,7 +42,7 @@ MoveResult BattleMatch::Apply(BattleSide who, const BattleMove& move) {
         return result;
     }
     result.slide = UpdateGrid(board_, setup_.level, a, b);
-    result.stuck = CheckStuckThenShuffle(board_, random_);
+    result.stuck = CheckStuck(board_, random_);
     turns_.Cleared(who, move.turn, board_.TileCount() == 0, move.timeUsed);
     result.verdict = MoveVerdict::Cleared;
     return result;

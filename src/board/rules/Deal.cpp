@@ -5,15 +5,15 @@
 namespace pawpath {
 namespace {
 
-void FillIds(std::vector<int>& ids, int count, int firstAnimal, RandomStream& rng) {
+void FillIds(std::vector<int>& ids, int count, int firstAnimal, RandomSource rng) {
     for (int i = 0; i < count; ++i) ids.push_back(rng.Range(firstAnimal, kAnimalCount));
 }
 
 }  // namespace
 
-int DrawLevelColor(RandomStream& rng) { return rng.Range(1, Max_TileColor + 1); }
+int DrawLevelColor(RandomSource rng) { return rng.Range(1, Max_TileColor + 1); }
 
-AnimalDeal DealAnimals(int rows, int cols, RandomStream& rng) {
+AnimalDeal DealAnimals(int rows, int cols, RandomSource rng) {
     const int n = std::max(rows, 0) * std::max(cols, 0);
     const int quarter = n / 4;
     AnimalDeal deal;
@@ -51,7 +51,7 @@ AnimalDeal DealAnimals(int rows, int cols, RandomStream& rng) {
     return deal;
 }
 
-Board DealBoard(int rows, int cols, RandomStream& rng) {
+Board DealBoard(int rows, int cols, RandomSource rng) {
     Board board(rows, cols);
     const AnimalDeal deal = DealAnimals(rows, cols, rng);
     for (int i = 0; i < board.CellCount(); ++i) {

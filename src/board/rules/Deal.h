@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "board/rules/Board.h"
-#include "platform/services/Random.h"
+#include "board/rules/RandomSource.h"
 
 namespace pawpath {
 
@@ -13,7 +13,7 @@ namespace pawpath {
 inline constexpr int Max_TileColor = 5;
 
 // The one colour of a level's tiles, 1 to Max_TileColor.
-int DrawLevelColor(RandomStream& rng);
+int DrawLevelColor(RandomSource rng);
 
 struct AnimalDeal {
     std::vector<int> animals;     // per cell, row-major
@@ -25,9 +25,9 @@ struct AnimalDeal {
 // from animal 1 up, so "Bat" only comes from the first fill. Boards of fewer than 4 cells (which
 // the level table refuses) draw each pair's id from all animals; an odd cell count leaves the
 // last cell with an animal of its own and no entry in `pairs`.
-AnimalDeal DealAnimals(int rows, int cols, RandomStream& rng);
+AnimalDeal DealAnimals(int rows, int cols, RandomSource rng);
 
 // A full board of rows x cols tiles with freshly dealt animals.
-Board DealBoard(int rows, int cols, RandomStream& rng);
+Board DealBoard(int rows, int cols, RandomSource rng);
 
 }  // namespace pawpath

@@ -1,13 +1,10 @@
 #include "board/rules/Shuffle.h"
 
 #include <array>
-#include <string>
-
-#include "platform/services/Log.h"
 
 namespace pawpath {
 
-void ShufflePass(Board& board, std::span<const CellPos> tiles, RandomStream& rng) {
+void ShufflePass(Board& board, std::span<const CellPos> tiles, RandomSource rng) {
     const int length = static_cast<int>(tiles.size());
     int untouched = length;
     for (const CellPos& tile : tiles) {
@@ -38,20 +35,20 @@ bool FormsCompletePairs(const Board& board) {
     return true;
 }
 
-StuckCheck CheckStuckThenShuffle(Board& board, RandomStream& rng, FailedTests* failed, int maxPasses) {
+StuckCheck CheckStuckThenShuffle(Board& board, RandomSource rng, FailedTests* failed, int maxPasses) {
     const std::vector<CellPos> tiles = board.RemainingTiles();
     if (tiles.size() <= 1) return {StuckOutcome::Cleared, 0};
     if (!FormsCompletePairs(board)) {
-        Log::Error("Board check stopped: the " + std::to_string(tiles.size()) +
-                   " remaining tiles do not form complete pairs");
-        return {StuckOutcome::BrokenPairs, 0};
+        return {StuckOutcome::BrokenPairs, 0,
+                "Board check stopped: the " + std::to_string(tiles.size()) +
+                    " remaining tiles do not form complete pairs"};
     }
     StuckCheck check;
     while (isGameGetStuck(board, tiles, failed)) {
         if (check.shufflePasses >= maxPasses) {
-            Log::Error("Board check stopped: still no connectable pair after " +
-                       std::to_string(check.shufflePasses) + " shuffle passes");
             check.outcome = StuckOutcome::GaveUp;
+            check.diagnostic = "Board check stopped: still no connectable pair after " +
+                               std::to_string(check.shufflePasses) + " shuffle passes";
             return check;
         }
         ShufflePass(board, tiles, rng);

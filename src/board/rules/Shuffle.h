@@ -2,17 +2,18 @@
 // Mixing the animals over the occupied cells, and the check after the layout and after every
 // removal that reshuffles a board on which no pair can be connected.
 #include <span>
+#include <string>
 
 #include "board/rules/Board.h"
 #include "board/rules/PairSearch.h"
-#include "platform/services/Random.h"
+#include "board/rules/RandomSource.h"
 
 namespace pawpath {
 
 // One pass: the first half of the list each exchange their animal with a tile drawn from the
 // list that this pass has not touched yet. Which cells are occupied, and how many tiles each
 // animal has, never changes.
-void ShufflePass(Board& board, std::span<const CellPos> tiles, RandomStream& rng);
+void ShufflePass(Board& board, std::span<const CellPos> tiles, RandomSource rng);
 
 // A board whose tiles form complete pairs and hold at least two tiles always has a pair that
 // some pass connects, so this many passes only run out on a broken board.
@@ -28,12 +29,16 @@ enum class StuckOutcome {
 struct StuckCheck {
     StuckOutcome outcome = StuckOutcome::Playable;
     int shufflePasses = 0;  // each pass is one shuffle sound and one vibration in the game
+    // Why the check stopped on a BrokenPairs or GaveUp board, as a line for the caller's error
+    // log; empty otherwise.
+    std::string diagnostic;
 };
 
-// Reshuffles, drawing from `rng`, while no pair can be connected. Does not loop forever: a board whose tiles do not
-// form complete pairs, or one still stuck after maxPasses passes, gets an error line in the log
-// and is left as it is. `failed` collects the tested tiles of every failed test.
-StuckCheck CheckStuckThenShuffle(Board& board, RandomStream& rng, FailedTests* failed = nullptr,
+// Reshuffles, drawing from `rng`, while no pair can be connected. Does not loop forever: a board
+// whose tiles do not form complete pairs, or one still stuck after maxPasses passes, is left as it
+// is, and the answer says why in `diagnostic`. `failed` collects the tested tiles of every
+// failed test.
+StuckCheck CheckStuckThenShuffle(Board& board, RandomSource rng, FailedTests* failed = nullptr,
                                  int maxPasses = kMaxShufflePasses);
 
 // Every animal stands on an even number of the remaining tiles.

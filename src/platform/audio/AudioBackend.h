@@ -6,8 +6,14 @@
 
 #include "platform/sdl/Audio.h"
 #include "platform/sdl/Resources.h"
+#include "platform/services/Installed.h"
 
 namespace pawpath {
+
+struct InstalledAudio {
+    sdl::AudioDevice* device = nullptr;
+    sdl::Resources* resources = nullptr;
+};
 
 class AudioBackend {
 public:
@@ -28,13 +34,9 @@ public:
 class ScopedAudioBackend {
 public:
     ScopedAudioBackend(sdl::AudioDevice* device, sdl::Resources* resources);
-    ~ScopedAudioBackend();
-    ScopedAudioBackend(const ScopedAudioBackend&) = delete;
-    ScopedAudioBackend& operator=(const ScopedAudioBackend&) = delete;
 
 private:
-    sdl::AudioDevice* previousDevice_;
-    sdl::Resources* previousResources_;
+    ScopedInstall<InstalledAudio> install_;
 };
 
 }  // namespace pawpath

@@ -6,13 +6,9 @@
 #include <string>
 
 #include "platform/engine/Math.h"
+#include "platform/services/TextureData.h"
 
 namespace pawpath {
-
-class TextureData {
-public:
-    virtual ~TextureData() = default;
-};
 
 struct Sprite {
     static constexpr float kPixelsPerUnit = 100;

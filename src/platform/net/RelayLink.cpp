@@ -1,6 +1,8 @@
 #include "platform/net/RelayLink.h"
 
+#include <arpa/inet.h>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <mutex>
@@ -63,6 +65,15 @@ struct RelayLink::State {
     }
 
     bool Connect(enet_uint32 hostAddress) {
+        // A relay on this machine is reached from a socket on the loopback interface only, so
+        // nothing from the network can reach it; any other relay from every interface.
+        ENetAddress local{};
+        local.host = ENET_HOST_ANY;
+        local.port = 0;
+        if ((ntohl(hostAddress) >> 24) == 127) local.host = htonl(INADDR_LOOPBACK);
+        host.reset(enet_host_create(&local, 1, 1, 0, 0));
+        if (!host) return false;
+        host->maximumPacketSize = 4096;
         ENetAddress to{};
         to.host = hostAddress;
         to.port = address.port;
@@ -93,9 +104,6 @@ bool RelayLink::Open(std::string_view address, double now, std::string* error) {
     if (!s.library.ok()) return fail("the network library did not start");
     s.address = ParseHostPort(address);
     if (!s.address.ok()) return fail(s.address.error);
-    s.host.reset(enet_host_create(nullptr, 1, 1, 0, 0));
-    if (!s.host) return fail("no UDP socket for the relay link");
-    s.host->maximumPacketSize = 4096;
     s.openedAt = now;
     ENetAddress numeric{};
     if (NumericAddress(s.address.host, s.address.port, numeric)) {

@@ -5,8 +5,15 @@
 #include "platform/sdl/Canvas.h"
 #include "platform/sdl/Display.h"
 #include "platform/sdl/Resources.h"
+#include "platform/services/Installed.h"
 
 namespace pawpath {
+
+struct InstalledGraphics {
+    sdl::Display* display = nullptr;
+    sdl::Resources* resources = nullptr;
+    sdl::Canvas* canvas = nullptr;
+};
 
 class Graphics {
 public:
@@ -25,14 +32,9 @@ public:
 class ScopedGraphics {
 public:
     ScopedGraphics(sdl::Display* display, sdl::Resources* resources, sdl::Canvas* canvas);
-    ~ScopedGraphics();
-    ScopedGraphics(const ScopedGraphics&) = delete;
-    ScopedGraphics& operator=(const ScopedGraphics&) = delete;
 
 private:
-    sdl::Display* display_;
-    sdl::Resources* resources_;
-    sdl::Canvas* canvas_;
+    ScopedInstall<InstalledGraphics> install_;
 };
 
 }  // namespace pawpath

@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/engine/Sprite.h"  // TextureData, the base a Sprite holds
 #include "platform/sdl/DrawTypes.h"
 #include "platform/sdl/Resampler.h"  // PixelFacts
+#include "platform/services/TextureData.h"
 
 struct SDL_Texture;
 struct SDL_Renderer;

@@ -1,7 +1,5 @@
 #include "platform/ui/UISystem.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -22,7 +20,7 @@ UISystem*& Installed() {
     return installed;
 }
 
-SDL_Rect ScreenRect(const UICanvas& screen, const UIRect& r) {
+sdl::PixelRect ScreenRect(const UICanvas& screen, const UIRect& r) {
     const sdl::PointF topLeft = screen.ToScreen({r.xMin, r.yMax});
     const sdl::PointF bottomRight = screen.ToScreen({r.xMax, r.yMin});
     const int x = int(std::floor(topLeft.x)), y = int(std::floor(topLeft.y));
@@ -155,8 +153,7 @@ void UISystem::Draw(sdl::Canvas& canvas, sdl::Resources* resources, sdl::Display
             if (wanted != clip) {
                 clip = wanted;
                 if (clip) {
-                    const SDL_Rect r = ScreenRect(screen, clip->CanvasBounds());
-                    canvas.SetClip(sdl::PixelRect{r.x, r.y, r.w, r.h});
+                    canvas.SetClip(ScreenRect(screen, clip->CanvasBounds()));
                 } else {
                     canvas.SetClip(std::nullopt);
                 }

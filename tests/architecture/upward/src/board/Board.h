@@ -1,0 +1,3 @@
+#pragma once
+// Fine: the board stands on the services.
+#include "platform/services/Log.h"

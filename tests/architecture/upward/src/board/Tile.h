@@ -1,0 +1,3 @@
+#pragma once
+// Sideways: the board includes the battle.
+#include "battle/Battle.h"

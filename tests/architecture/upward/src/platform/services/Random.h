@@ -1,0 +1,3 @@
+#pragma once
+// Up: the services include the board.
+#include "board/Board.h"

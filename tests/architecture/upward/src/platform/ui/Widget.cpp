@@ -1,0 +1,2 @@
+// SDL outside the SDL layer.
+#include <SDL.h>
