@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AllocationCount.h"
+#include "CountingMain.h"
 #include "ads/AdsvertMachine.h"
 #include "app/App.h"
 #include "board/GameManagerOffline.h"
@@ -133,11 +134,7 @@ BENCHMARK(BM_AdOnScreen)->Arg(0)->Arg(1)->ArgNames({"fullscreen"})->Iterations(3
 }  // namespace pawpath
 
 int main(int argc, char** argv) {
-    pawpath::bench::CountSdlAllocations();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    pawpath::TheApp().reset();
-    benchmark::Shutdown();
-    return 0;
+    return pawpath::bench::RunCountingAllocations(argc, argv, [] {
+        pawpath::TheApp().reset();
+    });
 }

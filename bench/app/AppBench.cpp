@@ -13,6 +13,7 @@
 #include <string>
 
 #include "AllocationCount.h"
+#include "CountingMain.h"
 #include "app/App.h"
 #include "demo/DemoScene.h"
 #include "platform/engine/Camera.h"
@@ -191,11 +192,7 @@ BENCHMARK(BM_DrawBoard)->Arg(0)->Arg(1)->ArgNames({"overlay"})->Unit(benchmark::
 }  // namespace pawpath
 
 int main(int argc, char** argv) {
-    pawpath::bench::CountSdlAllocations();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    pawpath::TheApp().reset();
-    benchmark::Shutdown();
-    return 0;
+    return pawpath::bench::RunCountingAllocations(argc, argv, [] {
+        pawpath::TheApp().reset();
+    });
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AllocationCount.h"
+#include "CountingMain.h"
 #include "app/App.h"
 #include "board/GameManagerOffline.h"
 #include "bot/Autoplay.h"
@@ -164,12 +165,8 @@ BENCHMARK(BM_BoardFrame)->Arg(0)->Arg(1)->ArgNames({"bot"})->Unit(benchmark::kMi
 }  // namespace pawpath
 
 int main(int argc, char** argv) {
-    pawpath::bench::CountSdlAllocations();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    pawpath::TheStage().bot.reset();
-    pawpath::TheStage().app.reset();
-    benchmark::Shutdown();
-    return 0;
+    return pawpath::bench::RunCountingAllocations(argc, argv, [] {
+        pawpath::TheStage().bot.reset();
+        pawpath::TheStage().app.reset();
+    });
 }

@@ -33,6 +33,7 @@
 #include "board/rules/PathSearch.h"
 #include "core/Singleton.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/RefTable.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/SpriteRenderer.h"
@@ -74,8 +75,12 @@ public:
     Ref<Label> _lblCurrentLevel;      // "{0:00}"
     Ref<IEndingScreen> _endingManager;
     Ref<IPauseScreen> _pauseManager;
-    Ref<GameObject> _tapToStart;
-    Ref<GameObject> _continuePopup;
+    // The board's own popups, by key: each builder registers its popup here once, and a copy of
+    // the controller remaps them all. A new popup is a key, a builder and its handlers.
+    enum class Popup { TapToStart, ContinueOffer, Count };
+    RefTable<Popup> popups;
+    const Ref<GameObject>& _tapToStart() const { return popups[Popup::TapToStart]; }
+    const Ref<GameObject>& _continuePopup() const { return popups[Popup::ContinueOffer]; }
     LineData _CData;                  // the table row being played
     bool ShouldUpdateTimer() const { return attempt_.ClockRuns(); }
     float _timeCount() const { return attempt_.SecondsLeft(); }              // the countdown

@@ -28,7 +28,7 @@ void GameManagerOffline::GameClear() {
     // The last removal may finish while the continue offer is up: the board is clear all the same.
     if (_continueCoroutine) StopCoroutine(_continueCoroutine);
     _continueCoroutine = {};
-    if (_continuePopup) _continuePopup->SetActive(false);
+    popups.SetActive(Popup::ContinueOffer, false);
 
     // The whole score, even while the counter counts, in the same write as the level.
     CommonDefine::SetLevelAndScore(SaturatingAdd(CommonDefine::CurrentLevel(), 1), attempt_.Score());
@@ -47,14 +47,14 @@ void GameManagerOffline::GameOver() {
     SoundManager::Instance()->SetMusicVolume(0);
     if (outcome == Attempt::TimeOut::Final) {
         // Nothing is saved, so the next attempt starts from the last clear.
-        if (_continuePopup) _continuePopup->SetActive(false);
+        popups.SetActive(Popup::ContinueOffer, false);
         effects->LogEvent("SingleGame_GameOver");
         effects->PlaySound(AudiosName::SE_LOSE);
         if (_endingManager) _endingManager->ShowGameOverContent(attempt_.Score(), _currentLevel);
         return;
     }
     effects->LogEvent("SingleGame_ShowContinue");
-    if (_continuePopup) _continuePopup->SetActive(true);
+    popups.SetActive(Popup::ContinueOffer, true);
     _continueCoroutine = StartCoroutine(TimeOutContinue());
 }
 
@@ -90,7 +90,7 @@ void GameManagerOffline::OnReward(bool isComplete) {
     }
     effects->LogEvent("SingleGame_ContinueReward30s");
     effects->PlaySound(AudiosName::SE_YOURTURN);
-    if (_continuePopup) _continuePopup->SetActive(false);
+    popups.SetActive(Popup::ContinueOffer, false);
     attempt_.Continue();  // the level's own time stays, so the bar shows 32 / level time
 }
 
@@ -104,7 +104,7 @@ void GameManagerOffline::DecineContinueTouched() {
 
 void GameManagerOffline::TapToStartTouched() {
     effects->PlaySound(AudiosName::SE_BUTTON);
-    if (_tapToStart) _tapToStart->SetActive(false);
+    popups.SetActive(Popup::TapToStart, false);
     attempt_.TapToStart();  // the clock itself waits for the first selection
 }
 

@@ -15,8 +15,7 @@ void GameManagerOffline::RemapRefs(const CloneMap& map) {
     map.Remap(_processManager);
     map.Remap(_lblScore);
     map.Remap(_lblCurrentLevel);
-    map.Remap(_tapToStart);
-    map.Remap(_continuePopup);
+    popups.Remap(map);
     map.Remap(_tilePrefaps);
     map.Remap(_linePrefaps);
     map.Remap(_lineJointTemplate);

@@ -60,7 +60,7 @@ void GameManagerOffline::Start() {
     AdsvertMachine& ads = *AdsvertMachine::Instance();
     ++ads.TimePlay;
     const bool waitForTap = ads.TimePlay <= kOverlayStarts;
-    if (_tapToStart) _tapToStart->SetActive(waitForTap);
+    popups.SetActive(Popup::TapToStart, waitForTap);
     attempt_.Restore({.touches = !waitForTap, .clock = false});
 }
 

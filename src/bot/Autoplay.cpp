@@ -122,8 +122,8 @@ std::optional<sdl::PointF> Autoplay::NextTouch(GameManagerOffline& board) {
         if (Shown(ending->_gameOverContent.Get()))
             return Press(ShownButton(ending->_gameOverContent.Get(), {"Panel", "Retry"}));
     }
-    if (Shown(board._continuePopup.Get())) return Press(ShownButton(board._continuePopup.Get(), {"Panel", "Decline"}));
-    if (Shown(board._tapToStart.Get())) return Press(ShownButton(board._tapToStart.Get()));
+    if (Shown(board._continuePopup().Get())) return Press(ShownButton(board._continuePopup().Get(), {"Panel", "Decline"}));
+    if (Shown(board._tapToStart().Get())) return Press(ShownButton(board._tapToStart().Get()));
     return NextTile(board);
 }
 

@@ -57,7 +57,7 @@ std::string ScreenReport::Describe() {
     json state = {{"scene", SceneManager::ActiveSceneName()},
                   {"savedLevel", CommonDefine::CurrentLevel()},
                   {"play", ButtonPoint(GameObject::Find("BtnSinglePlay"))},
-                  {"tapToStart", board ? ButtonPoint(board->_tapToStart.Get()) : json(nullptr)},
+                  {"tapToStart", board ? ButtonPoint(board->_tapToStart().Get()) : json(nullptr)},
                   {"board", board ? DescribeBoard(*board) : json(nullptr)}};
     return state.dump();
 }

@@ -6,6 +6,7 @@
 #include "screens/HintButton.h"
 #include "screens/OverlayWidgets.h"
 #include "screens/RaiseUpYForiPhoneX.h"
+#include "screens/UiDepth.h"
 
 namespace pawpath {
 namespace {
@@ -81,11 +82,11 @@ void BuildTopRow(GameObject& uiRoot, OverlayWidgets& ui, GameManagerOffline& boa
     bar.size = kTimeBar;
     bar.fillInset = kTimeBarFill;
     bar.SetAnchor(AnchorH::Center, AnchorV::Bottom, {0, -(kTimeBar.y / 2 + 2)});
-    bar.depth = kHudDepth;
+    bar.depth = UiDepth::kHud;
     board._processManager = &bar;
 }
 
-void BuildBottomRow(GameObject& uiRoot, OverlayWidgets& ui, GameManagerOffline& board) {
+Widget& BuildBottomRow(GameObject& uiRoot, OverlayWidgets& ui, GameManagerOffline& board) {
     // Over a banner the row stands just above its strip, its buttons a little smaller and nearer
     // the sides, so they fit beside the widest board instead of under its last row.
     const float banner = AdBanner::ReservedHeight();
@@ -97,19 +98,20 @@ void BuildBottomRow(GameObject& uiRoot, OverlayWidgets& ui, GameManagerOffline& 
     shuffle.onClick.Set(&board, &GameManagerOffline::ShuffleTouched);
     shuffle.GetTransform().SetLocalScale({scale, scale, 1});
 
-    HintButtonParts hint = BuildHintButton(row, kHudDepth + 50);
+    HintButtonParts hint = BuildHintButton(row, UiDepth::kHud + 50);
     hint.button.SetAnchor(AnchorH::Right, AnchorV::Center, {-inset, 0});
     hint.button.GetTransform().SetLocalScale({kHintButtonScale * scale, kHintButtonScale * scale, 1});
     hint.button.onClick.Set(&board, &GameManagerOffline::HintTouched);
+    return *row.GetComponent<Widget>();
 }
 
 }  // namespace
 
-void BuildGameOfflineHud(GameObject& uiRoot, GameManagerOffline& board) {
+GameOfflineHud BuildGameOfflineHud(GameObject& uiRoot, GameManagerOffline& board) {
     Engine::Batch wholeTree(Engine::Current());
-    OverlayWidgets ui(kHudDepth);
+    OverlayWidgets ui(UiDepth::kHud);
     BuildTopRow(uiRoot, ui, board);
-    BuildBottomRow(uiRoot, ui, board);
+    return {.bottomRow = BuildBottomRow(uiRoot, ui, board)};
 }
 
 }  // namespace pawpath

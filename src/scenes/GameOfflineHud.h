@@ -8,11 +8,15 @@
 // Each control is wired to the board controller, and the board's labels and bar are set.
 #include "board/GameManagerOffline.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/Widget.h"
 
 namespace pawpath {
 
-inline constexpr int kHudDepth = 10;  // over the world, under every popup
+// What the board screen's other builders place themselves by.
+struct GameOfflineHud {
+    Widget& bottomRow;
+};
 
-void BuildGameOfflineHud(GameObject& uiRoot, GameManagerOffline& board);
+GameOfflineHud BuildGameOfflineHud(GameObject& uiRoot, GameManagerOffline& board);
 
 }  // namespace pawpath

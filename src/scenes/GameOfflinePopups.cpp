@@ -7,6 +7,7 @@
 #include "platform/ui/UIRoot.h"
 #include "screens/OverlayWidgets.h"
 #include "screens/TapToStartLayout.h"
+#include "screens/UiDepth.h"
 
 namespace pawpath {
 namespace {
@@ -16,18 +17,18 @@ constexpr Vec2 kTapToStartWords{528, 103};  // the picture's size at half its pi
 
 }  // namespace
 
-GameObject& BuildTapToStart(GameObject& uiRoot, GameManagerOffline& board) {
+GameObject& BuildTapToStart(GameObject& uiRoot, GameManagerOffline& board, Widget& bottomRow) {
     Engine::Batch wholeTree(Engine::Current());
     auto& area = GameObject::Create("TapToStart", &uiRoot).AddComponent<Button>();  // no picture: all touch
     area.Stretch();
-    area.depth = kTapToStartDepth;
+    area.depth = UiDepth::kTapToStart;
     area.onClick.Set(&board, &GameManagerOffline::TapToStartTouched);
 
     // The picture covers a taller screen without stretching its hand: it grows, and its sides
     // (plain shade) go past the screen's edges.
     const UICanvas canvas = UICanvas::Current();
     const float grow = std::max(canvas.width / UICanvas::kDesignWidth, canvas.height / UICanvas::kDesignHeight);
-    OverlayWidgets ui(kTapToStartDepth + 1);
+    OverlayWidgets ui(UiDepth::kTapToStart + 1);
     ui.Picture(area.GetGameObject(), "Picture", "UI/TapToStart",
                {UICanvas::kDesignWidth * grow, UICanvas::kDesignHeight * grow}, {});
     // The words stand below the board, wherever its last row ends (see TapToStartLayout).
@@ -35,14 +36,15 @@ GameObject& BuildTapToStart(GameObject& uiRoot, GameManagerOffline& board) {
     auto& layout = area.GetGameObject().AddComponent<TapToStartLayout>();
     layout.board = &board;
     layout.label = &words;
-    if (GameObject* row = uiRoot.FindChild("BottomRow")) layout.bottomRow = row->GetComponent<Widget>();
+    layout.bottomRow = &bottomRow;
     area.GetGameObject().SetActive(false);  // the level start decides
+    board.popups.Set(GameManagerOffline::Popup::TapToStart, &area.GetGameObject());
     return area.GetGameObject();
 }
 
 GameObject& BuildContinuePopup(GameObject& uiRoot, GameManagerOffline& board) {
     Engine::Batch wholeTree(Engine::Current());
-    OverlayWidgets ui(kContinuePopupDepth);
+    OverlayWidgets ui(UiDepth::kContinuePopup);
     GameObject& popup = ui.Screen(uiRoot, "ContinuePopup").GetGameObject();
 
     GameObject& panel = ui.Picture(popup, "Panel", "UI/Popup_Panel", OverlaySize::Panel, kPanelAt).GetGameObject();
@@ -58,6 +60,7 @@ GameObject& BuildContinuePopup(GameObject& uiRoot, GameManagerOffline& board) {
     decline.onClick.Set(&board, &GameManagerOffline::DecineContinueTouched);
 
     popup.SetActive(false);  // the first time-out shows it
+    board.popups.Set(GameManagerOffline::Popup::ContinueOffer, &popup);
     return popup;
 }
 

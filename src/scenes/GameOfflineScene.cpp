@@ -24,20 +24,12 @@ namespace {
 
 static_assert(GameManagerOffline::kBoardScene == SceneName::GAMESCENE_OFFLINE);
 
-// The button at root / names... (each a child of the one before).
-Button* FindButton(GameObject& root, std::initializer_list<std::string_view> names) {
-    GameObject* at = &root;
-    for (std::string_view name : names) at = at ? at->FindChild(name) : nullptr;
-    return at ? at->GetComponent<Button>() : nullptr;
-}
-
 // The rate controls of the game-over content and the pause popup record the touch as their
 // screens do, then offer the rate prompt while the player has not rated yet.
 template <class Screen>
-void OfferRatingFrom(Button* rate, Screen& screen, RateUsController& prompt) {
-    if (!rate) return;
+void OfferRatingFrom(Button& rate, Screen& screen, RateUsController& prompt) {
     // Owned by the screen: never called once it is gone.
-    rate->onClick.Set(screen, [&screen, prompt = Ref<RateUsController>(&prompt)] {
+    rate.onClick.Set(screen, [&screen, prompt = Ref<RateUsController>(&prompt)] {
         screen.RateTouched();
         if (prompt && CommonDefine::ShouldRecommendRate()) prompt->GetGameObject().SetActive(true);
     });
@@ -52,18 +44,18 @@ GameManagerOffline& BuildGameOfflineScene(const GridData& levels, const SpriteSo
 
     GameObject& uiRoot = GameObject::Create("UI Root");
     uiRoot.AddComponent<Widget>().Stretch();
-    BuildGameOfflineHud(uiRoot, board);
-    board._tapToStart = &BuildTapToStart(uiRoot, board);
-    board._continuePopup = &BuildContinuePopup(uiRoot, board);
+    const GameOfflineHud hud = BuildGameOfflineHud(uiRoot, board);
+    BuildTapToStart(uiRoot, board, hud.bottomRow);
+    BuildContinuePopup(uiRoot, board);
 
-    EndingManagerOffline& ending = BuildEndingOverlay(uiRoot);
-    board._endingManager = &ending;
-    PauseManager& pause = BuildPausePopup(uiRoot);
-    board._pauseManager = &pause;
+    const EndingOverlay ending = BuildEndingOverlay(uiRoot);
+    board._endingManager = &ending.screen;
+    const PausePopup pause = BuildPausePopup(uiRoot);
+    board._pauseManager = &pause.screen;
     AddSettingSwitches(pause);
     RateUsController& prompt = BuildRatePrompt(uiRoot);
-    OfferRatingFrom(FindButton(ending.GetGameObject(), {"GameOverContent", "Panel", "Rate"}), ending, prompt);
-    OfferRatingFrom(FindButton(pause.GetGameObject(), {"Panel", "Rate"}), pause, prompt);
+    OfferRatingFrom(ending.rate, ending.screen, prompt);
+    OfferRatingFrom(pause.rate, pause.screen, prompt);
     return board;
 }
 

@@ -53,8 +53,8 @@ GameManager& BuildGameScene(const GridData& levels, const SpriteSource& loadSpri
 
     GameObject& uiRoot = GameObject::Create("UI Root");
     uiRoot.AddComponent<Widget>().Stretch();
-    BuildBattleHud(uiRoot, battle);
-    BuildBattleChat(uiRoot, &battle);
+    GameObject& hudTopRow = BuildBattleHud(uiRoot, battle);
+    BuildBattleChat(uiRoot, &battle, &hudTopRow);
     BuildBattleWaiting(uiRoot, battle);
     EndingManger& ending = BuildBattleEnding(uiRoot);
     battle._endingManager = &ending;

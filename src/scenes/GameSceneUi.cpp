@@ -7,6 +7,7 @@
 #include "platform/ui/UITexture.h"
 #include "screens/OverlayWidgets.h"
 #include "screens/RaiseUpYForiPhoneX.h"
+#include "screens/UiDepth.h"
 
 namespace pawpath {
 namespace {
@@ -61,14 +62,14 @@ GameProcessManager& TurnBar(OverlayWidgets& ui, GameObject& row) {
     auto& bar = track.GetGameObject().AddComponent<GameProcessManager>();
     auto& fill = GameObject::Create("Fill", &track.GetGameObject()).AddComponent<Slider>();
     fill.size = kFill;
-    fill.depth = kBattleHudDepth + 40;
+    fill.depth = UiDepth::kHud + 40;
     fill.backgroundColor = Color{1, 1, 1, 0};
     // Holds the bar's picture for the fill; it draws nothing itself.
     auto& picture = GameObject::Create("Picture", &track.GetGameObject()).AddComponent<UISprite>();
     picture.color = Color{1, 1, 1, 0};
     picture.size = kFill;
     Label& caption = ui.Title(track.GetGameObject(), "Caption", "", 26, {});
-    caption.depth = kBattleHudDepth + 60;
+    caption.depth = UiDepth::kHud + 60;
     bar._sliderCurrentProcess = &fill;
     bar._spriteProcess = &picture;
     bar._lblText = &caption;
@@ -77,9 +78,9 @@ GameProcessManager& TurnBar(OverlayWidgets& ui, GameObject& row) {
 
 }  // namespace
 
-void BuildBattleHud(GameObject& uiRoot, GameManager& battle) {
+GameObject& BuildBattleHud(GameObject& uiRoot, GameManager& battle) {
     Engine::Batch wholeTree(Engine::Current());
-    OverlayWidgets ui(kBattleHudDepth);
+    OverlayWidgets ui(UiDepth::kHud);
     GameObject& top = Row(uiRoot, "TopRow", AnchorV::Top, kTopRowY);
     top.AddComponent<RaiseUpYForiPhoneX>()._supportType = SupportType::RaiseDownForTopAnchor;
     const PlateLabels you = Plate(ui, top, "YouPlate", "YOU", AnchorH::Left, kPlateX);
@@ -90,12 +91,13 @@ void BuildBattleHud(GameObject& uiRoot, GameManager& battle) {
 
     GameObject& turnRow = Row(top, "TurnRow", AnchorV::Center, kTurnRowY);
     battle._processManager = &TurnBar(ui, turnRow);
+    return top;
 }
 
-EmotionManager& BuildBattleChat(GameObject& uiRoot, GameManager* battle) {
+EmotionManager& BuildBattleChat(GameObject& uiRoot, GameManager* battle, GameObject* hudTopRow) {
     Engine::Batch wholeTree(Engine::Current());
-    OverlayWidgets ui(kBattleChatDepth);
-    GameObject* top = uiRoot.FindChild("TopRow");
+    OverlayWidgets ui(UiDepth::kBattleChat);
+    GameObject* top = hudTopRow;
     GameObject& row = Row(top ? *top : uiRoot, "ChatRow", AnchorV::Center, top ? kTurnRowY : -142);
     auto& chat = row.AddComponent<EmotionManager>();
     chat._gameManager = battle;
@@ -128,7 +130,7 @@ EmotionManager& BuildBattleChat(GameObject& uiRoot, GameManager* battle) {
 
 EndingManger& BuildBattleEnding(GameObject& uiRoot) {
     Engine::Batch wholeTree(Engine::Current());
-    OverlayWidgets ui(kBattleEndingDepth);
+    OverlayWidgets ui(UiDepth::kEnding);
     GameObject& root = GameObject::Create("BattleEnding", &uiRoot);
     auto& ending = root.AddComponent<EndingManger>();
 
@@ -154,7 +156,7 @@ EndingManger& BuildBattleEnding(GameObject& uiRoot) {
     auto& thumbnail = GameObject::Create("Thumbnail", &panel.GetGameObject()).AddComponent<UITexture>();
     thumbnail.size = {120, 214};
     thumbnail.SetAnchor(AnchorH::Right, AnchorV::Bottom, {-100, 145});
-    thumbnail.depth = kBattleEndingDepth + 40;
+    thumbnail.depth = UiDepth::kEnding + 40;
 
     Button& retry = ui.Press(content, "Retry", "Buttons/Btn_Retry_Wide", OverlaySize::WideButton, {0, -350});
     retry.onClick.Set(&ending, &EndingManger::RetryTouched);
@@ -192,7 +194,7 @@ EndingManger& BuildBattleEnding(GameObject& uiRoot) {
 }
 
 void BuildBattleWaiting(GameObject& uiRoot, GameManager& battle) {
-    OverlayWidgets ui(kBattleEndingDepth - 100);
+    OverlayWidgets ui(UiDepth::kBattleWaiting);
     auto& root = GameObject::Create("Waiting", &uiRoot).AddComponent<Widget>();
     root.Stretch();
     GameObject& screen = ui.Screen(root.GetGameObject(), "Screen").GetGameObject();

@@ -9,13 +9,11 @@
 
 namespace pawpath {
 
-inline constexpr int kBattleHudDepth = 10;
-inline constexpr int kBattleChatDepth = 500;      // over the board's HUD, under the result
-inline constexpr int kBattleEndingDepth = 1000;   // under the rate prompt
-
-void BuildBattleHud(GameObject& uiRoot, GameManager& battle);
-// `battle` may be null: the chat then works on its own.
-EmotionManager& BuildBattleChat(GameObject& uiRoot, GameManager* battle);
+// Returns the HUD's top row, which the chat joins.
+GameObject& BuildBattleHud(GameObject& uiRoot, GameManager& battle);
+// `battle` may be null: the chat then works on its own. Without the HUD's top row the chat
+// stands on its own row under the top edge.
+EmotionManager& BuildBattleChat(GameObject& uiRoot, GameManager* battle, GameObject* hudTopRow = nullptr);
 // Made hidden: the battle shows the content with its result.
 EndingManger& BuildBattleEnding(GameObject& uiRoot);
 // Made hidden: "waiting for your friend" with a cancel control, over the board until the friend

@@ -7,7 +7,7 @@
 #include "platform/ui/Button.h"
 #include "screens/ButtonSound.h"
 #include "screens/ButtonVibrate.h"
-#include "screens/PauseManager.h"
+#include "screens/PausePopup.h"
 #include "screens/RaiseUpYForiPhoneX.h"
 
 namespace pawpath {
@@ -59,12 +59,10 @@ void AddSettingSwitches(GameObject& parent, const SwitchPlacement& placement) {
     AddPair<ButtonVibrate>(parent, "Btn_Vibrate", placement.vibrate, &ButtonVibrate::_anotherVibrateButton, placement);
 }
 
-void AddSettingSwitches(PauseManager& pause) {
-    GameObject* panel = pause.GetGameObject().FindChild("Panel");
-    if (!panel) return;
-    const int over = TopDepth(pause.GetGameObject()) + 1;
+void AddSettingSwitches(const PausePopup& pause) {
+    const int over = TopDepth(pause.screen.GetGameObject()) + 1;
     // Sound left of vibration, as on the title; clear of the header band above.
-    AddSettingSwitches(*panel, {.sound = {-60, 140}, .vibrate = {60, 140}, .size = {92, 92}, .depth = over});
+    AddSettingSwitches(pause.panel, {.sound = {-60, 140}, .vibrate = {60, 140}, .size = {92, 92}, .depth = over});
 }
 
 }  // namespace pawpath

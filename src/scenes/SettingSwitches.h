@@ -6,7 +6,7 @@
 
 namespace pawpath {
 
-class PauseManager;
+struct PausePopup;
 
 struct SwitchPlacement {
     AnchorH anchorH = AnchorH::Center;
@@ -21,6 +21,6 @@ struct SwitchPlacement {
 void AddSettingSwitches(GameObject& parent, const SwitchPlacement& placement);
 
 // On the board's pause popup, between its title and its resume button.
-void AddSettingSwitches(PauseManager& pause);
+void AddSettingSwitches(const PausePopup& pause);
 
 }  // namespace pawpath

@@ -24,6 +24,7 @@
 #include "screens/RaiseUpYForiPhoneX.h"
 #include "screens/TitleManager.h"
 #include "screens/TypedName.h"
+#include "screens/UiDepth.h"
 
 namespace pawpath {
 namespace {
@@ -31,7 +32,7 @@ namespace {
 // Design canvas: 750 x 1334 px, 100 px to a world unit.
 constexpr float kCameraSize = 6.67f;
 constexpr Color kInk{0.36f, 0.22f, 0.1f};
-constexpr int kPopupDepth = 50;  // the panels cover the screen's own controls
+constexpr int kPopupDepth = UiDepth::kTitlePopup;  // the panels cover the screen's own controls
 constexpr Vec2 kWideButton{300, 97.5f};   // 320 x 104 pictures at 15/16
 constexpr Vec2 kRoundButton{92, 92};
 constexpr float kTopRowY = -58;           // the top row's anchor offset, lowered on tall screens
@@ -185,7 +186,12 @@ void BuildCrossPromotion(GameObject& screen) {
 }
 
 // A dimmed full-screen panel that takes every press; hidden or shown as one.
-GameObject& AddPopup(GameObject& screen, const char* name, const char* heading) {
+struct TitlePopup {
+    GameObject& popup;
+    GameObject& panel;  // the popup's texts and controls go here
+};
+
+TitlePopup AddPopup(GameObject& screen, const char* name, const char* heading) {
     auto& popup = Child(screen, name).AddComponent<Widget>();
     popup.Stretch();
     auto& dim = Child(popup.GetGameObject(), "Dim").AddComponent<UISprite>();
@@ -198,12 +204,11 @@ GameObject& AddPopup(GameObject& screen, const char* name, const char* heading) 
     panel.blocksPointer = true;
     Label& title = AddLabel(panel.GetGameObject(), "Heading", heading, 36, {0, 120}, AnchorV::Center, kPopupDepth);
     title.fitWidth = 500;
-    return popup.GetGameObject();
+    return {popup.GetGameObject(), panel.GetGameObject()};
 }
 
 void BuildFriendBattlePanel(GameObject& screen, TitleManager& title) {
-    GameObject& popup = AddPopup(screen, "FriendBattlePanel", "Friend battle");
-    GameObject& panel = *popup.FindChild("Panel");
+    const auto [popup, panel] = AddPopup(screen, "FriendBattlePanel", "Friend battle");
     AddLabel(panel, "Prompt", "Enter a room name", 28, {0, 60}, AnchorV::Center, kPopupDepth);
     InputField& room =
         AddInput(panel, "InputRoomField", "Room name", TypedName::kRoomNameMaxLength, {420, 64}, {0, -10}, kPopupDepth);
@@ -220,8 +225,7 @@ void BuildFriendBattlePanel(GameObject& screen, TitleManager& title) {
 }
 
 void BuildFromBeginPopup(GameObject& screen, TitleManager& title) {
-    GameObject& popup = AddPopup(screen, "PopupFromBegin", "Start again from level 1?");
-    GameObject& panel = *popup.FindChild("Panel");
+    const auto [popup, panel] = AddPopup(screen, "PopupFromBegin", "Start again from level 1?");
     Label& text = AddLabel(panel, "Text", "", 28, {0, 20}, AnchorV::Center, kPopupDepth);
     // Two lines as written ("... and score S" / "will be lost."): a long level and score make
     // the text smaller instead of breaking the first line between the score and its figure.
@@ -238,8 +242,7 @@ void BuildFromBeginPopup(GameObject& screen, TitleManager& title) {
 }
 
 void BuildInternetPopup(GameObject& screen, TitleManager& title) {
-    GameObject& popup = AddPopup(screen, "PopupInternet", "No connection");
-    GameObject& panel = *popup.FindChild("Panel");
+    const auto [popup, panel] = AddPopup(screen, "PopupInternet", "No connection");
     Label& text = AddLabel(panel, "Text", "Please check your internet\nconnection and try again.", 28, {0, -10},
                            AnchorV::Center, kPopupDepth);
     text.look.wrapWidth = 460;

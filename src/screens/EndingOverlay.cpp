@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Tweens.h"
 #include "screens/OverlayWidgets.h"
+#include "screens/UiDepth.h"
 
 namespace pawpath {
 namespace {
@@ -37,7 +38,7 @@ GameObject& BuildClearContent(GameObject& root, OverlayWidgets& ui, EndingManage
     return content;
 }
 
-GameObject& BuildGameOverContent(GameObject& root, OverlayWidgets& ui, EndingManagerOffline& ending) {
+GameObject& BuildGameOverContent(GameObject& root, OverlayWidgets& ui, EndingManagerOffline& ending, Button*& rateControl) {
     GameObject& content = ui.Screen(root, "GameOverContent").GetGameObject();
 
     GameObject& panel = ui.Picture(content, "Panel", "UI/Popup_Panel", OverlaySize::Panel, kPanelAt).GetGameObject();
@@ -54,6 +55,7 @@ GameObject& BuildGameOverContent(GameObject& root, OverlayWidgets& ui, EndingMan
     ui.Text(panel, "HomeCaption", "Title", 24, OverlayColor::Ink, {-100, -247});
     Button& rate = ui.Press(panel, "Rate", "Buttons/Btn_Rate", kSmallRound, {100, -185});
     rate.onClick.Set(&ending, &EndingManagerOffline::RateTouched);
+    rateControl = &rate;
     ui.Text(panel, "RateCaption", "Rate us", 24, OverlayColor::Ink, {100, -247});
 
     ending._gameOverLabel = &scoreAndLevel;
@@ -62,14 +64,15 @@ GameObject& BuildGameOverContent(GameObject& root, OverlayWidgets& ui, EndingMan
 
 }  // namespace
 
-EndingManagerOffline& BuildEndingOverlay(GameObject& uiRoot) {
+EndingOverlay BuildEndingOverlay(GameObject& uiRoot) {
     Engine::Batch wholeTree(Engine::Current());  // the controller awakes with its references set
-    OverlayWidgets ui(kEndingOverlayDepth);
+    OverlayWidgets ui(UiDepth::kEnding);
     GameObject& root = GameObject::Create("EndingOverlay", &uiRoot);
     auto& ending = root.AddComponent<EndingManagerOffline>();
     ending._clearContent = &BuildClearContent(root, ui, ending);
-    ending._gameOverContent = &BuildGameOverContent(root, ui, ending);
-    return ending;
+    Button* rate = nullptr;
+    ending._gameOverContent = &BuildGameOverContent(root, ui, ending, rate);
+    return {ending, *rate};
 }
 
 }  // namespace pawpath

@@ -1,7 +1,7 @@
 #pragma once
 // The widget tree of the board's hint control, for the "GameOffline" scene builder:
 //
-//   HintButtonParts hint = BuildHintButton(hud, kHudDepth);
+//   HintButtonParts hint = BuildHintButton(hud, UiDepth::kHud);
 //   hint.button.SetAnchor(AnchorH::Right, AnchorV::Bottom, {-90, 110});
 //   hint.button.onClick.Set(&board, &GameManagerOffline::HintTouched);
 //

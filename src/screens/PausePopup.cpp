@@ -2,12 +2,13 @@
 
 #include "platform/engine/Engine.h"
 #include "screens/OverlayWidgets.h"
+#include "screens/UiDepth.h"
 
 namespace pawpath {
 
-PauseManager& BuildPausePopup(GameObject& uiRoot) {
+PausePopup BuildPausePopup(GameObject& uiRoot) {
     Engine::Batch wholeTree(Engine::Current());
-    OverlayWidgets ui(kPausePopupDepth);
+    OverlayWidgets ui(UiDepth::kPausePopup);
     UISprite& screen = ui.Screen(uiRoot, "PausePopup");
     GameObject& popup = screen.GetGameObject();
     auto& pause = popup.AddComponent<PauseManager>();
@@ -27,7 +28,7 @@ PauseManager& BuildPausePopup(GameObject& uiRoot) {
     ui.Text(panel, "RateCaption", "Rate us", 28, OverlayColor::Ink, {100, -205});
 
     popup.SetActive(false);  // the board shows it
-    return pause;
+    return {pause, panel, rate};
 }
 
 }  // namespace pawpath

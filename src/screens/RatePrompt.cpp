@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "screens/OverlayWidgets.h"
+#include "screens/UiDepth.h"
 
 namespace pawpath {
 namespace {
@@ -16,7 +17,7 @@ constexpr Vec2 kRatePromptButton{240, 78};  // the wide buttons at three quarter
 
 RateUsController& BuildRatePrompt(GameObject& uiRoot) {
     Engine::Batch wholeTree(Engine::Current());
-    OverlayWidgets ui(kRatePromptDepth);
+    OverlayWidgets ui(UiDepth::kRatePrompt);
     GameObject& prompt = ui.Screen(uiRoot, "RatePrompt").GetGameObject();
     auto& rate = prompt.AddComponent<RateUsController>();
 

@@ -12,8 +12,6 @@
 
 namespace pawpath {
 
-inline constexpr int kRatePromptDepth = 1200;
-
 RateUsController& BuildRatePrompt(GameObject& uiRoot);
 
 }  // namespace pawpath

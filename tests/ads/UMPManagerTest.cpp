@@ -45,7 +45,9 @@ TEST_P(ConsentOutcome, IsDeliveredOnceAtTheNextFrame) {
     EXPECT_TRUE(answers.empty()) << "nothing before the frame step";
     Frame();
     EXPECT_EQ(answers, c.answers);
-    if (c.line) EXPECT_TRUE(log.Contains(c.line)) << c.line;
+    if (c.line) {
+        EXPECT_TRUE(log.Contains(c.line)) << c.line;
+    }
     if (c.answers.empty()) {
         Seconds(5);
         EXPECT_TRUE(answers.empty()) << "ads not allowed: the callback never comes";

@@ -136,8 +136,8 @@ TEST_P(AdsLook, TheBoardWithTheBannerAndEachFullScreenAdOverIt) {
     ASSERT_TRUE(Within(8, [] { return FindObjectOfType<AdBanner>() != nullptr; }));
     auto* board = FindObjectOfType<GameManagerOffline>();
     ASSERT_TRUE(board);
-    if (board->_tapToStart && board->_tapToStart->ActiveInHierarchy()) {
-        Tap(UICanvas::Current().ToScreen(board->_tapToStart->GetComponent<Widget>()->CanvasBounds().Center()));
+    if (board->_tapToStart() && board->_tapToStart()->ActiveInHierarchy()) {
+        Tap(UICanvas::Current().ToScreen(board->_tapToStart()->GetComponent<Widget>()->CanvasBounds().Center()));
         Seconds(0.5f);
     }
     Capture("board-banner");

@@ -21,7 +21,7 @@ using ::testing::IsEmpty;
 class EndingTest : public ScreensTest {
 protected:
     void SetUp() override {
-        Play([this] { ending = &BuildEndingOverlay(GameObject::Create("UI")); });
+        Play([this] { ending = &BuildEndingOverlay(GameObject::Create("UI")).screen; });
         ASSERT_NE(ending, nullptr);
         overlay = &ending->GetGameObject();
     }

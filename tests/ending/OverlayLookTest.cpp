@@ -106,7 +106,7 @@ TEST_P(OverlayLook, DimsTheScreenShowsItsArtAndEveryControlTakesPressesWhereItIs
 }
 
 EndingManagerOffline& EndingOf(GameObject& built) { return *built.GetComponent<EndingManagerOffline>(); }
-GameObject& BuildEnding(GameObject& ui) { return BuildEndingOverlay(ui).GetGameObject(); }
+GameObject& BuildEnding(GameObject& ui) { return BuildEndingOverlay(ui).screen.GetGameObject(); }
 GameObject& BuildHint(GameObject& ui) { return BuildHintButton(ui, 10).button.GetGameObject(); }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         Look{"ending-gameover", BuildEnding,
              [](GameObject& built) { EndingOf(built).ShowGameOverContent(1234, 5); },
              {"GameOverContent/Panel/Retry", "GameOverContent/Panel/Home", "GameOverContent/Panel/Rate"}},
-        Look{"pause", [](GameObject& ui) -> GameObject& { return BuildPausePopup(ui).GetGameObject(); },
+        Look{"pause", [](GameObject& ui) -> GameObject& { return BuildPausePopup(ui).screen.GetGameObject(); },
              [](GameObject& built) { built.GetComponent<PauseManager>()->Show(); },
              {"Panel/Resume", "Panel/Home", "Panel/Rate"}},
         Look{"rate-prompt", [](GameObject& ui) -> GameObject& { return BuildRatePrompt(ui).GetGameObject(); },

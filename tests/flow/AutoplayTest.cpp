@@ -43,7 +43,7 @@ TEST_F(AutoplayTest, PlaysAtAHumanPaceAnswersEveryPopupAndReportsEachLevelEnd) {
     StartGame(1, 0, 0, /*tapOverlay=*/false);
     StartBot(1);
     Play(1.0f);
-    EXPECT_FALSE(Shown(Board()._tapToStart.Get())) << "the bot taps the overlay away";
+    EXPECT_FALSE(Shown(Board()._tapToStart().Get())) << "the bot taps the overlay away";
     EXPECT_GE(touches, 3);
     EXPECT_LE(touches, 4) << "three touches a second";
 

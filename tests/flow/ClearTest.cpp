@@ -158,7 +158,7 @@ TEST_F(FlowTest, TheGameOverRateControlOffersTheRatePromptUntilThePlayerRates) {
     TapTile(0, 0);
     Board().SetTimeLeft(0);
     Frames(1);
-    TapButton(Board()._continuePopup.Get(), "Panel/Decline");
+    TapButton(Board()._continuePopup().Get(), "Panel/Decline");
     auto prompt = [] { return FindObjectOfType<RateUsController>(); };
     GameObject* gameOver = Ending()._gameOverContent.Get();
 

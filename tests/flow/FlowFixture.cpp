@@ -68,14 +68,14 @@ void FlowTest::StartGame(int level, int score, int hints, bool tapOverlay) {
     });
     BeforeFirstFrame();
     Frames(1);
-    if (tapOverlay && Shown(Board()._tapToStart.Get())) TapButton(Board()._tapToStart.Get());
+    if (tapOverlay && Shown(Board()._tapToStart().Get())) TapButton(Board()._tapToStart().Get());
 }
 
 void FlowTest::Reload(bool tapOverlay) {
     SceneManager::LoadScene(scene);
     BeforeFirstFrame();
     Frames(1);
-    if (tapOverlay && Shown(Board()._tapToStart.Get())) TapButton(Board()._tapToStart.Get());
+    if (tapOverlay && Shown(Board()._tapToStart().Get())) TapButton(Board()._tapToStart().Get());
 }
 
 void FlowTest::AttachEffects() {

@@ -76,14 +76,14 @@ TEST_F(FlowTest, TheFirstTwoStartsOfARunWaitForTheOverlayTap) {
         GameManagerOffline& b = Board();
         EXPECT_EQ(ads->TimePlay, start);
         const bool waits = start <= 2;
-        EXPECT_EQ(Shown(b._tapToStart.Get()), waits);
+        EXPECT_EQ(Shown(b._tapToStart().Get()), waits);
         EXPECT_EQ(b._canTouch(), !waits);
         if (waits) {
             SetContent({"1 2 3 4", "5 6 7 8"});
             effects->sounds.clear();
             TapTile(0, 0);  // anywhere on the screen is the overlay's tap
             EXPECT_FALSE(b.TileAt({0, 0})->IsHightLight);
-            EXPECT_FALSE(Shown(b._tapToStart.Get()));
+            EXPECT_FALSE(Shown(b._tapToStart().Get()));
             EXPECT_TRUE(b._canTouch());
             EXPECT_FALSE(b.ShouldUpdateTimer()) << "the clock still waits for the first selection";
             EXPECT_EQ(b._TimeCount(), 0.0f);

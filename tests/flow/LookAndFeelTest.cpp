@@ -142,10 +142,10 @@ TEST_P(LookAndFeel, TitleAndItsPopups) {
 
 TEST_P(LookAndFeel, BoardFromTheFirstTapToTheLargestLevel) {
     StartGame(1, 0, 0, false);
-    ASSERT_TRUE(Shown(Board()._tapToStart.Get()));
+    ASSERT_TRUE(Shown(Board()._tapToStart().Get()));
     Capture("board-tap-to-start");
     ExpectTapToStartWordsBelowTheBoard();
-    TapButton(Board()._tapToStart.Get());
+    TapButton(Board()._tapToStart().Get());
     Frames(1);
 
     // A pair at the two ends of the top row, joined through the border above the board.
@@ -185,10 +185,10 @@ TEST_P(LookAndFeel, BoardFromTheFirstTapToTheLargestLevel) {
     app.reset();
     StartGame(largest, 123456, 0, false);
     Frames(1);
-    ASSERT_TRUE(Shown(Board()._tapToStart.Get()));
+    ASSERT_TRUE(Shown(Board()._tapToStart().Get()));
     Capture("board-largest-tap-to-start");
     ExpectTapToStartWordsBelowTheBoard();
-    TapButton(Board()._tapToStart.Get());
+    TapButton(Board()._tapToStart().Get());
     Seconds(1);
     Capture("board-largest");
     // The bottom buttons keep clear of the tiles.
@@ -229,7 +229,7 @@ TEST_P(LookAndFeel, GameOverAndPause) {
     TapTile(0, 0);
     Board().SetTimeLeft(0);
     Frames(1);
-    TapButton(Board()._continuePopup.Get(), "Panel/Decline");
+    TapButton(Board()._continuePopup().Get(), "Panel/Decline");
     Seconds(0.5f);
     Capture("ending-game-over");
     // Home and Rate sit on the panel, each with its caption.

@@ -49,7 +49,7 @@ TEST_F(ScreenLook, EveryStateOfTheBoardScreenIsDrawnAndEachPopupDimsTheBoard) {
         {"ending-game-over",
          [this] {
              RunOut();
-             TapButton(Board()._continuePopup.Get(), "Panel/Decline");
+             TapButton(Board()._continuePopup().Get(), "Panel/Decline");
              Seconds(0.5f);
          }},
     };

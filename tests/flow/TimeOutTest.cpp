@@ -33,7 +33,7 @@ protected:
     EndingManagerOffline& Ending() { return *FindObjectOfType<EndingManagerOffline>(); }
     void ExpectGameOver() {
         GameManagerOffline& b = Board();
-        EXPECT_FALSE(Shown(b._continuePopup.Get()));
+        EXPECT_FALSE(Shown(b._continuePopup().Get()));
         EXPECT_TRUE(Shown(Ending()._gameOverContent.Get()));
         EXPECT_EQ(Ending()._gameOverLabel->Text(), "Score: 500\nLevel:1");
         EXPECT_EQ(effects->Sounds(AudiosName::SE_LOSE), 1);
@@ -49,7 +49,7 @@ TEST_F(TimeOutTest, TheFirstTimeOutOffersOneContinueAndSixSecondsWithoutAnAnswer
     RunOutOfTime();
     GameManagerOffline& b = Board();
     EXPECT_EQ(b._timeGetGameOver(), 1);
-    EXPECT_TRUE(Shown(b._continuePopup.Get()));
+    EXPECT_TRUE(Shown(b._continuePopup().Get()));
     EXPECT_FALSE(Shown(Ending()._gameOverContent.Get()));
     EXPECT_FALSE(b._canTouch());
     EXPECT_FALSE(b.ShouldUpdateTimer());
@@ -59,7 +59,7 @@ TEST_F(TimeOutTest, TheFirstTimeOutOffersOneContinueAndSixSecondsWithoutAnAnswer
     EXPECT_EQ(timeLines, 1);
 
     Seconds(5.9f);
-    EXPECT_TRUE(Shown(b._continuePopup.Get()));
+    EXPECT_TRUE(Shown(b._continuePopup().Get()));
     Seconds(0.2f);
     ExpectGameOver();
     EXPECT_THAT(GameEvents(), ElementsAre("SingleGame_ShowContinue", "SingleGame_GameOver"));
@@ -85,10 +85,10 @@ TEST_P(ContinueAnswer, EndsTheAttemptUnlessTheVideoWasWatched) {
     RunOutOfTime();
     Reachability::Set(a.online ? Connection::LocalAreaNetwork : Connection::None);
     GameManagerOffline& b = Board();
-    TapButton(b._continuePopup.Get(), std::string("Panel/") + a.control);
+    TapButton(b._continuePopup().Get(), std::string("Panel/") + a.control);
     if (a.videoWatched) {
         Seconds(7);  // the video plays on: the six-second routine has been stopped
-        EXPECT_TRUE(Shown(b._continuePopup.Get()));
+        EXPECT_TRUE(Shown(b._continuePopup().Get()));
         EXPECT_FALSE(Shown(Ending()._gameOverContent.Get()));
         EXPECT_EQ(WaitingForVideo(), 1);
         ads->RewardComplete(*a.videoWatched);
@@ -102,7 +102,7 @@ TEST_P(ContinueAnswer, EndsTheAttemptUnlessTheVideoWasWatched) {
         EXPECT_THAT(messageBoxes, IsEmpty());
     }
     if (a.videoWatched.value_or(false)) {
-        EXPECT_FALSE(Shown(b._continuePopup.Get()));
+        EXPECT_FALSE(Shown(b._continuePopup().Get()));
         EXPECT_FLOAT_EQ(b._timeCount(), 32.0f) << "32 s, whatever the level's own time";
         EXPECT_FLOAT_EQ(b._levelTimeCountDown(), float(b._CData.TimeCountdown)) << "the level's time, kept";
         EXPECT_TRUE(b._canTouch());
@@ -142,7 +142,7 @@ TEST_F(TimeOutTest, APenaltyThatEmptiesTheClockTimesOutInItsOwnFrame) {
     Board().SetTimeLeft(1.5f);
     TapTile(0, 1);  // different animals: 2 s
     EXPECT_EQ(Board()._timeGetGameOver(), 1);
-    EXPECT_TRUE(Shown(Board()._continuePopup.Get()));
+    EXPECT_TRUE(Shown(Board()._continuePopup().Get()));
 }
 
 }  // namespace

@@ -188,7 +188,7 @@ TEST_F(VideoTest, HandlersWaitingForAVideoDieWithTheirBoard) {
              TapTile(0, 0);
              Board().SetTimeLeft(0);
              Frames(1);
-             TapButton(Board()._continuePopup.Get(), "Panel/Accept");
+             TapButton(Board()._continuePopup().Get(), "Panel/Accept");
          }},
     };
     StartGame(1);

@@ -25,7 +25,7 @@ protected:
             GridData table;
             table.Data.push_back({100, 4, 4, 1.0f, 90});
             board = &BuildGameOfflineBoard(table, StandInSprite);
-            pause = &BuildPausePopup(GameObject::Create("UI"));
+            pause = &BuildPausePopup(GameObject::Create("UI")).screen;
             board->_pauseManager = pause;
         });
         ASSERT_NE(board, nullptr);

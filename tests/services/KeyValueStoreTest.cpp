@@ -363,7 +363,9 @@ TEST_F(KeyValueStoreTest, ADamagedWriteAheadLogIsToldAndACutOneIsNot) {
         } else {
             EXPECT_EQ(log.Lines().size(), 0u) << (log.Lines().empty() ? "" : log.Lines()[0].text);
         }
-        if (std::string_view(c.name) == "as it was") EXPECT_EQ(store->ReadInt("key" + std::to_string(kSaves), 0), kSaves);
+        if (std::string_view(c.name) == "as it was") {
+            EXPECT_EQ(store->ReadInt("key" + std::to_string(kSaves), 0), kSaves);
+        }
     }
 }
 

@@ -37,7 +37,7 @@ bool FormsCompletePairs(const Board& board) {
 
 StuckCheck CheckStuckThenShuffle(Board& board, RandomSource rng, FailedTests* failed, int maxPasses) {
     const std::vector<CellPos> tiles = board.RemainingTiles();
-    if (tiles.size() <= 1) return {StuckOutcome::Cleared, 0};
+    if (tiles.size() <= 1) return {StuckOutcome::Cleared, 0, {}};
     if (!FormsCompletePairs(board)) {
         return {StuckOutcome::BrokenPairs, 0,
                 "Board check stopped: the " + std::to_string(tiles.size()) +

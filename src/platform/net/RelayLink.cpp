@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -42,13 +43,14 @@ void StartLookup(const std::shared_ptr<Lookup>& lookup, std::string host) {
 }  // namespace
 
 struct RelayLink::State {
-    enum class Phase { Idle, Resolving, Connecting, Connected, Closed };
+    enum class Phase { Idle, Resolving, Connecting, Connected, Closing, Closed };
     EnetLibrary library;
     HostPtr host;
     ENetPeer* peer = nullptr;
     Phase phase = Phase::Idle;
     HostPort address;
     double openedAt = 0;
+    double closingSince = -1;  // the first poll after Close()
     std::shared_ptr<Lookup> lookup;
 
     std::string Where() const { return address.host + ":" + std::to_string(address.port); }
@@ -62,6 +64,24 @@ struct RelayLink::State {
         e.kind = Event::Kind::Closed;
         e.reason = std::move(reason);
         events.push_back(std::move(e));
+    }
+
+    // After Close(): services the goodbye without waiting, dropping what still arrives, until the
+    // relay has acknowledged it or kClosingTimeout has passed.
+    void Drain(double now) {
+        if (closingSince < 0) closingSince = now;
+        ENetEvent event;
+        int got = enet_host_service(host.get(), &event, 0);
+        while (got > 0 && peer) {
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT) peer = nullptr;  // ENet has reset it
+            got = enet_host_check_events(host.get(), &event);
+        }
+        if (peer && (got < 0 || now - closingSince > kClosingTimeout)) {
+            enet_peer_reset(peer);
+            peer = nullptr;
+        }
+        if (!peer) phase = Phase::Closed;
     }
 
     bool Connect(enet_uint32 hostAddress) {
@@ -88,10 +108,22 @@ struct RelayLink::State {
 RelayLink::RelayLink() : state_(std::make_unique<State>()) {}
 
 RelayLink::~RelayLink() {
-    if (state_->peer && state_->phase == State::Phase::Connected) {
-        enet_host_flush(state_->host.get());
-        enet_peer_disconnect_now(state_->peer, kGoodbye);
+    State& s = *state_;
+    if (!s.peer || (s.phase != State::Phase::Connected && s.phase != State::Phase::Closing)) return;
+    // A last message (the game's goodbye to its friend) must reach the relay before the disconnect:
+    // ENet drops what a peer has received but not yet handed over when its disconnect arrives in
+    // the same batch. So wait for the relay's acknowledgements, briefly: on this machine they take
+    // well under a millisecond, and a relay that has gone costs kGoodbyeWaitMs at most.
+    if (s.phase == State::Phase::Connected) enet_peer_disconnect_later(s.peer, kGoodbye);
+    enet_host_flush(s.host.get());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGoodbyeWaitMs);
+    ENetEvent event;
+    while (s.peer && std::chrono::steady_clock::now() < until) {
+        if (enet_host_service(s.host.get(), &event, 5) < 0) break;
+        if (event.type == ENET_EVENT_TYPE_DISCONNECT) s.peer = nullptr;
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
     }
+    if (s.peer) enet_peer_disconnect_now(s.peer, kGoodbye);
 }
 
 bool RelayLink::Open(std::string_view address, double now, std::string* error) {
@@ -133,6 +165,7 @@ void RelayLink::Poll(double now, std::vector<Event>& events) {
     if ((s.phase == State::Phase::Resolving || s.phase == State::Phase::Connecting) &&
         now - s.openedAt > kConnectTimeout)
         return s.Fail(events, "the relay at " + s.Where() + " did not answer");
+    if (s.phase == State::Phase::Closing) return s.Drain(now);
     if (s.phase != State::Phase::Connecting && s.phase != State::Phase::Connected) return;
 
     ENetEvent event;
@@ -177,15 +210,17 @@ bool RelayLink::Send(std::span<const std::uint8_t> bytes) {
 void RelayLink::Close() {
     State& s = *state_;
     if (s.peer && s.phase == State::Phase::Connected) {
-        // Out with what is queued first: a disconnect drops ENet's queues.
+        // The disconnect goes once the relay has acknowledged what is queued: sent together, ENet
+        // would drop the last messages on the relay's side. Later polls see it through.
+        enet_peer_disconnect_later(s.peer, kGoodbye);
         enet_host_flush(s.host.get());
-        enet_peer_disconnect(s.peer, kGoodbye);
-        enet_host_flush(s.host.get());
-    } else if (s.peer) {
-        enet_peer_reset(s.peer);
+        s.phase = State::Phase::Closing;
+        s.closingSince = -1;
+    } else {
+        if (s.peer) enet_peer_reset(s.peer);
+        s.peer = nullptr;
+        s.phase = State::Phase::Closed;
     }
-    s.peer = nullptr;
-    s.phase = State::Phase::Closed;
     s.lookup.reset();
 }
 

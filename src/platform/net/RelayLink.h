@@ -15,6 +15,8 @@ namespace pawpath::netio {
 class RelayLink {
 public:
     static constexpr double kConnectTimeout = 5.0;  // seconds
+    static constexpr double kClosingTimeout = 2.0;  // seconds for the relay to take a goodbye
+    static constexpr int kGoodbyeWaitMs = 100;      // what the destructor may wait for it
 
     struct Event {
         enum class Kind { Connected, Message, Closed };
@@ -24,7 +26,9 @@ public:
     };
 
     RelayLink();
-    ~RelayLink();  // says goodbye at once if still connected, without waiting for an answer
+    // Says goodbye if still connected, waiting at most kGoodbyeWaitMs for the relay to take the
+    // last messages.
+    ~RelayLink();
     RelayLink(const RelayLink&) = delete;
     RelayLink& operator=(const RelayLink&) = delete;
 
@@ -37,7 +41,7 @@ public:
     // connected.
     bool Send(std::span<const std::uint8_t> bytes);
     // Leaves on purpose: the relay hears a goodbye, not a lost connection. Returns at once; queued
-    // messages still go out on the next polls. No Closed event follows.
+    // messages still go out, and the goodbye after them, on the next polls. No event follows.
     void Close();
 
     bool Connected() const;
