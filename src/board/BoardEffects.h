@@ -1,7 +1,11 @@
 #pragma once
-// What the board controller makes happen outside the scene: sound effects, vibrations and
-// analytics events. They go through this one seam so that a test can record them; the default
-// plays them through the sound manager, the vibration patterns and the ad mediator.
+// What the board controller makes happen, or reads, outside the scene: sound effects and music,
+// vibrations, analytics events, the saved progress and hint stock, the ad mediator's requests and
+// the native message box with the network state it depends on. They all go through this one seam,
+// so a test can record or replace any of them; the default plays them through the sound manager,
+// the vibration patterns, the saved store, the ad mediator and the device services. The answers of
+// the ad mediator (a video's end, an interstitial's close) come back through its own class-level
+// events, to which the controller subscribes itself.
 #include <memory>
 #include <string_view>
 
@@ -17,6 +21,30 @@ public:
     virtual void PlaySound(std::string_view clip);
     virtual void Vibrate(EVibrationType type);
     virtual void LogEvent(std::string_view eventName);
+
+    // The music.
+    virtual void PlayMusic(std::string_view clip);
+    virtual void PauseMusic();
+    virtual void ResumeMusic();
+    virtual void SetMusicVolume(float volume);
+
+    // The saved progress and the hint stock.
+    virtual int SavedLevel();
+    virtual int SavedScore();
+    virtual void SaveLevelAndScore(int level, int score);  // in one write
+    virtual int Hints();
+    virtual void SetHints(int count);
+
+    // The ad mediator: board starts of this run (counted at each start; the count after it),
+    // rewarded videos and the ending interstitial.
+    virtual int CountBoardStart();
+    virtual bool IsRewardVideoAvailable();
+    virtual bool ShowRewardVideo();
+    virtual void ShowEndingAds();
+
+    // The native message box, and whether the device has a network.
+    virtual void ShowMessage(std::string_view title, std::string_view text);
+    virtual bool IsOnline();
 
     // The default effects, shared by every board.
     static std::shared_ptr<BoardEffects> Default();

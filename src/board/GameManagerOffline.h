@@ -114,7 +114,9 @@ public:
     static constexpr const auto& ListAnimalName = pawpath::ListAnimalName;
     RoutineHandle _continueCoroutine;  // the running continue time-out, if any
 
-    // Sound, vibration and analytics; tests put a recorder here.
+    // Everything the board does or reads outside the scene but the ad mediator's answers (sound,
+    // music, vibration, analytics, saved progress and hints, ad requests, the message box); tests
+    // put a recorder here.
     std::shared_ptr<BoardEffects> effects = BoardEffects::Default();
 
     // --- Layout ---
@@ -243,7 +245,7 @@ private:
     void SyncAnimals();
     void HintTouchedWithEmptyStock();
     // "Sorry" / "Video unavaible!" online, "Error" / "Please check your internet connections" offline.
-    static void ShowVideoUnavailable();
+    void ShowVideoUnavailable();
     Routine TimeOutContinue();
     // The mismatch penalty and its camera shake, for each of the two steps that see a failed pair.
     void PenaliseMismatch();

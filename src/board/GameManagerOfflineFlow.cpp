@@ -5,9 +5,7 @@
 #include "ads/AdsvertMachine.h"
 #include "board/GameManagerOffline.h"
 #include "core/AudiosName.h"
-#include "core/CommonDefine.h"
 #include "core/Saturating.h"
-#include "core/SoundManager.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/services/Log.h"
 #include "platform/services/NumberText.h"
@@ -24,14 +22,14 @@ void GameManagerOffline::GameClear() {
     // Two pairs matched within the removal delay both end in a stuck check that finds the board
     // empty: only the first clears the level.
     if (!attempt_.Clear()) return;
-    SoundManager::Instance()->PauseMusic();
+    effects->PauseMusic();
     // The last removal may finish while the continue offer is up: the board is clear all the same.
     if (_continueCoroutine) StopCoroutine(_continueCoroutine);
     _continueCoroutine = {};
     popups.SetActive(Popup::ContinueOffer, false);
 
     // The whole score, even while the counter counts, in the same write as the level.
-    CommonDefine::SetLevelAndScore(SaturatingAdd(CommonDefine::CurrentLevel(), 1), attempt_.Score());
+    effects->SaveLevelAndScore(SaturatingAdd(effects->SavedLevel(), 1), attempt_.Score());
     Log::Info("Game Clear");
     Log::Info("QV - Time: " + Seconds(attempt_.SecondsPlayed()));
     effects->LogEvent("SingleGame_Clear");
@@ -44,7 +42,7 @@ void GameManagerOffline::GameOver() {
     if (outcome == Attempt::TimeOut::Ignored) return;
     Log::Info("QV - Time: " + Seconds(attempt_.SecondsPlayed()));
     // Silent until the next scene starts its music: a continued level plays on without it.
-    SoundManager::Instance()->SetMusicVolume(0);
+    effects->SetMusicVolume(0);
     if (outcome == Attempt::TimeOut::Final) {
         // Nothing is saved, so the next attempt starts from the last clear.
         popups.SetActive(Popup::ContinueOffer, false);
@@ -70,10 +68,9 @@ void GameManagerOffline::AcceptContinueTouched() {
     effects->LogEvent("SingleGame_AcceptContinue");
     if (_continueCoroutine) StopCoroutine(_continueCoroutine);
     _continueCoroutine = {};
-    AdsvertMachine& ads = *AdsvertMachine::Instance();
-    if (ads.IsRewardVideoAvaiable()) {
+    if (effects->IsRewardVideoAvailable()) {
         AdsvertMachine::OnRewardvideoCallback.Add(this, &GameManagerOffline::OnReward);
-        if (ads.ShowRewardVideoAds()) return;
+        if (effects->ShowRewardVideo()) return;
         // No answer will come for a request that returned false.
         AdsvertMachine::OnRewardvideoCallback.Remove(this, &GameManagerOffline::OnReward);
     }
@@ -110,7 +107,7 @@ void GameManagerOffline::TapToStartTouched() {
 
 void GameManagerOffline::PauseTouched() {
     effects->PlaySound(AudiosName::SE_BUTTON);
-    SoundManager::Instance()->PauseMusic();
+    effects->PauseMusic();
     if (_pauseManager) _pauseManager->Show();
     attempt_.Freeze();
 }
@@ -118,14 +115,14 @@ void GameManagerOffline::PauseTouched() {
 void GameManagerOffline::OnApplicationPause(bool isPause) {
     if (!isPause || !attempt_.ClockRuns()) return;
     if (_pauseManager) _pauseManager->Show();
-    SoundManager::Instance()->PauseMusic();
+    effects->PauseMusic();
     attempt_.Freeze();
 }
 
 // Whatever the pause interrupted: a level whose first tile was not selected yet starts its clock.
 void GameManagerOffline::Resume() {
     attempt_.Resume();
-    SoundManager::Instance()->ResumeMusic();
+    effects->ResumeMusic();
 }
 
 void GameManagerOffline::ResetTouched() {
@@ -133,7 +130,7 @@ void GameManagerOffline::ResetTouched() {
     if (AdsvertMachine::CloseInterAds.Contains(this, &GameManagerOffline::DoReset)) return;
     // In before the request: one that shows nothing answers before it returns.
     AdsvertMachine::CloseInterAds.Add(this, &GameManagerOffline::DoReset);
-    AdsvertMachine::Instance()->ShowEndingAds();
+    effects->ShowEndingAds();
 }
 
 void GameManagerOffline::DoReset() {

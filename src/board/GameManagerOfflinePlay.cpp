@@ -4,11 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "ads/AdsvertMachine.h"
 #include "board/GameManagerOffline.h"
 #include "core/AudiosName.h"
-#include "core/CommonDefine.h"
-#include "core/SoundManager.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Pointer.h"
@@ -31,7 +28,7 @@ void GameManagerOffline::Start() {
         Log::Error("GameManagerOffline: the level table is empty, there is no level to play");
         return;
     }
-    _currentLevel = std::max(1, CommonDefine::CurrentLevel());
+    _currentLevel = std::max(1, effects->SavedLevel());
 
     // Past the end of the table the last row plays again, a little shorter each level.
     _CData = Dt.Data.back();
@@ -47,19 +44,17 @@ void GameManagerOffline::Start() {
     // A table whose last Level is below its row count would make the reduction negative: no bonus.
     const float levelSeconds = static_cast<float>(_CData.TimeCountdown) - std::clamp(reduction, 0.0f, kMaxReduction);
     // Touches wait for the tap until the overlay's decision below; the clock for the first selection.
-    attempt_ = Attempt(levelSeconds, CommonDefine::CurrentScore(), /*waitForTap=*/true);
+    attempt_ = Attempt(levelSeconds, effects->SavedScore(), /*waitForTap=*/true);
     UpdateScoreLabel();
     if (_processManager) _processManager->value = levelSeconds > 0 ? 1.0f : 0.0f;
     if (_lblCurrentLevel) _lblCurrentLevel->SetText(TwoDigits(_currentLevel));
 
     InitMap();
     Log::Info(_CData.ToString1());
-    SoundManager::Instance()->PlayMusic(AudiosName::BGM_01);
+    effects->PlayMusic(AudiosName::BGM_01);
 
     // The first boards of every run wait for a tap, retries included.
-    AdsvertMachine& ads = *AdsvertMachine::Instance();
-    ++ads.TimePlay;
-    const bool waitForTap = ads.TimePlay <= kOverlayStarts;
+    const bool waitForTap = effects->CountBoardStart() <= kOverlayStarts;
     popups.SetActive(Popup::TapToStart, waitForTap);
     attempt_.Restore({.touches = !waitForTap, .clock = false});
 }

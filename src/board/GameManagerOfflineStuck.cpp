@@ -2,7 +2,6 @@
 #include "board/GameManagerOffline.h"
 #include "board/rules/Shuffle.h"
 #include "core/AudiosName.h"
-#include "core/CommonDefine.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 
@@ -57,9 +56,9 @@ void GameManagerOffline::ShowHint() {
 
 void GameManagerOffline::HintTouched() {
     effects->PlaySound(AudiosName::SE_BUTTON);
-    const int hints = CommonDefine::GetTotalHints();
+    const int hints = effects->Hints();
     if (hints > 0) {
-        CommonDefine::SetTotalHints(hints - 1);
+        effects->SetHints(hints - 1);
         ShowHint();
         return;
     }

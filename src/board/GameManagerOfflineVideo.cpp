@@ -5,11 +5,8 @@
 #include "board/GameManagerOffline.h"
 #include "board/rules/Shuffle.h"
 #include "core/AudiosName.h"
-#include "core/CommonDefine.h"
-#include "core/NativeShare.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
-#include "platform/services/Reachability.h"
 
 namespace pawpath {
 
@@ -18,7 +15,7 @@ void GameManagerOffline::ShuffleTouched() {
     AdsvertMachine::OnRewardvideoCallback.Add(this, &GameManagerOffline::DoShuffle);
     // Without a video nothing happens; left subscribed, the next video of any other feature
     // would shuffle the board as well.
-    if (!AdsvertMachine::Instance()->ShowRewardVideoAds())
+    if (!effects->ShowRewardVideo())
         AdsvertMachine::OnRewardvideoCallback.Remove(this, &GameManagerOffline::DoShuffle);
 }
 
@@ -35,12 +32,11 @@ void GameManagerOffline::DoShuffle(bool value) {
 
 void GameManagerOffline::HintTouchedWithEmptyStock() {
     effects->LogEvent("SingleGame_TouchHintVideo");
-    AdsvertMachine& ads = *AdsvertMachine::Instance();
-    if (ads.IsRewardVideoAvaiable()) {
+    if (effects->IsRewardVideoAvailable()) {
         effects->LogEvent("SingleGame_TouchHintVideo_Show");
         const Attempt::Frozen before = attempt_.Freeze();
         AdsvertMachine::OnRewardvideoCallback.Add(this, &GameManagerOffline::RewardHint);
-        if (ads.ShowRewardVideoAds()) return;
+        if (effects->ShowRewardVideo()) return;
         // No answer will come: the board goes on as it was, and the player is told why.
         AdsvertMachine::OnRewardvideoCallback.Remove(this, &GameManagerOffline::RewardHint);
         attempt_.Restore(before);
@@ -64,15 +60,15 @@ void GameManagerOffline::RewardHint(bool isComplete) {
     effects->PlaySound(AudiosName::SE_YOURTURN);
     effects->LogEvent("SingleGame_RewardHint_Sucess");
     // Two into the stock; the one shown now is the video's own.
-    CommonDefine::SetTotalHints(CommonDefine::GetTotalHints() + 2);
+    effects->SetHints(effects->Hints() + 2);
     if (!attempt_.Over()) ShowHint();
 }
 
 void GameManagerOffline::ShowVideoUnavailable() {
-    if (Reachability::IsOnline()) {
-        NativeShare::MessageBox("Sorry", "Video unavaible!");
+    if (effects->IsOnline()) {
+        effects->ShowMessage("Sorry", "Video unavaible!");
     } else {
-        NativeShare::MessageBox("Error", "Please check your internet connections");
+        effects->ShowMessage("Error", "Please check your internet connections");
     }
 }
 

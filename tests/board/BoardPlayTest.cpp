@@ -1,5 +1,7 @@
 // Playing the board through the pointer: selection, pairs made while an earlier pair waits for
 // its removal, the stuck check and the hint.
+#include <gmock/gmock.h>
+
 #include "BoardSceneFixture.h"
 #include "core/AudiosName.h"
 #include "core/CommonDefine.h"
@@ -154,11 +156,20 @@ TEST_F(BoardPlayTest, HintFromTheStockBlinksThePairFoundFirstUntilTouched) {
     EXPECT_EQ(hinted.GetTransform().LocalScale(), Vec3(hinted._BaseScale, hinted._BaseScale, hinted._BaseScale));
 }
 
-TEST_F(BoardPlayTest, HintWithAnEmptyStockSpendsNothingAndShowsNothing) {
-    GameManagerOffline& b = LayOut({"1 2 3", "3 2 1"});
-    b.HintTouched();
-    EXPECT_EQ(CommonDefine::GetTotalHints(), 0);
-    for (AnimalTileOffline* t : b.RemainingTiles()) EXPECT_FALSE(t->IsHintRunning());
+// Without a video the player is told why, by the network state; the board goes on as it was.
+TEST_F(BoardPlayTest, HintWithAnEmptyStockAndNoVideoSpendsNothingShowsNothingAndSaysWhy) {
+    for (const bool online : {true, false}) {
+        SCOPED_TRACE(online ? "online" : "offline");
+        GameManagerOffline& b = LayOut({"1 2 3", "3 2 1"});
+        effects->online = online;
+        b.HintTouched();
+        EXPECT_EQ(CommonDefine::GetTotalHints(), 0);
+        for (AnimalTileOffline* t : b.RemainingTiles()) EXPECT_FALSE(t->IsHintRunning());
+        EXPECT_THAT(effects->messages, ::testing::ElementsAre(online ? "Sorry / Video unavaible!"
+                                                                     : "Error / Please check your internet connections"));
+        EXPECT_TRUE(b._canTouch());
+        NewScene();
+    }
 }
 
 }  // namespace

@@ -30,17 +30,25 @@ public:
     void PlaySound(std::string_view clip) override { sounds.emplace_back(clip); }
     void Vibrate(EVibrationType type) override { vibrations.push_back(type); }
     void LogEvent(std::string_view eventName) override { events.emplace_back(eventName); }
+    void ShowMessage(std::string_view title, std::string_view text) override {
+        messages.push_back(std::string(title) + " / " + std::string(text));
+    }
+    bool IsOnline() override { return online; }
+    bool IsRewardVideoAvailable() override { return false; }
 
     int Sounds(std::string_view clip) const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), clip)); }
     void Clear() {
         sounds.clear();
         vibrations.clear();
         events.clear();
+        messages.clear();
     }
 
     std::vector<std::string> sounds;
     std::vector<EVibrationType> vibrations;
     std::vector<std::string> events;
+    std::vector<std::string> messages;  // "title / text"
+    bool online = true;
 };
 
 inline Board BoardFromRows(const std::vector<std::string_view>& rows) {
