@@ -12,8 +12,9 @@ class IEndingScreen {
 public:
     virtual ~IEndingScreen() = default;
 
-    // The level was cleared (the saved level already holds the next one).
-    virtual void ShowClearContent() = 0;
+    // `clearedLevel` was cleared (the saved level already holds the next one, or the same one
+    // at the top of the range, where the level stays).
+    virtual void ShowClearContent(int clearedLevel) = 0;
     // The attempt is over: the score of the run and the level that was played.
     virtual void ShowGameOverContent(int score, int level) = 0;
 

@@ -34,7 +34,8 @@ void GameManagerOffline::GameClear() {
     Log::Info("QV - Time: " + Seconds(attempt_.SecondsPlayed()));
     effects->LogEvent("SingleGame_Clear");
     effects->PlaySound(AudiosName::SE_CLEAR);
-    if (_endingManager) _endingManager->ShowClearContent();
+    // The level played: at the top of the range the saved level stays where it was.
+    if (_endingManager) _endingManager->ShowClearContent(_currentLevel);
 }
 
 void GameManagerOffline::GameOver() {

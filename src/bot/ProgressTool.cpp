@@ -58,8 +58,11 @@ int main(int argc, char** argv) {
     pawpath::Services::Start(pawpath::DataFolder::Resolve(dataDir));
     // A folder that cannot hold the store leaves it in memory: nothing would be kept.
     const bool persistent = pawpath::KeyValueStore::Shared().IsPersistent();
-    pawpath::CommonDefine::CurrentLevel(*level);
-    if (score) pawpath::CommonDefine::CurrentScore(*score);
+    if (score) {
+        pawpath::CommonDefine::SetLevelAndScore(*level, *score);
+    } else {
+        pawpath::CommonDefine::CurrentLevel(*level);
+    }
     const bool saved = persistent && pawpath::CommonDefine::CurrentLevel() == *level &&
                        (!score || pawpath::CommonDefine::CurrentScore() == *score);
     pawpath::Services::Stop();

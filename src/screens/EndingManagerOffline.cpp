@@ -30,11 +30,12 @@ void EndingManagerOffline::RemapRefs(const CloneMap& map) {
     map.Remap(_Btnx3);
 }
 
-void EndingManagerOffline::ShowClearContent() {
+void EndingManagerOffline::ShowClearContent() { ShowClearContent(SaturatingAdd(CommonDefine::CurrentLevel(), -1)); }
+
+void EndingManagerOffline::ShowClearContent(int clearedLevel) {
     SetShown(_clearContent, true);
     SetShown(_gameOverContent, false);
-    // The board has already stored the next level.
-    if (_LabelCurrentLevel) _LabelCurrentLevel->SetText(std::to_string(SaturatingAdd(CommonDefine::CurrentLevel(), -1)));
+    if (_LabelCurrentLevel) _LabelCurrentLevel->SetText(std::to_string(clearedLevel));
     // Continue x3 is left as the scene shows it, so it can be taken at once.
     SetShown(_Btnx1, false);
     StartCoroutine(GameClear());

@@ -27,7 +27,9 @@ public:
     Ref<GameObject> _Btnx1;         // continue: next level, one bonus hint
     Ref<GameObject> _Btnx3;         // continue x3: next level, three bonus hints for a video
 
-    void ShowClearContent() override;
+    // The level just cleared read from the saved one, which the board has already moved on.
+    void ShowClearContent();
+    void ShowClearContent(int clearedLevel) override;
     void ShowGameOverContent(int score, int level) override;
 
     void Continue();

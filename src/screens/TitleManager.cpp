@@ -45,8 +45,7 @@ void TitleManager::SinglePlayerTouched() {
 void TitleManager::PlayFromBegin() {
     if (!_canTouch) return;
     _canTouch = false;
-    CommonDefine::CurrentLevel(1);
-    CommonDefine::CurrentScore(0);
+    CommonDefine::SetLevelAndScore(1, 0);  // one write: never level 1 with the old run's score
     SendEvent("Title_PlayFromBegin");
     LoadGame(SceneName::GAMESCENE_OFFLINE);
 }

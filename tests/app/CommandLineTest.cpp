@@ -11,6 +11,7 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "platform/services/KeyValueStore.h"
 
 namespace pawpath {
 namespace {
@@ -21,8 +22,8 @@ struct Outcome {
 };
 
 // `environment` goes before the command ("env -u DISPLAY ", "PAWPATH_ASSETS=dir ").
-Outcome RunGame(const std::string& arguments, const std::string& environment = "") {
-    const std::string command = environment + "'" + PAWPATH_BINARY + "' " + arguments + " 2>&1";
+Outcome RunBinary(const char* binary, const std::string& arguments, const std::string& environment) {
+    const std::string command = environment + "'" + binary + "' " + arguments + " 2>&1";
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return outcome;
@@ -31,6 +32,10 @@ Outcome RunGame(const std::string& arguments, const std::string& environment = "
     const int status = pclose(pipe);
     outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return outcome;
+}
+
+Outcome RunGame(const std::string& arguments, const std::string& environment = "") {
+    return RunBinary(PAWPATH_BINARY, arguments, environment);
 }
 
 class CommandLine : public ::testing::Test {
@@ -69,11 +74,18 @@ TEST_F(CommandLine, ExitCodesAndWhatThePlayerIsTold) {
     }
 }
 
-// Without X11 or Wayland the game says so and stops, instead of running unseen.
+// Without X11 or Wayland the game says so in one line and stops, instead of running unseen; with
+// no runtime folder either (a bare login over the network), no library adds a line of its own.
 TEST_F(CommandLine, WithNoDisplayTheGameSaysSoAndStops) {
-    const Outcome r = RunGame("--frames 100000 " + DataDir(), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
-    EXPECT_EQ(r.code, 1) << r.output;
-    EXPECT_NE(r.output.find("error: No display to open a window on"), std::string::npos) << r.output;
+    for (const char* environment : {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ",
+                                    "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR "}) {
+        const Outcome r = RunGame("--frames 100000 " + DataDir(), environment);
+        EXPECT_EQ(r.code, 1) << environment << "\n" << r.output;
+        EXPECT_NE(r.output.find("error: No display to open a window on"), std::string::npos) << r.output;
+        int errorLines = 0;
+        for (auto at = r.output.find("error: "); at != std::string::npos; at = r.output.find("error: ", at + 1)) ++errorLines;
+        EXPECT_EQ(errorLines, 1) << environment << "\n" << r.output;
+    }
 }
 
 // A level table the game cannot use stops the start with exit 2 and one line naming it: numbers
@@ -96,6 +108,30 @@ TEST_F(CommandLine, AnUnusableLevelTableStopsTheStart) {
     r = RunGame("--headless --frames 2 " + DataDir(), environment);
     EXPECT_EQ(r.code, 2) << r.output;
     EXPECT_NE(r.output.find("error: " + table + ": is not a regular file"), std::string::npos) << r.output;
+}
+
+// The progress tool saves a level and a score, or says why it cannot: a data folder the system
+// will not look at (a loop of links, a name too long) is an error line and exit 2, not an abort.
+TEST_F(CommandLine, TheProgressToolSavesOrSaysWhyNot) {
+    const std::filesystem::path data = dir.Path() / "data";
+    Outcome r = RunBinary(PAWPATH_PROGRESS, "--data-dir '" + data.string() + "' --level 97 --score 12340", "");
+    ASSERT_EQ(r.code, 0) << r.output;
+    {
+        auto store = KeyValueStore::Open(data / "pawpath.db");
+        EXPECT_EQ(store->ReadInt("Current_Level", 1), 97);
+        EXPECT_EQ(store->ReadInt("Current_Score", 0), 12340);
+    }
+    std::filesystem::create_symlink(dir.Path() / "b", dir.Path() / "a");
+    std::filesystem::create_symlink(dir.Path() / "a", dir.Path() / "b");
+    for (const std::filesystem::path& folder : {dir.Path() / "a" / "data", dir.Path() / std::string(300, 'n')}) {
+        r = RunBinary(PAWPATH_PROGRESS, "--data-dir '" + folder.string() + "' --level 5", "");
+        EXPECT_EQ(r.code, 2) << r.output;
+        EXPECT_NE(r.output.find("error: Cannot create the data folder " + folder.string() + ": "), std::string::npos)
+            << r.output;
+        EXPECT_NE(r.output.find("pawpath-progress: the store in '" + folder.string() + "' could not be written"),
+                  std::string::npos)
+            << r.output;
+    }
 }
 
 TEST_F(CommandLine, AnAdsFileThatCannotBeUsedStopsTheStartWithOneLineNamingFileAndField) {

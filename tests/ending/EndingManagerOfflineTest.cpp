@@ -241,8 +241,7 @@ TEST_F(EndingTest, RateOnlyRecordsTheTouch) {
 // The board holds the overlay through its own interface, weakly.
 TEST_F(EndingTest, TheBoardReachesTheOverlayThroughItsInterfaceUntilTheSceneGoes) {
     Ref<IEndingScreen> screen = ending;
-    CommonDefine::CurrentLevel(10);
-    InFrame([&] { screen->ShowClearContent(); });
+    InFrame([&] { screen->ShowClearContent(9); });
     EXPECT_EQ(ending->_LabelCurrentLevel->Text(), "9");
     SceneManager::LoadScene(SceneName::TITLE);
     EXPECT_FALSE(screen);

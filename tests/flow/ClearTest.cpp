@@ -73,6 +73,7 @@ TEST_P(TopOfTheRange, AClearKeepsTheLevelAndTheScoreThere) {
     Seconds(0.15f);
     EXPECT_EQ(CommonDefine::CurrentLevel(), c.savedLevel);
     EXPECT_EQ(CommonDefine::CurrentScore(), c.savedScore);
+    EXPECT_EQ(Ending()._LabelCurrentLevel->Text(), std::to_string(c.level)) << "the level played, not the saved one less one";
     Seconds(1.0f);
     EXPECT_EQ(Board()._lblScore->Text(), std::to_string(c.savedScore)) << "the counter reaches the score";
 }

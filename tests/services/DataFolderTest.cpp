@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "OtherUser.h"
 #include "TempFolder.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/Log.h"
@@ -118,6 +119,46 @@ TEST(DataFolder, PathsTheSystemCannotLookAtAreNotReadyWithOneErrorLine) {
         Services::Stop();
     }
     Log::SetEchoToStderr(true);
+}
+
+// A folder under a parent the user may not search: it cannot even be looked at. Each way of
+// naming it gives the error line and the in-memory store, as the user it would be for.
+TEST(DataFolder, AFolderUnderAParentThatCannotBeSearchedIsNotReadyWithOneErrorLine) {
+    testing::TempFolder temp;
+    std::filesystem::permissions(temp.Path(), std::filesystem::perms::all);
+    const std::filesystem::path locked = temp / "locked";
+    std::filesystem::create_directories(locked / "data");
+    std::filesystem::create_directories(locked / "pawpath");
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    struct Case {
+        const char* name;
+        std::filesystem::path explicitDir;
+        std::optional<std::string> xdg, home;
+        std::filesystem::path named;
+    };
+    const Case cases[] = {
+        {"--data-dir", locked / "data", std::nullopt, std::nullopt, locked / "data"},
+        {"XDG_DATA_HOME", {}, locked.string(), std::nullopt, locked / "pawpath"},
+        {"HOME", {}, std::nullopt, locked.string(), locked / ".local/share/pawpath"},
+    };
+    testing::AsAnotherUser([&] {
+        Log::SetEchoToStderr(false);
+        for (const Case& c : cases) {
+            EnvVar xdg("XDG_DATA_HOME", c.xdg);
+            EnvVar home("HOME", c.home);
+            Log::Capture log;
+            const DataFolder folder = DataFolder::Resolve(c.explicitDir);
+            EXPECT_FALSE(folder.Ready()) << c.name;
+            ASSERT_EQ(log.Lines().size(), 1u) << c.name;
+            EXPECT_EQ(log.Lines()[0].text, "Cannot create the data folder " + c.named.string() + ": Permission denied")
+                << c.name;
+            Services::Start(folder);
+            EXPECT_FALSE(KeyValueStore::Shared().IsPersistent()) << c.name;
+            Services::Stop();
+        }
+        Log::SetEchoToStderr(true);
+    });
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
 TEST(DataFolder, ServicesKeepTheStoreAndTheLogThere) {

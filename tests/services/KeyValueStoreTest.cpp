@@ -6,18 +6,17 @@
 #include <climits>
 #include <functional>
 
-#include <pwd.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
+#include "OtherUser.h"
 #include "TempFolder.h"
 #include "platform/services/Log.h"
 
 namespace pawpath {
 namespace {
 
+using testing::AsAnotherUser;
 using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
@@ -228,24 +227,6 @@ TEST_F(KeyValueStoreTest, ABatchOfIntegersIsWrittenTogether) {
     store = KeyValueStore::Open(File());
     EXPECT_EQ(store->ReadInt("Current_Level", 1), 8);
     EXPECT_EQ(store->ReadInt("Current_Score", 0), 140);
-}
-
-// Runs `check` as a user that owns none of the test's files, so permissions hold even when the
-// tests run as root; as a normal user it runs in this process. Returns the check's failures.
-void AsAnotherUser(const std::function<void()>& check) {
-    if (geteuid() != 0) return check();
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const passwd* nobody = getpwnam("nobody");
-        if (nobody == nullptr || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(3);
-        check();
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the check failed as another user (3: could not become one)";
 }
 
 // Stores that can be read but not written: the saved values are read, what the run changes is

@@ -31,6 +31,25 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 void LogSdlError(const std::string& what) { Log::Error(what + ": " + SDL_GetError()); }
 
+// The video drivers SDL may try for a window. Without WAYLAND_DISPLAY no compositor is named, and
+// the Wayland library would print a line of its own when its runtime folder is unset too, beside
+// the one the game gives; so Wayland is left out then. Empty: SDL's own order, untouched.
+std::string WindowDrivers() {
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if (wayland != nullptr && *wayland != '\0') return {};
+    std::string drivers;
+    bool leftOut = false;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (name == "wayland") {
+            leftOut = true;
+            continue;
+        }
+        drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    return leftOut ? drivers : std::string();
+}
+
 // Whether every pixel has full alpha (backgrounds: copied, not blended) or one colour (drawn as a
 // filled rectangle); only 32-bit surfaces are looked at closely.
 PixelFacts FactsOf(SDL_Surface* s) {
@@ -189,6 +208,12 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     } else {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (asked == nullptr || *asked == '\0') {
+            if (const std::string drivers = WindowDrivers(); !drivers.empty()) {
+                SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+            }
+        }
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         LogSdlError("SDL video could not start");
