@@ -40,7 +40,8 @@ std::uint32_t Sample(const PixelsIn& from, float u, float v) {
         }
     }
     if (a <= 0) return 0;
-    const auto channel = [a](float c) { return std::uint32_t(std::clamp(c / a + 0.5f, 0.0f, 255.0f)); };
+    const float perAlpha = 1 / a;
+    const auto channel = [perAlpha](float c) { return std::uint32_t(std::clamp(c * perAlpha + 0.5f, 0.0f, 255.0f)); };
     return std::uint32_t(std::clamp(a + 0.5f, 0.0f, 255.0f)) << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
 }
 
@@ -76,7 +77,12 @@ void BlendTransformed(const PixelsOut& to, const PixelsIn& from, const RectF& ar
                 if (mirrorY) v = float(from.height) - v;
                 samples[std::size_t(i)] = Sample(from, u, v);
             }
-            BlendRow(row + start, samples.data(), count, tint);
+            // Only the run between the first and the last pixel with any colour is blended: the
+            // turned area's corners and a picture's see-through margins leave the frame as it is.
+            int first = 0, last = count;
+            while (first < last && samples[std::size_t(first)] == 0) ++first;
+            while (last > first && samples[std::size_t(last - 1)] == 0) --last;
+            if (first < last) BlendRow(row + start + first, samples.data() + first, last - first, tint);
         }
     }
 }
