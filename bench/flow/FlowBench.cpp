@@ -1,4 +1,5 @@
-// The board scene of the running game on the largest level of the table, headless at 750 x 1334:
+// The board scene of the running game on the largest level of the table, headless at 750 x 1334
+// or at the phone size PAWPATH_BENCH_SCREEN names (e.g. 1440x3120):
 // time per frame (update, whole; mean, median and 99th percentile) and heap allocations per frame, counting C++ allocations
 // and SDL's own, while the clock runs untouched and while the autoplay bot plays at its human
 // pace (matches, path lines, slides, the score counting up). A board nearly cleared is dealt
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -66,6 +68,13 @@ Stage& Ready() {
     o.scene = "GameOffline";
     o.sceneGiven = true;
     o.dataDir = (std::filesystem::temp_directory_path() / "pawpath-bench-flow").string();
+    if (const char* screen = std::getenv("PAWPATH_BENCH_SCREEN")) {
+        if (std::sscanf(screen, "%dx%d", &o.screenWidth, &o.screenHeight) != 2 || o.screenWidth <= 0 ||
+            o.screenHeight <= 0) {
+            std::fprintf(stderr, "PAWPATH_BENCH_SCREEN: \"%s\" is not WIDTHxHEIGHT\n", screen);
+            std::exit(2);
+        }
+    }
     s.app = std::make_unique<App>(o);
     if (s.app->Start() != 0) std::abort();
     App* app = s.app.get();
