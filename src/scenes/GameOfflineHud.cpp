@@ -49,8 +49,9 @@ Label& Plate(OverlayWidgets& ui, GameObject& row, const char* name, const char* 
     figure.SetAlignment(sdl::TextAlign::Right);
     figure.size = {half, size.y};
     figure.pivot = {1, 0.5f};
-    // A long figure shrinks instead of running into its caption (five capitals at 22 points).
-    constexpr float kCaptionWidth = 72, kGap = 12;
+    // A long figure shrinks instead of running into its caption (five capitals at 22 points
+    // draw about 78 design pixels wide), with a clear space between the two.
+    constexpr float kCaptionWidth = 80, kGap = 14;
     figure.fitWidth = size.x - 2 * 24 - kCaptionWidth - kGap;
     text.size = {half, size.y};
     text.pivot = {0, 0.5f};
@@ -85,7 +86,7 @@ void BuildTopRow(GameObject& uiRoot, OverlayWidgets& ui, GameManagerOffline& boa
     board._processManager = &bar;
 }
 
-void BuildBottomRow(GameObject& uiRoot, OverlayWidgets& ui, GameManagerOffline& board) {
+Widget& BuildBottomRow(GameObject& uiRoot, OverlayWidgets& ui, GameManagerOffline& board) {
     // Over a banner the row stands just above its strip, its buttons a little smaller and nearer
     // the sides, so they fit beside the widest board instead of under its last row.
     const float banner = AdBanner::ReservedHeight();
@@ -101,15 +102,16 @@ void BuildBottomRow(GameObject& uiRoot, OverlayWidgets& ui, GameManagerOffline& 
     hint.button.SetAnchor(AnchorH::Right, AnchorV::Center, {-inset, 0});
     hint.button.GetTransform().SetLocalScale({kHintButtonScale * scale, kHintButtonScale * scale, 1});
     hint.button.onClick.Set(&board, &GameManagerOffline::HintTouched);
+    return *row.GetComponent<Widget>();
 }
 
 }  // namespace
 
-void BuildGameOfflineHud(GameObject& uiRoot, GameManagerOffline& board) {
+GameOfflineHud BuildGameOfflineHud(GameObject& uiRoot, GameManagerOffline& board) {
     Engine::Batch wholeTree(Engine::Current());
     OverlayWidgets ui(UiDepth::kHud);
     BuildTopRow(uiRoot, ui, board);
-    BuildBottomRow(uiRoot, ui, board);
+    return {.bottomRow = BuildBottomRow(uiRoot, ui, board)};
 }
 
 }  // namespace pawpath

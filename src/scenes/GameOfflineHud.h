@@ -8,9 +8,15 @@
 // Each control is wired to the board controller, and the board's labels and bar are set.
 #include "board/GameManagerOffline.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/Widget.h"
 
 namespace pawpath {
 
-void BuildGameOfflineHud(GameObject& uiRoot, GameManagerOffline& board);
+// What the board screen's other builders place themselves by.
+struct GameOfflineHud {
+    Widget& bottomRow;
+};
+
+GameOfflineHud BuildGameOfflineHud(GameObject& uiRoot, GameManagerOffline& board);
 
 }  // namespace pawpath

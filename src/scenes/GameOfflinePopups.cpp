@@ -6,16 +6,18 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/UIRoot.h"
 #include "screens/OverlayWidgets.h"
+#include "screens/TapToStartLayout.h"
 #include "screens/UiDepth.h"
 
 namespace pawpath {
 namespace {
 
 constexpr Vec2 kPanelAt{0, 40};  // as the ending overlay's panel, so the two read alike
+constexpr Vec2 kTapToStartWords{528, 103};  // the picture's size at half its pixels
 
 }  // namespace
 
-GameObject& BuildTapToStart(GameObject& uiRoot, GameManagerOffline& board) {
+GameObject& BuildTapToStart(GameObject& uiRoot, GameManagerOffline& board, Widget& bottomRow) {
     Engine::Batch wholeTree(Engine::Current());
     auto& area = GameObject::Create("TapToStart", &uiRoot).AddComponent<Button>();  // no picture: all touch
     area.Stretch();
@@ -29,6 +31,12 @@ GameObject& BuildTapToStart(GameObject& uiRoot, GameManagerOffline& board) {
     OverlayWidgets ui(UiDepth::kTapToStart + 1);
     ui.Picture(area.GetGameObject(), "Picture", "UI/TapToStart",
                {UICanvas::kDesignWidth * grow, UICanvas::kDesignHeight * grow}, {});
+    // The words stand below the board, wherever its last row ends (see TapToStartLayout).
+    UISprite& words = ui.Picture(area.GetGameObject(), "Words", "UI/TapToStart_Label", kTapToStartWords, {});
+    auto& layout = area.GetGameObject().AddComponent<TapToStartLayout>();
+    layout.board = &board;
+    layout.label = &words;
+    layout.bottomRow = &bottomRow;
     area.GetGameObject().SetActive(false);  // the level start decides
     board.popups.Set(GameManagerOffline::Popup::TapToStart, &area.GetGameObject());
     return area.GetGameObject();

@@ -44,8 +44,8 @@ GameManagerOffline& BuildGameOfflineScene(const GridData& levels, const SpriteSo
 
     GameObject& uiRoot = GameObject::Create("UI Root");
     uiRoot.AddComponent<Widget>().Stretch();
-    BuildGameOfflineHud(uiRoot, board);
-    BuildTapToStart(uiRoot, board);
+    const GameOfflineHud hud = BuildGameOfflineHud(uiRoot, board);
+    BuildTapToStart(uiRoot, board, hud.bottomRow);
     BuildContinuePopup(uiRoot, board);
 
     const EndingOverlay ending = BuildEndingOverlay(uiRoot);

@@ -227,7 +227,9 @@ void BuildFriendBattlePanel(GameObject& screen, TitleManager& title) {
 void BuildFromBeginPopup(GameObject& screen, TitleManager& title) {
     const auto [popup, panel] = AddPopup(screen, "PopupFromBegin", "Start again from level 1?");
     Label& text = AddLabel(panel, "Text", "", 28, {0, 20}, AnchorV::Center, kPopupDepth);
-    text.look.wrapWidth = 460;
+    // Two lines as written ("... and score S" / "will be lost."): a long level and score make
+    // the text smaller instead of breaking the first line between the score and its figure.
+    text.fitWidth = 480;
     title._lblFromBeginText = &text;
     Button& yes = AddButton(panel, "BtnFromBeginYes", "Buttons/Btn_OK", {200, 65}, AnchorH::Center, AnchorV::Center,
                             {-110, -115}, kPopupDepth);

@@ -19,33 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "GameRun.h"
 #include "TestSupport.h"
 #include "platform/services/KeyValueStore.h"
 
 namespace pawpath::test {
 namespace {
-
-struct GameRun {
-    int code = -1;
-    std::vector<std::string> lines;  // standard output only
-};
-
-GameRun Autoplay(const std::string& arguments, const std::string& environment = "") {
-    const std::string command = environment + "'" + PAWPATH_BINARY + "' --headless --autoplay --fixed-dt 0.0166667 " +
-                                arguments + " 2>/dev/null";
-    GameRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), int(buffer.size()), pipe)) {
-        std::string line = buffer.data();
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        run.lines.push_back(line);
-    }
-    const int status = pclose(pipe);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 class AutoplayRun : public ::testing::Test {
 protected:

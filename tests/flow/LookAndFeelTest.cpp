@@ -13,6 +13,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/sdl/Display.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/UIRoot.h"
 #include "screens/SceneName.h"
 
@@ -68,6 +69,21 @@ protected:
         }
         return best;
     }
+    // The lowest screen row of the board's tile faces.
+    float TilesBottom() {
+        float bottom = -1e9f;
+        for (AnimalTileOffline* tile : Board().RemainingTiles()) {
+            const Bounds face = tile->_TileSprite->GetBounds();
+            bottom = std::max(bottom, Camera::Main()->WorldToScreenPoint(face.Min(), screenWidth, screenHeight).y);
+        }
+        return bottom;
+    }
+    // The tap-to-start words lie below every tile, inside the screen.
+    void ExpectTapToStartWordsBelowTheBoard() {
+        const sdl::RectF words = ScreenRect("TapToStart/Words");
+        EXPECT_GT(words.y, TilesBottom());
+        EXPECT_LE(words.y + words.h, float(screenHeight));
+    }
     void OpenTitle() {
         SceneManager::LoadScene(SceneName::TITLE);
         Frames(2);
@@ -75,7 +91,8 @@ protected:
 };
 
 TEST_P(LookAndFeel, TitleAndItsPopups) {
-    StartGame(30, 7000);
+    // A player far into the game: a three-digit level and a six-digit score.
+    StartGame(180, 123456);
     OpenTitle();
     Capture("title-first-frames");
     Seconds(6);  // the slideshow and the cross-promotion strip have moved on
@@ -84,6 +101,8 @@ TEST_P(LookAndFeel, TitleAndItsPopups) {
     TapButton(GameObject::Find("UI Root"), "BtnPlayFromBegin");
     Frames(1);
     ASSERT_TRUE(Shown(GameObject::Find("PopupFromBegin")));
+    EXPECT_EQ(GameObject::Find("PopupFromBegin")->FindChild("Panel")->FindChild("Text")->GetComponent<Label>()->Text(),
+              "Your level 180 and score 123456\nwill be lost.");
     Capture("title-from-level-1");
     TapButton(GameObject::Find("UI Root"), "PopupFromBegin/Panel/BtnFromBeginNo");
     Frames(1);
@@ -98,12 +117,34 @@ TEST_P(LookAndFeel, TitleAndItsPopups) {
     // The caption stands above the field, not on its border.
     const sdl::RectF caption = ScreenRect("NameCaption"), field = ScreenRect("InputName");
     EXPECT_LE(caption.y + caption.h, field.y + 1);
+
+    // The caret at the end of the text blinks: half a blink later the field differs, and only
+    // in a thin upright stripe.
+    name->OnTextEvent({.type = sdl::InputType::Key, .key = sdl::EditKey::End});
+    const auto on = Capture("title-name-caret");
+    Seconds(InputField::kCaretBlinkSeconds);
+    const auto off = Capture("title-name-caret-later");
+    const int changed = Differences(*on, *off, field);
+    EXPECT_GT(changed, 0) << "the caret blinks";
+    EXPECT_LT(changed, int(field.h * field.h / 4)) << "only the caret changes";
+
+    // Typing past the limit stops at it.
+    name->OnTextEvent({.type = sdl::InputType::Key, .key = sdl::EditKey::SelectAll});
+    name->OnTextEvent({.type = sdl::InputType::Text, .text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"});
+    Frames(1);
+    EXPECT_EQ(name->Text(), std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ").substr(0, name->CharacterLimit()));
+    const auto full = Capture("title-name-full");
+    // A full field of wide capitals stays inside it: nothing changes between it and the OK button.
+    const sdl::RectF ok = ScreenRect("BtnNameOK");
+    const sdl::RectF between{field.x + field.w, field.y, ok.x - (field.x + field.w), field.h};
+    EXPECT_EQ(Differences(*off, *full, between), 0);
 }
 
 TEST_P(LookAndFeel, BoardFromTheFirstTapToTheLargestLevel) {
     StartGame(1, 0, 0, false);
     ASSERT_TRUE(Shown(Board()._tapToStart().Get()));
     Capture("board-tap-to-start");
+    ExpectTapToStartWordsBelowTheBoard();
     TapButton(Board()._tapToStart().Get());
     Frames(1);
 
@@ -142,16 +183,16 @@ TEST_P(LookAndFeel, BoardFromTheFirstTapToTheLargestLevel) {
     const int largest = LargestBoardLevel();
     app->Finish();
     app.reset();
-    StartGame(largest, 123456);
+    StartGame(largest, 123456, 0, false);
+    Frames(1);
+    ASSERT_TRUE(Shown(Board()._tapToStart().Get()));
+    Capture("board-largest-tap-to-start");
+    ExpectTapToStartWordsBelowTheBoard();
+    TapButton(Board()._tapToStart().Get());
     Seconds(1);
     Capture("board-largest");
     // The bottom buttons keep clear of the tiles.
-    float tilesBottom = -1e9f;
-    for (AnimalTileOffline* tile : Board().RemainingTiles()) {
-        const Bounds face = tile->_TileSprite->GetBounds();
-        tilesBottom = std::max(tilesBottom, Camera::Main()->WorldToScreenPoint(face.Min(), screenWidth, screenHeight).y);
-    }
-    EXPECT_GT(ScreenRect("BottomRow/BtnShuffle").y, tilesBottom + float(screenHeight) / 100);
+    EXPECT_GT(ScreenRect("BottomRow/BtnShuffle").y, TilesBottom() + float(screenHeight) / 100);
 }
 
 TEST_P(LookAndFeel, LongNumbersStayInTheirBoxes) {

@@ -31,8 +31,26 @@ public:
             lines_.emplace_back(line);
         }, &error);
         EXPECT_TRUE(server_) << error;
-        if (server_) thread_ = std::thread([this] { server_->Run(stop_); });
+        if (server_)
+            thread_ = std::thread([this] {
+                while (!stop_) {
+                    if (pause_) {
+                        paused_ = true;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                        continue;
+                    }
+                    server_->RunOnce(5);
+                }
+            });
     }
+    // Holds the relay's loop (datagrams pile up in its socket, to be read in one turn), and lets
+    // it go again.
+    void Pause() {
+        paused_ = false;
+        pause_ = true;
+        while (!paused_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void Resume() { pause_ = false; }
     ~RelayThread() { Stop(); }
     // Stops and destroys the server without a word to its clients, as a killed process would.
     void Stop() {
@@ -50,6 +68,8 @@ public:
 private:
     std::unique_ptr<RelayServer> server_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> pause_{false};
+    std::atomic<bool> paused_{false};
     std::thread thread_;
     std::mutex mutex_;
     std::vector<std::string> lines_;
@@ -79,7 +99,8 @@ public:
     bool WaitUntil(F done, double seconds = 15.0) {
         const double until = Now() + seconds;
         while (Now() < until) {
-            for (Client* c : gClients) c->Poll();
+            for (Client* c : gClients)
+                if (!c->frozen) c->Poll();
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -110,6 +131,7 @@ public:
         }
     }
     netio::RelayLink& link() { return link_; }
+    bool frozen = false;  // a game that takes no frames: nobody polls its link
     const std::vector<net::Message>& received() const { return received_; }
     const std::vector<std::vector<std::uint8_t>>& raw() const { return raw_; }
     const std::string& closed() const { return closed_; }
@@ -254,6 +276,39 @@ TEST(RelayServer, BadMessagesEndTheSendersRoomAndNothingElse) {
     bystanderB.Send(net::Move{1, {2, 2}, {2, 5}});
     EXPECT_TRUE(bystanderA.WaitFor(net::Move{1, {2, 2}, {2, 5}}));
     EXPECT_TRUE(bystanderA.closed().empty());
+}
+
+// A player who leaves says why (Leave) and closes the link at once; the relay may read both in
+// one turn, and the friend still hears the reason, not a bare goodbye.
+TEST(RelayServer, TheReasonForLeavingArrivesBeforeTheGoodbye) {
+    RelayThread relay;
+    Client master(relay.Address()), guest(relay.Address());
+    Pair(master, guest, "owls");
+    master.Send(net::Start{3, 4, true, 20000});
+    ASSERT_TRUE(guest.WaitFor(net::Start{3, 4, true, 20000}));
+    relay.Pause();
+    guest.Send(net::Leave{net::LeaveReason::Background});
+    guest.link().Close();
+    master.WaitUntil([] { return false; }, 0.2);  // the guest's datagrams reach the relay's socket
+    relay.Resume();
+    EXPECT_TRUE(master.WaitFor(net::Leave{net::LeaveReason::Background}));
+    EXPECT_TRUE(master.WaitClosed());
+    EXPECT_TRUE(guest.closed().empty()) << "a link closed on purpose reports nothing";
+}
+
+// A game that froze (no frames) for longer than the link's time-out reads what the relay said
+// meanwhile before it judges the silence: the refusal of a full room is not lost to a
+// "connection lost".
+TEST(RelayServer, AGameThatFrozeReadsWhatCameBeforeItJudgesTheSilence) {
+    RelayThread relay;
+    Client master(relay.Address()), guest(relay.Address()), third(relay.Address());
+    Pair(master, guest, "cats");
+    ASSERT_TRUE(third.WaitConnected());
+    third.Send(net::Hello{"cats"});
+    third.frozen = true;
+    master.WaitUntil([] { return false; }, netio::kPeerTimeoutMaximumMs / 1000.0 + 0.5);
+    third.frozen = false;
+    EXPECT_TRUE(third.WaitFor(net::RoomFull{})) << third.closed();
 }
 
 TEST(RelayServer, APlayerWhoVanishesIsNoticedWithinSeconds) {

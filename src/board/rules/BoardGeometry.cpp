@@ -4,7 +4,7 @@ namespace pawpath {
 
 BoardGeometry BoardGeometry::ForTile(float tileW, float tileH, float tileD, float tileScale,
                                      int rows, int cols) {
-    return BoardGeometry{tileScale * tileW * 0.9f, tileScale * tileH * 0.92f, tileScale * tileD,
+    return BoardGeometry{tileScale * tileW * kPitchShareX, tileScale * tileH * kPitchShareY, tileScale * tileD,
                          rows, cols};
 }
 

@@ -7,6 +7,9 @@
 namespace pawpath {
 
 struct BoardGeometry {
+    static constexpr float kPitchShareX = 0.9f;   // of the tile's width
+    static constexpr float kPitchShareY = 0.92f;  // of the tile's height
+
     float pitchX = 0.0f;  // distance between neighbouring columns
     float pitchY = 0.0f;  // distance between neighbouring rows
     float depth = 0.0f;   // scaled tile depth
@@ -19,6 +22,8 @@ struct BoardGeometry {
 
     float CellX(int col) const { return (pitchX * 0.5f - pitchX * (cols * 0.5f)) + pitchX * col; }
     float CellY(int row) const { return (pitchY * (rows * 0.5f) + pitchY * -0.75f) - pitchY * row; }
+    // The lower edge of the last row's tiles (their depth edge included).
+    float BottomEdge() const { return CellY(rows - 1) - pitchY / kPitchShareY / 2; }
 };
 
 }  // namespace pawpath

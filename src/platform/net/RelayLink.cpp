@@ -5,7 +5,6 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -51,6 +50,7 @@ struct RelayLink::State {
     HostPort address;
     double openedAt = 0;
     double closingSince = -1;  // the first poll after Close()
+    double lastPoll = -1;
     std::shared_ptr<Lookup> lookup;
 
     std::string Where() const { return address.host + ":" + std::to_string(address.port); }
@@ -110,20 +110,11 @@ RelayLink::RelayLink() : state_(std::make_unique<State>()) {}
 RelayLink::~RelayLink() {
     State& s = *state_;
     if (!s.peer || (s.phase != State::Phase::Connected && s.phase != State::Phase::Closing)) return;
-    // A last message (the game's goodbye to its friend) must reach the relay before the disconnect:
-    // ENet drops what a peer has received but not yet handed over when its disconnect arrives in
-    // the same batch. So wait for the relay's acknowledgements, briefly: on this machine they take
-    // well under a millisecond, and a relay that has gone costs kGoodbyeWaitMs at most.
-    if (s.phase == State::Phase::Connected) enet_peer_disconnect_later(s.peer, kGoodbye);
+    // No waiting here: the main loop never waits on the network. A last message read by the relay
+    // together with this disconnect is dropped by ENet, but the one a game sends as it goes is a
+    // Leave that says it quit, and a goodbye tells the relay just that.
     enet_host_flush(s.host.get());
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGoodbyeWaitMs);
-    ENetEvent event;
-    while (s.peer && std::chrono::steady_clock::now() < until) {
-        if (enet_host_service(s.host.get(), &event, 5) < 0) break;
-        if (event.type == ENET_EVENT_TYPE_DISCONNECT) s.peer = nullptr;
-        if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
-    }
-    if (s.peer) enet_peer_disconnect_now(s.peer, kGoodbye);
+    enet_peer_disconnect_now(s.peer, kGoodbye);
 }
 
 bool RelayLink::Open(std::string_view address, double now, std::string* error) {
@@ -168,6 +159,13 @@ void RelayLink::Poll(double now, std::vector<Event>& events) {
     if (s.phase == State::Phase::Closing) return s.Drain(now);
     if (s.phase != State::Phase::Connecting && s.phase != State::Phase::Connected) return;
 
+    // ENet judges the peer's silence before it reads the socket. After a freeze of this game (a
+    // long frame, a debugger, the system holding the app) the relay's answers are waiting there
+    // unread: this poll reads them before any time-out counts, the next one judges as usual.
+    const bool frozen = s.peer && s.lastPoll >= 0 && (now - s.lastPoll) * 1000.0 > kPeerTimeoutMinimumMs / 2;
+    s.lastPoll = now;
+    if (frozen) enet_peer_timeout(s.peer, 0, 3600 * 1000, 3600 * 1000);
+
     ENetEvent event;
     // Zero timeout: take what has arrived, send what is queued, never wait.
     int got = enet_host_service(s.host.get(), &event, 0);
@@ -196,6 +194,7 @@ void RelayLink::Poll(double now, std::vector<Event>& events) {
         }
         got = enet_host_check_events(s.host.get(), &event);
     }
+    if (frozen && s.peer) enet_peer_timeout(s.peer, 0, kPeerTimeoutMinimumMs, kPeerTimeoutMaximumMs);
     if (got < 0) s.Fail(events, "the network failed");
 }
 

@@ -16,7 +16,6 @@ class RelayLink {
 public:
     static constexpr double kConnectTimeout = 5.0;  // seconds
     static constexpr double kClosingTimeout = 2.0;  // seconds for the relay to take a goodbye
-    static constexpr int kGoodbyeWaitMs = 100;      // what the destructor may wait for it
 
     struct Event {
         enum class Kind { Connected, Message, Closed };
@@ -26,8 +25,7 @@ public:
     };
 
     RelayLink();
-    // Says goodbye if still connected, waiting at most kGoodbyeWaitMs for the relay to take the
-    // last messages.
+    // Says goodbye at once if still connected or closing, without waiting for an answer.
     ~RelayLink();
     RelayLink(const RelayLink&) = delete;
     RelayLink& operator=(const RelayLink&) = delete;

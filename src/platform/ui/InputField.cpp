@@ -76,21 +76,26 @@ void InputField::Draw(const UIDrawContext& context) const {
     const sdl::FontPtr font = context.Resources()->LoadFont(fontName);
     if (!font) return;
     const UIRect textRect = rect.Inset(kPadding, kPadding, 0, 0);
-    if (edit_.text.empty() && !placeholder.empty()) {
-        TextLook hint = look;
+    // A long text is drawn smaller rather than past the field's end; the caret keeps its room.
+    const float room = textRect.xMax - textRect.xMin - kCaretWidth;
+    const bool showHint = edit_.text.empty() && !placeholder.empty();
+    const TextLook shown = fit_.Fit(context, *font, showHint ? std::string_view(placeholder) : edit_.text, look,
+                                    room, frame.scale.y);
+    if (showHint) {
+        TextLook hint = shown;
         hint.color = placeholderColor;
         context.DrawText(*font, placeholder, hint, frame, textRect, a);
     } else {
-        context.DrawText(*font, edit_.text, look, frame, textRect, a);
+        context.DrawText(*font, edit_.text, shown, frame, textRect, a);
     }
     if (!focused_) return;
     if (edit_.characterLimit > 0) DrawCount(context, *font, frame, rect, a);
     // Where a byte offset of the text falls, in the field's own units.
-    const float lineHeight = float(look.points) * 1.2f;
+    const float lineHeight = float(shown.points) * 1.2f;
     const auto xAt = [&](std::size_t offset) {
-        const float before = context.MeasureText(*font, std::string_view(edit_.text).substr(0, offset), look).x;
+        const float before = context.MeasureText(*font, std::string_view(edit_.text).substr(0, offset), shown).x;
         if (look.align == sdl::TextAlign::Centre)
-            return textRect.Center().x - context.MeasureText(*font, edit_.text, look).x / 2 + before;
+            return textRect.Center().x - context.MeasureText(*font, edit_.text, shown).x / 2 + before;
         return textRect.xMin + before;
     };
     const float s = context.Screen().scale;
@@ -108,7 +113,7 @@ void InputField::Draw(const UIDrawContext& context) const {
     const bool caretOn = std::fmod(Time::UnscaledElapsed(), 2.0 * kCaretBlinkSeconds) < kCaretBlinkSeconds;
     if (!caretOn) return;
     const float x = xAt(edit_.caret);
-    fill(x, x + 3, look.color);
+    fill(x, x + kCaretWidth, look.color);
 }
 
 void InputField::DrawCount(const UIDrawContext& context, const sdl::Font& font, const UIFrame& frame,

@@ -3,7 +3,8 @@
 // selects what is there, so typing replaces it; a press elsewhere takes the focus away. Typed text
 // arrives through SDL's text events, editing keys move the caret or delete (Backspace, Delete,
 // Left, Right, Home, End; Ctrl+A selects all), Enter submits and ends the focus. A blinking caret
-// shows where typing goes, and with a limit a small count shows how many characters are used.
+// shows where typing goes, and with a limit a small count shows how many characters are used. A
+// text longer than the field is drawn smaller, so it never runs past the field's end.
 // Symbol codes are stripped from what is typed (StripSymbols) and typing stops at the limit. The
 // change handler hears every change made by typing or editing; SetText does not call it. Without text, the placeholder shows in its own colour.
 #include <memory>
@@ -15,6 +16,7 @@
 #include "platform/ui/Handler.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextEdit.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/UIDraw.h"
 #include "platform/ui/Widget.h"
 
@@ -24,6 +26,7 @@ class InputField : public Widget {
 public:
     static constexpr float kCaretBlinkSeconds = 0.5f;
     static constexpr float kPadding = 20;  // design pixels between the rectangle and the text: clear of a rim
+    static constexpr float kCaretWidth = 3;
 
     InputField();
 
@@ -68,6 +71,7 @@ private:
 
     TextEdit edit_;
     bool focused_ = false;
+    mutable TextFit fit_;  // the text's size in the field, kept while the text stays the same
 };
 
 }  // namespace pawpath

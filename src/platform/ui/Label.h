@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ui/TextFit.h"
 #include "platform/ui/UIDraw.h"
 #include "platform/ui/Widget.h"
 
@@ -37,10 +38,7 @@ private:
     TextLook FittedLook(const UIDrawContext& context, const sdl::Font& font) const;
 
     std::string text_;
-    // The last fitting, kept while the text, size and scale stay the same.
-    mutable std::string fittedText_;
-    mutable int fittedFrom_ = 0, fittedPoints_ = 0;
-    mutable float fittedScale_ = 0, fittedWidth_ = 0;
+    mutable TextFit fit_;  // the last fitting, kept while nothing it depends on changes
 };
 
 }  // namespace pawpath

@@ -347,6 +347,8 @@ def dim():
 
 
 def tap_to_start():
+    """The shade, the glow and the hand; the words are a picture of their own (tap_to_start_label),
+    which the game places below the board so it never covers a row."""
     s, ctx = c.new_surface(BG_W, BG_H)
     ctx.set_source_rgba(0.06, 0.03, 0.15, 0.5)
     ctx.paint()
@@ -362,14 +364,23 @@ def tap_to_start():
     ctx.fill()
     hand = emoji.surface("backhand-index-pointing-up", 300)
     c.paint_centred(ctx, hand, cx + 40, cy + 20, 300)
-    # a pill behind the words keeps them legible over any board
-    c.rounded_rect(ctx, cx - 520, cy + 200, 1040, 190, 95)
+    return s
+
+
+TAP_LABEL_W, TAP_LABEL_H = 1056, 206  # 528 x 103 design px: the pill and its rim
+
+
+def tap_to_start_label():
+    s, ctx = c.new_surface(TAP_LABEL_W, TAP_LABEL_H)
+    cx, cy = TAP_LABEL_W / 2, TAP_LABEL_H / 2
+    # a pill behind the words keeps them legible over any background
+    c.rounded_rect(ctx, cx - 520, cy - 95, 1040, 190, 95)
     c.set_colour(ctx, c.rgb("#4A1F7A"), 0.88)
     ctx.fill_preserve()
     ctx.set_line_width(8)
     c.set_colour(ctx, (1, 1, 1), 0.9)
     ctx.stroke()
-    c.text(ctx, "TAP TO START", cx, cy + 292, 110, fill=(1, 1, 1), outline=c.rgb("#2E1255"), outline_w=6)
+    c.text(ctx, "TAP TO START", cx, cy - 3, 110, fill=(1, 1, 1), outline=c.rgb("#2E1255"), outline_w=6)
     return s
 
 
@@ -388,4 +399,6 @@ def build():
     c.save(timebar_fill(), "UI/TimeBar_Fill",
            "time bar fill, placed at (104, 26) px of the frame; cropped from the right as time runs out")
     c.save(dim(), "UI/Dim", "dark translucent pixel block stretched behind popups")
-    c.save(tap_to_start(), "UI/TapToStart", "full-screen tap-to-start overlay")
+    c.save(tap_to_start(), "UI/TapToStart", "full-screen tap-to-start overlay: shade, glow and hand")
+    c.save(tap_to_start_label(), "UI/TapToStart_Label",
+           "the tap-to-start words on their pill, placed by the game below the board")
