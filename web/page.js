@@ -35,10 +35,17 @@
     }
   }
 
+  // Making a context can take a good part of a second on a slow device: the page asks while the
+  // game downloads, and gives the probe's context back at once.
   function hasWebGL() {
     try {
+      if (!window.WebGLRenderingContext) return false;
       const probe = document.createElement('canvas');
-      return !!(window.WebGLRenderingContext && (probe.getContext('webgl') || probe.getContext('experimental-webgl')));
+      const gl = probe.getContext('webgl') || probe.getContext('experimental-webgl');
+      if (!gl) return false;
+      const lose = gl.getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
+      return true;
     } catch (e) {
       return false;
     }
@@ -48,12 +55,6 @@
     showProblem('This browser cannot run WebAssembly (or runs an older version of it), which Pawpath needs. ' +
                 'Please open this page in an up-to-date browser: Chrome or Edge 112, Firefox 121, ' +
                 'Safari 18.2 or later.');
-    return;
-  }
-  if (!hasWebGL()) {
-    showProblem('This browser has no WebGL (it may be switched off, or the graphics driver is blocked), and ' +
-                'Pawpath needs it to draw. Please turn on hardware acceleration in the browser\'s settings, ' +
-                'or open this page in another browser.');
     return;
   }
 
@@ -71,6 +72,8 @@
   const pixels = layout();
   // The game keeps its drawing size for the run; after a turn or a resize the page keeps the shape.
   window.addEventListener('resize', layout);
+  // Safari on phones ignores the viewport's user-scalable=no, and a pinch would zoom the page.
+  document.addEventListener('gesturestart', function (event) { event.preventDefault(); });
 
   const args = ['--data-dir', '/data', '--screen', pixels.width + 'x' + pixels.height];
   const query = new URLSearchParams(window.location.search);
@@ -81,16 +84,20 @@
   const files = ['pawpath.wasm', 'pawpath.data'];
   const got = [0, 0];
   const total = [0, 0];
+  // A server that compresses announces the compressed length but hands over more bytes than
+  // that once unpacked: each file counts up to its announced length, no further.
   function showProgress() {
     const all = total[0] + total[1];
-    const percent = all > 0 ? Math.min(100, Math.floor((100 * (got[0] + got[1])) / all)) : 0;
+    const done = Math.min(got[0], total[0]) + Math.min(got[1], total[1]);
+    const percent = all > 0 ? Math.min(100, Math.floor((100 * done) / all)) : 0;
     fill.style.width = percent + '%';
     loading.setAttribute('aria-valuenow', String(percent));
     loadingText.textContent = 'Loading… ' + percent + ' %';
   }
 
+  // The data, whole; its length may differ from the announced one when the server compresses it.
   async function download(index) {
-    const response = await fetch(files[index]);
+    const response = await fetch(files[index], { signal: stop.signal });
     if (!response.ok) throw new Error(files[index] + ': HTTP ' + response.status);
     total[index] = Number(response.headers.get('Content-Length')) || 0;
     if (!response.body || !total[index]) {
@@ -100,26 +107,66 @@
       return whole;
     }
     const reader = response.body.getReader();
-    const bytes = new Uint8Array(total[index]);
+    const chunks = [];
     for (;;) {
       const { done, value } = await reader.read();
       if (done) break;
-      if (got[index] + value.length > bytes.length) throw new Error(files[index] + ': longer than announced');
-      bytes.set(value, got[index]);
+      chunks.push(value);
       got[index] += value.length;
       showProgress();
     }
-    return bytes.buffer.slice(0, got[index]);
+    const bytes = new Uint8Array(got[index]);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes.buffer;
   }
 
-  Promise.all([download(0), download(1)])
-    .then(function ([wasm, data]) {
+  // The game's code compiles while it downloads, beside the data's download.
+  async function downloadCode() {
+    const response = await fetch(files[0], { signal: stop.signal });
+    if (!response.ok) throw new Error(files[0] + ': HTTP ' + response.status);
+    total[0] = Number(response.headers.get('Content-Length')) || 0;
+    if (!response.body || !total[0] || !WebAssembly.compileStreaming) {
+      const bytes = await response.arrayBuffer();
+      got[0] = total[0] = bytes.byteLength;
+      showProgress();
+      return WebAssembly.compile(bytes);
+    }
+    const [counted, code] = response.body.tee();
+    const counting = (async function () {
+      const reader = counted.getReader();
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        got[0] += value.length;
+        showProgress();
+      }
+    })();
+    const compiled = await WebAssembly.compileStreaming(
+      new Response(code, { headers: { 'Content-Type': 'application/wasm' } }));
+    await counting;
+    return compiled;
+  }
+
+  // Stops the downloads when the browser turns out unable to run the game.
+  const stop = new AbortController();
+  Promise.all([downloadCode(), download(1)])
+    .then(function ([code, data]) {
+      if (stop.signal.aborted) return;
       timings.downloaded = performance.now();
       loadingText.textContent = 'Starting…';
       window.Module = {
         canvas: canvas,
         arguments: args,
-        wasmBinary: wasm,
+        instantiateWasm: function (imports, receive) {
+          WebAssembly.instantiate(code, imports)
+            .then(function (instance) { receive(instance, code); })
+            .catch(function (error) { showProblem('The game could not start (' + error.message + ').'); });
+          return {};
+        },
         getPreloadedPackage: function (name) {
           return name.endsWith('pawpath.data') ? data : null;
         },
@@ -145,7 +192,15 @@
       document.body.appendChild(script);
     })
     .catch(function (error) {
+      if (stop.signal.aborted) return;
       showProblem('The game could not be downloaded (' + error.message + '). Please check the connection and ' +
                   'reload the page.');
     });
+
+  if (!hasWebGL()) {
+    stop.abort();
+    showProblem('This browser has no WebGL (it may be switched off, or the graphics driver is blocked), and ' +
+                'Pawpath needs it to draw. Please turn on hardware acceleration in the browser\'s settings, ' +
+                'or open this page in another browser.');
+  }
 })();

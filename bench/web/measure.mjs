@@ -1,8 +1,8 @@
 // The browser build's figures, on the real game in headless Chromium over loopback:
-//   - download size of the page: each file raw and gzip -9 (what a static server's compression
-//     sends), and their sum;
+//   - download size of the page: each file raw and gzip -9, their sums, and the bytes a server
+//     compressing at gzip -6 (a web server's usual level) really sent for one fresh load;
 //   - time to the first frame, from the start of navigation: a fresh browser (empty cache and
-//     storage), then a reload;
+//     storage), then a reload; with the moment both downloads had arrived;
 //   - the board's frame time: the game's own work per frame (the frame callback, measured in the
 //     page) and the interval between display frames, over a few seconds of the level-1 board.
 //
@@ -12,7 +12,7 @@
 import { readFileSync, readdirSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { Console, kPhone, launch, serve } from '../../tests/web/harness.mjs';
+import { Console, kPhone, launch, openBoard, serve } from '../../tests/web/harness.mjs';
 
 const bin = resolve(process.argv[2] || 'build-web/game/bin');
 const runs = Number(process.argv[3] || 3);
@@ -20,15 +20,17 @@ const runs = Number(process.argv[3] || 3);
 function sizes() {
   let raw = 0;
   let gzip = 0;
+  let game = 0;  // wasm + data, gzip -9
   const rows = [];
   for (const name of readdirSync(bin).sort()) {
     const bytes = readFileSync(join(bin, name));
     const packed = gzipSync(bytes, { level: 9 }).length;
     raw += bytes.length;
     gzip += packed;
+    if (/\.(wasm|data)$/.test(name)) game += packed;
     rows.push(`  ${name.padEnd(14)} ${(bytes.length / 1024).toFixed(0).padStart(6)} KB  gzip ${(packed / 1024).toFixed(0).padStart(6)} KB`);
   }
-  return { raw, gzip, rows };
+  return { raw, gzip, game, rows };
 }
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -38,19 +40,11 @@ async function firstFrame(page, log, reload) {
   log.lines.length = 0;
   if (reload) await page.reload(); else await page.goto(page.pawpathAddress);
   await log.until('the first frame', (c) => c.lines.find((l) => l.startsWith('PAWPATH_FIRST_FRAME')), 60);
-  return page.evaluate(() => window.pawpathTimings.firstFrame);
+  return page.evaluate(() => window.pawpathTimings);
 }
 
 async function boardFrames(page, log) {
-  const title = await log.untilState('the title', (s) => s.scene === 'Title' && s.play, 60);
-  const box = await page.evaluate(() => {
-    const c = document.getElementById('canvas');
-    return c.getBoundingClientRect().width / c.width;
-  });
-  await page.touchscreen.tap(title.play[0] * box, title.play[1] * box);
-  const board = await log.untilState('the board', (s) => s.board && (s.tapToStart || s.board.canTouch), 30);
-  if (board.tapToStart) await page.touchscreen.tap(board.tapToStart[0] * box, board.tapToStart[1] * box);
-  await log.untilState('a board that takes touches', (s) => s.board && s.board.canTouch && !s.tapToStart, 30);
+  await openBoard(page, log);
   return page.evaluate(async () => {
     window.Module.pawpathFrameTimes = [];
     const intervals = [];
@@ -70,13 +64,15 @@ async function boardFrames(page, log) {
   });
 }
 
-const { raw, gzip, rows } = sizes();
-console.log(`download: ${(raw / 1048576).toFixed(2)} MB, gzip -9 ${(gzip / 1048576).toFixed(2)} MB`);
+const { raw, gzip, game, rows } = sizes();
+console.log(`download: ${(raw / 1048576).toFixed(2)} MB, gzip -9 ${(gzip / 1048576).toFixed(2)} MB ` +
+            `(wasm + data: ${(game / 1048576).toFixed(2)} MB)`);
 for (const row of rows) console.log(row);
 
-const server = await serve(bin);
+const server = await serve(bin, { gzip: true });
 const fresh = [];
 const again = [];
+let sentFresh = 0;
 let frames = null;
 try {
   for (let run = 0; run < runs; ++run) {
@@ -86,7 +82,9 @@ try {
       await page.setViewport(kPhone);
       const log = new Console(page);
       page.pawpathAddress = server.url + 'index.html?report-state&seed=7';
+      const before = server.sent.bytes;
       fresh.push(await firstFrame(page, log, false));
+      if (run === 0) sentFresh = server.sent.bytes - before;
       again.push(await firstFrame(page, log, true));
       if (run === 0) frames = await boardFrames(page, log);
     } finally {
@@ -96,8 +94,15 @@ try {
 } finally {
   await server.close();
 }
-console.log(`first frame, fresh browser: median ${median(fresh).toFixed(0)} ms of ${fresh.map((x) => x.toFixed(0)).join(', ')}`);
-console.log(`first frame, reload:        median ${median(again).toFixed(0)} ms of ${again.map((x) => x.toFixed(0)).join(', ')}`);
+console.log(`sent by a gzip -6 server for a fresh load: ${(sentFresh / 1048576).toFixed(2)} MB`);
+const show = (name, times) => {
+  const first = times.map((t) => t.firstFrame);
+  const loaded = times.map((t) => t.downloaded);
+  console.log(`first frame, ${name}: median ${median(first).toFixed(0)} ms of ${first.map((x) => x.toFixed(0)).join(', ')}` +
+              ` (downloads done at median ${median(loaded).toFixed(0)} ms)`);
+};
+show('fresh browser', fresh);
+show('reload       ', again);
 if (frames && frames.work.length) {
   const w = frames.work;
   console.log(`board frame, game's work: mean ${(w.reduce((a, b) => a + b, 0) / w.length).toFixed(2)} ms, ` +

@@ -13,6 +13,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "screens/CrossPromotionButton.h"
 
 namespace pawpath {
 namespace {
@@ -50,6 +51,16 @@ json DescribeBoard(GameManagerOffline& board) {
             {"tiles", std::move(tiles)}};
 }
 
+// The store links the screen shows (our other games), each where a touch opens it.
+json LinkPoints() {
+    json points = json::array();
+    for (CrossPromotionButton* link : FindObjectsOfType<CrossPromotionButton>()) {
+        json at = ButtonPoint(&link->GetGameObject());
+        if (!at.is_null()) points.push_back(std::move(at));
+    }
+    return points;
+}
+
 }  // namespace
 
 std::string ScreenReport::Describe() {
@@ -58,6 +69,7 @@ std::string ScreenReport::Describe() {
                   {"savedLevel", CommonDefine::CurrentLevel()},
                   {"play", ButtonPoint(GameObject::Find("BtnSinglePlay"))},
                   {"tapToStart", board ? ButtonPoint(board->_tapToStart().Get()) : json(nullptr)},
+                  {"links", LinkPoints()},
                   {"board", board ? DescribeBoard(*board) : json(nullptr)}};
     return state.dump();
 }

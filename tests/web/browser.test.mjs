@@ -1,47 +1,24 @@
-// The game in headless Chromium, as a player on a phone: the page loads and reaches the title,
-// a tap on Play opens the board, two taps on a pair that connects remove it and the score
+// The game in headless Chromium, as a player on a phone: the page loads (from a server that
+// compresses, as most do) and reaches the title, a store link opens in a new tab, a tap on Play
+// opens the board, two taps on a pair that connects remove it, the phone vibrates and the score
 // changes, the level is played to its clear, and a reload comes back at the saved level. The
-// title and the board are written as screenshots at a phone's size; a browser without WebGL or
-// WebAssembly gets its clear message.
+// title and the board are written as screenshots at a phone's size. The page also loads from a
+// server that does not compress, and a browser without WebGL or WebAssembly gets its clear message.
 //
 //   node tests/web/browser.test.mjs BIN_DIR OUT_DIR    (BIN_DIR: the built page)
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { Console, kPhone, launch, serve } from './harness.mjs';
+import { Console, kPhone, launch, openBoard, playable, serve, tap } from './harness.mjs';
 import { findPair } from './pairs.mjs';
 
 const bin = resolve(process.argv[2] || 'build-web/game/bin');
 const out = resolve(process.argv[3] || 'build-web/game/screenshots');
 mkdirSync(out, { recursive: true });
 
+const started = Date.now();
 function step(text) {
-  console.log(`-- ${text}`);
-}
-
-// Screen pixels of the game to CSS pixels of the page.
-async function toPage(page, [x, y]) {
-  const box = await page.evaluate(() => {
-    const c = document.getElementById('canvas');
-    const r = c.getBoundingClientRect();
-    return { left: r.left, top: r.top, sx: r.width / c.width, sy: r.height / c.height };
-  });
-  return { x: box.left + x * box.sx, y: box.top + y * box.sy };
-}
-
-async function tap(page, point) {
-  const at = await toPage(page, point);
-  await page.touchscreen.tap(at.x, at.y);
-}
-
-const playable = (s) => s.board && s.board.canTouch && s.board.settled && !s.tapToStart;
-
-async function openBoard(page, log) {
-  const title = await log.untilState('the title with its Play control', (s) => s.scene === 'Title' && s.play);
-  await tap(page, title.play);
-  const board = await log.untilState('the board', (s) => s.scene === 'GameOffline' && s.board && (s.tapToStart || s.board.canTouch), 30);
-  if (board.tapToStart) await tap(page, board.tapToStart);
-  return log.untilState('a board that takes touches', playable, 30);
+  console.log(`-- ${((Date.now() - started) / 1000).toFixed(1).padStart(5)} s  ${text}`);
 }
 
 // Joins one pair; resolves with the state once it is gone and the board has settled again.
@@ -59,11 +36,26 @@ async function joinOnePair(page, log, state) {
     20);
 }
 
+// The phone's vibration and the page's new tabs, recorded instead of done.
+function recordDeviceCalls() {
+  window.pawpathVibrations = [];
+  navigator.vibrate = (pattern) => {
+    window.pawpathVibrations.push(pattern);
+    return true;
+  };
+  window.pawpathOpened = [];
+  window.open = (url, target) => {
+    window.pawpathOpened.push([String(url), String(target)]);
+    return null;
+  };
+}
+
 async function playTest(browser) {
-  const server = await serve(bin);
+  const server = await serve(bin, { gzip: true });
   try {
     const page = await browser.newPage();
     await page.setViewport(kPhone);
+    await page.evaluateOnNewDocument(recordDeviceCalls);
     const log = new Console(page);
     const address = server.url + 'index.html?report-state&seed=7';
 
@@ -71,6 +63,11 @@ async function playTest(browser) {
     await page.goto(address);
     const title = await log.untilState('the title', (s) => s.scene === 'Title' && s.play, 60);
     assert.equal(title.savedLevel, 1, 'a fresh browser starts at level 1');
+    const raw = statSync(join(bin, 'pawpath.wasm')).size + statSync(join(bin, 'pawpath.data')).size;
+    assert.ok(server.sent.bytes < raw, `the page came compressed: ${server.sent.bytes} bytes sent for ${raw}`);
+    const bar = await page.evaluate(() => ({ hidden: document.getElementById('loading').hidden,
+                                              percent: document.getElementById('loading').getAttribute('aria-valuenow') }));
+    assert.deepEqual(bar, { hidden: true, percent: '100' }, 'the loading bar filled, then went');
     const canvas = await page.evaluate(() => {
       const c = document.getElementById('canvas');
       return { width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight,
@@ -90,11 +87,19 @@ async function playTest(browser) {
     await new Promise((r) => setTimeout(r, 1500));  // the title's fade-in
     await page.screenshot({ path: join(out, 'title.png') });
 
+    step('a store link opens in a new tab, and sound starts with that first touch');
+    assert.ok(title.links.length > 0, 'the title shows our other games');
+    await tap(page, title.links[0]);
+    const opened = await page.waitForFunction(() => window.pawpathOpened.length > 0 && window.pawpathOpened, { timeout: 10000 });
+    const [[url, target]] = await opened.jsonValue();
+    assert.match(url, /^market:\/\/details\?id=[A-Za-z][\w.]*$/, 'the store page of a game');
+    assert.equal(target, '_blank', 'in a new tab');
+    const audioAfter = await page.evaluate(() => window.Module.SDL2.audioContext.state);
+    assert.equal(audioAfter, 'running', 'sound starts after the first touch');
+
     step('a tap on Play opens the board');
     let state = await openBoard(page, log);
     assert.equal(state.board.level, 1);
-    const audioAfter = await page.evaluate(() => window.Module.SDL2.audioContext.state);
-    assert.equal(audioAfter, 'running', 'sound starts after the first touch');
     await new Promise((r) => setTimeout(r, 500));
     await page.screenshot({ path: join(out, 'board.png') });
 
@@ -102,6 +107,9 @@ async function playTest(browser) {
     const scoreBefore = state.board.score;
     state = await joinOnePair(page, log, state);
     await log.untilState('the score label changed', (s) => s.board && s.board.score !== scoreBefore, 10);
+    const vibrations = await page.evaluate(() => window.pawpathVibrations);
+    assert.ok(vibrations.length > 0 && vibrations.every((v) => (Array.isArray(v) ? v.length > 0 : v > 0)),
+              `the taps and the pair vibrate the phone: ${JSON.stringify(vibrations)}`);
 
     step('the level is played to its clear');
     for (let guard = 0; guard < 200 && state.board.tiles.length > 0; ++guard) {
@@ -126,6 +134,25 @@ async function playTest(browser) {
 
     const errors = log.errors.filter((e) => !/deprecated|ScriptProcessorNode/i.test(e));
     assert.deepEqual(errors, [], 'no errors in the console');
+    await page.close();
+  } finally {
+    await server.close();
+  }
+}
+
+// A server that sends the files as they are (as python3 -m http.server does).
+async function plainServerTest(browser) {
+  const server = await serve(bin);
+  try {
+    step('the page loads from a server that does not compress');
+    const page = await browser.newPage();
+    await page.setViewport(kPhone);
+    const log = new Console(page);
+    await page.goto(server.url + 'index.html?report-state');
+    await log.untilState('the title', (s) => s.scene === 'Title' && s.play, 60);
+    const raw = statSync(join(bin, 'pawpath.wasm')).size + statSync(join(bin, 'pawpath.data')).size;
+    assert.ok(server.sent.bytes >= raw, 'the files came whole');
+    assert.equal(await page.evaluate(() => document.getElementById('loading').getAttribute('aria-valuenow')), '100');
     await page.close();
   } finally {
     await server.close();
@@ -159,10 +186,10 @@ async function problemTest(browser) {
   }
 }
 
-const started = Date.now();
 const { browser, close } = await launch();
 let failed = 0;
-for (const [name, run] of [['play', playTest], ['problem', problemTest]]) {
+const tests = [['play', playTest], ['plain server', plainServerTest], ['problem', problemTest]];
+for (const [name, run] of tests) {
   try {
     await run(browser);
     console.log(`ok ${name}`);
@@ -172,5 +199,5 @@ for (const [name, run] of [['play', playTest], ['problem', problemTest]]) {
   }
 }
 await close();
-console.log(`${2 - failed} passed, ${failed} failed (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+console.log(`${tests.length - failed} passed, ${failed} failed (${((Date.now() - started) / 1000).toFixed(1)} s)`);
 process.exit(failed ? 1 : 0);

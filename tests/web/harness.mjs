@@ -1,11 +1,13 @@
 // What the browser tests and the browser benchmark share: a static server for the built page on
-// 127.0.0.1 (a free port; it counts the bytes it sends), headless Chromium from the system
-// through puppeteer-core (nothing is downloaded), and the page's console lines.
+// 127.0.0.1 (a free port; it counts the bytes it sends, and can compress as most web servers
+// do), headless Chromium from the system through puppeteer-core (nothing is downloaded), the
+// page's console lines, and a player's taps.
 import { createServer } from 'node:http';
-import { createReadStream, existsSync, mkdtempSync, rmSync, statSync } from 'node:fs';
+import { createReadStream, existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { createRequire } from 'node:module';
 import { extname, join, normalize, resolve, sep } from 'node:path';
+import { gzipSync } from 'node:zlib';
 
 // puppeteer-core is installed into build-web/node (PAWPATH_NODE_DIR), not beside the tests.
 const nodeDir = resolve(process.env.PAWPATH_NODE_DIR || 'build-web/node');
@@ -20,9 +22,20 @@ const kTypes = {
   '.png': 'image/png',
 };
 
-// Serves the files of root (no listing, nothing outside it) on 127.0.0.1.
-export async function serve(root) {
+// Serves the files of root (no listing, nothing outside it) on 127.0.0.1. With gzip, a browser
+// that accepts it gets each file compressed (gzip -6, a web server's usual level), announced with
+// the compressed length.
+export async function serve(root, { gzip = false } = {}) {
   const sent = { bytes: 0 };
+  const packed = new Map();  // file -> [mtime, bytes]
+  const compressed = (file) => {
+    const mtime = statSync(file).mtimeMs;
+    const known = packed.get(file);
+    if (known && known[0] === mtime) return known[1];
+    const bytes = gzipSync(readFileSync(file), { level: 6 });
+    packed.set(file, [mtime, bytes]);
+    return bytes;
+  };
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     const file = normalize(join(root, path === '/' ? 'index.html' : path));
@@ -30,17 +43,26 @@ export async function serve(root) {
       response.writeHead(404).end('not found');
       return;
     }
+    const headers = { 'Content-Type': kTypes[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+    if (gzip && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+      const bytes = compressed(file);
+      response.writeHead(200, { ...headers, 'Content-Encoding': 'gzip', 'Content-Length': bytes.length });
+      sent.bytes += bytes.length;
+      response.end(bytes);
+      return;
+    }
     const size = statSync(file).size;
-    response.writeHead(200, {
-      'Content-Type': kTypes[extname(file)] || 'application/octet-stream',
-      'Content-Length': size,
-      'Cache-Control': 'no-cache',
-    });
+    response.writeHead(200, { ...headers, 'Content-Length': size });
     sent.bytes += size;
     createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, sent, close: () => new Promise((r) => server.close(r)) };
+  // Closing drops the browser's kept-alive connections too, or it would wait for them to time out.
+  const close = () => new Promise((r) => {
+    server.close(r);
+    server.closeAllConnections();
+  });
+  return { url: `http://127.0.0.1:${server.address().port}/`, sent, close };
 }
 
 export function chromiumPath() {
@@ -51,6 +73,7 @@ export function chromiumPath() {
 }
 
 // A headless browser with a profile of its own (so saved data starts empty), removed on close.
+// It resolves no name but 127.0.0.1: nothing it does can reach another address.
 export async function launch() {
   const profile = mkdtempSync(join(tmpdir(), 'pawpath-chromium-'));
   const browser = await puppeteer.launch({
@@ -58,7 +81,8 @@ export async function launch() {
     headless: true,
     userDataDir: profile,
     args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=user-gesture-required',
-           '--no-first-run', '--disable-background-networking', '--disable-component-update'],
+           '--no-first-run', '--disable-background-networking', '--disable-component-update',
+           '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'],
   });
   return {
     browser,
@@ -118,4 +142,40 @@ export class Console {
   untilState(what, test, seconds = 30) {
     return this.until(what, (c) => c.state && test(c.state) && c.state, seconds);
   }
+}
+
+// Screen pixels of the game to CSS pixels of the page.
+export async function toPage(page, [x, y]) {
+  const box = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { left: r.left, top: r.top, sx: r.width / c.width, sy: r.height / c.height };
+  });
+  return { x: box.left + x * box.sx, y: box.top + y * box.sy };
+}
+
+export async function tap(page, point) {
+  const at = await toPage(page, point);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+export const playable = (s) => s.board && s.board.canTouch && s.board.settled && !s.tapToStart;
+
+// From the title to a board that takes touches. Play is tapped again when the title is still
+// there four seconds later (a touch while the title fades in can go unheard).
+export async function openBoard(page, log) {
+  for (let attempt = 0; ; ++attempt) {
+    const now = await log.untilState('the title with its Play control', (s) => s.scene !== 'Title' || s.play);
+    if (now.scene !== 'Title') break;
+    await tap(page, now.play);
+    try {
+      await log.untilState('the title to go', (s) => s.scene !== 'Title', 4);
+      break;
+    } catch (error) {
+      if (attempt === 3) throw error;
+    }
+  }
+  const board = await log.untilState('the board', (s) => s.scene === 'GameOffline' && s.board && (s.tapToStart || s.board.canTouch), 30);
+  if (board.tapToStart) await tap(page, board.tapToStart);
+  return log.untilState('a board that takes touches', playable, 30);
 }
