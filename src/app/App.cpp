@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <thread>
 
 #include "ads/AdsNetworks.h"
@@ -67,6 +68,15 @@ bool Registered(const std::vector<std::string>& names, std::string_view name) {
 
 double Milliseconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The calling thread's CPU time so far, or -1 where it cannot be read.
+double ThreadCpuMilliseconds() {
+#if defined(CLOCK_THREAD_CPUTIME_ID) && !defined(__EMSCRIPTEN__)
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0) return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+#endif
+    return -1;
 }
 
 }  // namespace
@@ -310,11 +320,14 @@ bool App::Frame() {
     // The bot's look at the screen is a player's, not the game's: outside the frame's figures.
     if (bot_) bot_->Tick();
     const long long heapBefore = heapCounter_ ? heapCounter_().allocations : 0;
+    const double cpuStart = ThreadCpuMilliseconds();
     const Clock::time_point start = Clock::now();
     Update();
     const Clock::time_point updated = Clock::now();
+    const double cpuUpdated = ThreadCpuMilliseconds();
     Draw();
     const Clock::time_point drawn = Clock::now();
+    const double cpuDrawn = ThreadCpuMilliseconds();
     ++frames_;
     AfterEachFrame::RunAll();  // services without threads of their own
     if (report_) {
@@ -328,6 +341,7 @@ bool App::Frame() {
     if (!(last && !options_.screenshot.empty())) display_->Present();
     const long long allocations = heapCounter_ ? heapCounter_().allocations - heapBefore : -1;
     stats_.Record(Milliseconds(updated - start), Milliseconds(drawn - updated), allocations);
+    if (cpuStart >= 0) stats_.RecordCpu(cpuUpdated - cpuStart, cpuDrawn - cpuUpdated);
     if (!last) WaitForFrameRate(start);
     // The friend lives in real time: a friend battle's frames keep to the wall clock even when
     // each frame advances the game by a fixed step.

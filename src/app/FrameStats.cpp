@@ -7,7 +7,11 @@
 namespace pawpath {
 
 FrameStats::FrameStats(std::size_t capacity)
-    : update_(std::max<std::size_t>(1, capacity)), draw_(update_.size()), allocations_(update_.size()) {}
+    : update_(std::max<std::size_t>(1, capacity)),
+      draw_(update_.size()),
+      allocations_(update_.size()),
+      updateCpu_(update_.size()),
+      drawCpu_(update_.size()) {}
 
 void FrameStats::Record(double updateMs, double drawMs, long long allocations) {
     update_[next_] = updateMs;
@@ -24,6 +28,16 @@ void FrameStats::Record(double updateMs, double drawMs, long long allocations) {
     drawMax_ = std::max(drawMax_, drawMs);
 }
 
+void FrameStats::RecordCpu(double updateMs, double drawMs) {
+    if (frames_ == 0) return;
+    const std::size_t last = (next_ + update_.size() - 1) % update_.size();
+    cpuTimed_ = true;
+    updateCpu_[last] = updateMs;
+    drawCpu_[last] = drawMs;
+    updateCpuMax_ = std::max(updateCpuMax_, updateMs);
+    drawCpuMax_ = std::max(drawCpuMax_, drawMs);
+}
+
 FrameStats::Summary FrameStats::Summarise(const std::vector<double>& samples, double max) const {
     const auto kept = std::size_t(std::min<long long>(frames_, static_cast<long long>(samples.size())));
     if (kept == 0) return {};
@@ -36,6 +50,8 @@ FrameStats::Summary FrameStats::Summarise(const std::vector<double>& samples, do
 FrameStats::Summary FrameStats::Update() const { return Summarise(update_, updateMax_); }
 FrameStats::Summary FrameStats::Draw() const { return Summarise(draw_, drawMax_); }
 FrameStats::Summary FrameStats::Allocations() const { return Summarise(allocations_, allocationsMax_); }
+FrameStats::Summary FrameStats::UpdateCpu() const { return Summarise(updateCpu_, updateCpuMax_); }
+FrameStats::Summary FrameStats::DrawCpu() const { return Summarise(drawCpu_, drawCpuMax_); }
 
 std::string FrameStats::Line() const {
     const Summary u = Update(), d = Draw();
@@ -49,6 +65,13 @@ std::string FrameStats::Line() const {
         const Summary a = Allocations();
         std::snprintf(line, sizeof line, ", heap allocations per frame p50 %.0f p99 %.0f max %.0f, %lld frames allocated",
                       a.p50, a.p99, a.max, allocatingFrames_);
+        out += line;
+    }
+    if (cpuTimed_) {
+        const Summary cu = UpdateCpu(), cd = DrawCpu();
+        std::snprintf(line, sizeof line,
+                      ", cpu update p50 %.3f ms p99 %.3f ms max %.3f ms, draw p50 %.3f ms p99 %.3f ms max %.3f ms", cu.p50,
+                      cu.p99, cu.max, cd.p50, cd.p99, cd.max);
         out += line;
     }
     return out;

@@ -1,7 +1,9 @@
 #pragma once
-// CPU time per frame, split into update (events and the engine's step) and draw (world, UI and
+// Time per frame, split into update (events and the engine's step) and draw (world, UI and
 // immediate-mode drawing), and the heap allocations of each frame where they are counted, for
-// --stats. Samples go into a buffer made at start, holding the most recent kCapacity frames, so
+// --stats. The times are wall-clock; where the main thread's own CPU time can be read, it is
+// kept too, since on a busy machine the wall clock also counts the time other processes ran.
+// Samples go into a buffer made at start, holding the most recent kCapacity frames, so
 // recording never allocates.
 #include <cstddef>
 #include <string>
@@ -17,6 +19,8 @@ public:
 
     // `allocations` < 0: not counted in this build.
     void Record(double updateMs, double drawMs, long long allocations = -1);
+    // The main thread's CPU time of the frame recorded last (call after Record).
+    void RecordCpu(double updateMs, double drawMs);
     long long Frames() const { return frames_; }
 
     struct Summary {
@@ -28,11 +32,13 @@ public:
     Summary Update() const;
     Summary Draw() const;
     Summary Allocations() const;
+    Summary UpdateCpu() const;
+    Summary DrawCpu() const;
     // Frames that allocated at all, over every frame; -1 when allocations were not counted.
     long long FramesThatAllocated() const { return counted_ ? allocatingFrames_ : -1; }
 
     // "stats: frames 600, update p50 0.031 ms p99 0.090 ms max 0.210 ms, draw p50 ..., heap allocations
-    // per frame p50 0 p99 0 max 812, 3 frames allocated"
+    // per frame p50 0 p99 0 max 812, 3 frames allocated, cpu update p50 ... draw p50 ..."
     std::string Line() const;
 
 private:
@@ -41,11 +47,16 @@ private:
     std::vector<double> update_;
     std::vector<double> draw_;
     std::vector<double> allocations_;
+    std::vector<double> updateCpu_;
+    std::vector<double> drawCpu_;
     std::size_t next_ = 0;
     long long frames_ = 0;
     double updateMax_ = 0;
     double drawMax_ = 0;
     double allocationsMax_ = 0;
+    double updateCpuMax_ = 0;
+    double drawCpuMax_ = 0;
+    bool cpuTimed_ = false;
     long long allocatingFrames_ = 0;
     bool counted_ = false;
 };

@@ -45,5 +45,25 @@ TEST(FrameStats, CountedAllocationsJoinTheLine) {
     EXPECT_EQ(FrameStats().FramesThatAllocated(), -1);
 }
 
+// The main thread's CPU time, where it is read, has percentiles of its own at the end of the line.
+TEST(FrameStats, CpuTimesJoinTheLineWhenRecorded) {
+    FrameStats stats;
+    stats.RecordCpu(1, 1);  // before any frame: nothing to attach it to
+    EXPECT_EQ(stats.Line().find("cpu"), std::string::npos);
+    for (int i = 1; i <= 100; ++i) {
+        stats.Record(i * 0.02, i * 0.2);
+        stats.RecordCpu(i * 0.01, i * 0.1);
+    }
+    EXPECT_DOUBLE_EQ(stats.DrawCpu().p50, 5.0);
+    EXPECT_DOUBLE_EQ(stats.DrawCpu().p99, 9.9);
+    EXPECT_DOUBLE_EQ(stats.UpdateCpu().max, 1.0);
+    EXPECT_DOUBLE_EQ(stats.Draw().p99, 19.8);  // the wall-clock figures stay apart
+    const std::string line = stats.Line();
+    EXPECT_NE(line.find(", cpu update p50 0.500 ms p99 0.990 ms max 1.000 ms, draw p50 5.000 ms p99 9.900 ms max "
+                        "10.000 ms"),
+              std::string::npos)
+        << line;
+}
+
 }  // namespace
 }  // namespace pawpath

@@ -167,14 +167,17 @@ TEST(SdlDisplay, TextureOutlivingItsDisplayIsSafe) {
     EXPECT_EQ(texture->Width(), 4);
 }
 
-// A sprite that keeps its size is drawn from a copy made on its second frame; one whose size
+// A sprite that keeps its size is drawn from a copy made once it has held it a few frames; one whose size
 // changes every frame (a scale tween) gets none. The copy must look like the scaled draw.
 TEST(SdlDisplay, SteadySpritesAreDrawnFromAResizedCopyThatLooksTheSame) {
     auto display = Display::Open({.width = 100, .height = 100, .headless = true});
     ASSERT_NE(display, nullptr);
     auto halves = HalvesTexture(*display);
     ResizeCache cache(*display, 8);
-    EXPECT_EQ(cache.Get(*halves, std::nullopt, 80, 80), nullptr);
+    for (std::uint64_t frame = 1; frame < ResizeCache::kSteadyFrames; ++frame) {
+        EXPECT_EQ(cache.Get(*halves, std::nullopt, 80, 80), nullptr);
+        display->Present();
+    }
     const TexturePtr copy = cache.Get(*halves, std::nullopt, 80, 80);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Width(), 80);

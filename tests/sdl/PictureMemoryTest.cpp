@@ -184,19 +184,20 @@ TEST_F(SdlPictureMemory, CopiesKeepToTheirBudgetExceptWhatIsOnScreen) {
     for (std::uint8_t i = 0; i < 3; ++i) textures.push_back(display_->CreateTexture(8, 8, std::vector<Rgba>(64, {i, 0, 0, 255})));
     const std::size_t copyBytes = 40 * 40 * 4;
     ResizeCache cache(*display_, 16, 2 * copyBytes);
-    // Each frame draws the textures listed; a copy comes on a size's second frame.
+    // Each frame draws the textures listed; a copy comes once a size has held kSteadyFrames.
     auto frames = [&](std::initializer_list<int> drawn, int count) {
         for (int f = 0; f < count; ++f) {
             for (int i : drawn) cache.Get(*textures[std::size_t(i)], std::nullopt, 40, 40);
             display_->Present();
         }
     };
-    frames({0, 1}, 2);
+    const int steady = int(ResizeCache::kSteadyFrames);
+    frames({0, 1}, steady);
     EXPECT_EQ(cache.Size(), 2u);
-    frames({2}, 3);  // the third copy goes over budget: the one drawn longest ago goes
+    frames({2}, steady + 1);  // the third copy goes over budget: the one drawn longest ago goes
     EXPECT_EQ(cache.Size(), 2u);
     EXPECT_LE(cache.Bytes(), 2 * copyBytes);
-    frames({0, 1, 2}, 3);  // all three on screen: all kept, over budget
+    frames({0, 1, 2}, steady + 1);  // all three on screen: all kept, over budget
     EXPECT_EQ(cache.Size(), 3u);
     frames({0}, int(kIdleFrames + kSweepFrames));  // the others idle, and go
     EXPECT_EQ(cache.Size(), 1u);
@@ -204,18 +205,39 @@ TEST_F(SdlPictureMemory, CopiesKeepToTheirBudgetExceptWhatIsOnScreen) {
 }
 
 // A screen draws many pieces at steady sizes every frame (a board's tiles, a panel's nine
-// slices): each gets its copy by its second frame, however their keys fall in the cache.
-TEST_F(SdlPictureMemory, EverySizeDrawnTwiceGetsItsCopy) {
+// slices): each gets its copy once it has held its size, however their keys fall in the cache.
+TEST_F(SdlPictureMemory, EverySizeHeldGetsItsCopy) {
     std::vector<TexturePtr> textures;
     for (int i = 0; i < 60; ++i) textures.push_back(display_->CreateTexture(4, 4, std::vector<Rgba>(16, kRed)));
     ResizeCache cache(*display_, 256);
-    for (int frame = 0; frame < 2; ++frame) {
+    for (std::uint64_t frame = 0; frame < ResizeCache::kSteadyFrames; ++frame) {
         for (const TexturePtr& t : textures) {
             for (int size : {10, 12}) cache.Get(*t, std::nullopt, size, size);
         }
         display_->Present();
     }
     EXPECT_EQ(cache.Size(), 120u);
+}
+
+// A sprite that hops goes through the same sizes up and down, and a slow tween holds each size
+// a frame or two: such sizes are still moving ones and get no copy (each would be made, drawn a
+// few times and dropped).
+TEST_F(SdlPictureMemory, SizesOfATweenGetNoCopy) {
+    TexturePtr texture = display_->CreateTexture(8, 8, std::vector<Rgba>(64, kRed));
+    ResizeCache cache(*display_, 64);
+    for (int hop = 0; hop < 3; ++hop) {
+        for (int size : {40, 40, 42, 42, 44, 46, 46, 44, 42}) {
+            EXPECT_EQ(cache.Get(*texture, std::nullopt, size, size), nullptr) << "hop " << hop << " size " << size;
+            display_->Present();
+        }
+    }
+    EXPECT_EQ(cache.Size(), 0u);
+    // Held, the size is steady.
+    for (std::uint64_t frame = 1; frame < ResizeCache::kSteadyFrames; ++frame) {
+        EXPECT_EQ(cache.Get(*texture, std::nullopt, 40, 40), nullptr);
+        display_->Present();
+    }
+    EXPECT_NE(cache.Get(*texture, std::nullopt, 40, 40), nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -10,6 +12,7 @@
 
 #include "TestSupport.h"
 #include "platform/sdl/Blend.h"
+#include "platform/sdl/TransformedBlend.h"
 #include "platform/sdl/PictureFile.h"
 #include "platform/sdl/Resampler.h"
 
@@ -159,6 +162,76 @@ TEST(SdlBlend, RowsOfAnyLengthMatchTheStraightFormula) {
                                                       << ToString(want);
             }
         }
+    }
+}
+
+// The bilinear sample in doubles, weighed by alpha, against which the canvas's own turned and
+// scaled blend is checked: a picture with flat areas, see-through parts and sharp edges, at
+// angles, mirrored and scaled, over a frame of noise.
+std::uint32_t ReferenceSample(const std::vector<std::uint32_t>& pic, int w, int h, double u, double v) {
+    if (!(u >= 0 && v >= 0 && u < w && v < h)) return 0;
+    const double x = u - 0.5, y = v - 0.5;
+    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+    const double fx = x - x0, fy = y - y0;
+    double a = 0, c[3] = {0, 0, 0};
+    for (int j = 0; j < 2; ++j) {
+        for (int i = 0; i < 2; ++i) {
+            const std::uint32_t p = pic[std::size_t(std::clamp(y0 + j, 0, h - 1) * w + std::clamp(x0 + i, 0, w - 1))];
+            const double weight = (i ? fx : 1 - fx) * (j ? fy : 1 - fy) * double(p >> 24);
+            a += weight;
+            for (int k = 0; k < 3; ++k) c[k] += weight * double((p >> (8 * k)) & 0xff);
+        }
+    }
+    if (a <= 0) return 0;
+    std::uint32_t out = std::uint32_t(std::lround(a)) << 24;
+    for (int k = 0; k < 3; ++k) out |= std::uint32_t(std::lround(c[k] / a)) << (8 * k);
+    return out;
+}
+
+TEST(SdlBlend, TurnedAndScaledBlendMatchesTheStraightFormula) {
+    constexpr int w = 24, h = 16, frameSide = 64;
+    std::vector<std::uint32_t> pic(std::size_t(w * h));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t p = x < 8 ? 0xff3366ccu : x < 16 ? 0x80ff8800u : 0x00000000u;  // flat, half, clear
+            if (y == 5 || x == 11) p = 0xff000000u | std::uint32_t(x * 10) << 16 | std::uint32_t(y * 15);  // edges
+            pic[std::size_t(y * w + x)] = p;
+        }
+    }
+    std::mt19937 random(11);
+    std::uniform_int_distribution<std::uint32_t> any;
+    std::vector<std::uint32_t> noise(std::size_t(frameSide * frameSide));
+    for (auto& p : noise) p = any(random) | 0xff000000u;
+    struct Case {
+        RectF area;
+        float degrees;
+        int flip;
+    };
+    for (const Case& k : {Case{{10, 12, 24, 16}, 0, 0}, Case{{10.3f, 12.7f, 37, 21}, 0, 0}, Case{{20, 20, 24, 16}, 90, 0},
+                          Case{{15.5f, 9.25f, 30, 20}, -33, int(Flip::Horizontal)}, Case{{8, 8, 17, 40}, 180, 3}}) {
+        std::vector<std::uint32_t> frame = noise;
+        const PixelsOut out{frame.data(), frameSide, {0, 0, frameSide, frameSide}};
+        BlendTransformed(out, {pic.data(), w, w, h}, k.area, k.degrees, k.flip, kWhite);
+        const double turn = k.degrees * 3.14159265358979 / 180.0, c = std::cos(turn), s = std::sin(turn);
+        const double cx = k.area.x + k.area.w / 2.0, cy = k.area.y + k.area.h / 2.0;
+        int changed = 0;
+        for (int y = 0; y < frameSide; ++y) {
+            for (int x = 0; x < frameSide; ++x) {
+                const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+                double u = (dx * c + dy * s + k.area.w / 2.0) * w / k.area.w;
+                double v = (-dx * s + dy * c + k.area.h / 2.0) * h / k.area.h;
+                if (k.flip & int(Flip::Horizontal)) u = w - u;
+                if (k.flip & int(Flip::Vertical)) v = h - v;
+                const std::uint32_t before = noise[std::size_t(y * frameSide + x)];
+                const std::uint32_t want = ReferenceBlend(before, ReferenceSample(pic, w, h, u, v), kWhite);
+                const std::uint32_t got = frame[std::size_t(y * frameSide + x)];
+                changed += got != before;
+                EXPECT_TRUE(test::Near(FromArgb(got), FromArgb(want), 2))
+                    << k.degrees << " degrees at (" << x << ", " << y << "): " << ToString(FromArgb(got)) << " not "
+                    << ToString(FromArgb(want));
+            }
+        }
+        EXPECT_GT(changed, 100) << k.degrees;
     }
 }
 

@@ -1,4 +1,10 @@
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "platform/sdl/Canvas.h"
@@ -92,6 +98,54 @@ TEST_F(SdlText, LineBreaksAndWrappingMakeTheBlockTaller) {
     EXPECT_GE(wrapped.h, one.h * 1.8f);
     EXPECT_LE(wrapped.w, one.w - 10);
     EXPECT_EQ(canvas_->MeasureText(*font_, 32, "").w, 0);
+}
+
+// A number counting up is set from its digits' renders: a new value rasterises nothing. Each
+// digit follows the one before as the font sets that pair (its kerning too, "74"); whole-pixel
+// steps may leave a long number a pixel or two off the whole render; the ink is the same.
+TEST_F(SdlText, NumbersAreSetFromTheirDigitsAndLookLikeTheWholeRender) {
+    for (int value = 10; value < 100; ++value) canvas_->DrawText(*font_, 32, std::to_string(value), {10, 10}, {.colour = kWhite});
+    EXPECT_LE(canvas_->TextRenders(), 10u);
+
+    TTF_Font* face = font_->AtSize(32);
+    ASSERT_NE(face, nullptr);
+    std::vector<std::string> numbers{"1234567890", "1111", "7474", "9000"};
+    for (char a = '0'; a <= '9'; ++a) {
+        for (char b = '0'; b <= '9'; ++b) numbers.push_back({a, b});
+    }
+    for (const std::string& number : numbers) {
+        SDL_Surface* whole = TTF_RenderUTF8_Blended(face, number.c_str(), SDL_Color{255, 255, 255, 255});
+        ASSERT_NE(whole, nullptr);
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(whole, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(whole);
+        ASSERT_NE(argb, nullptr);
+        long long wholeInk = 0;
+        int wholeFrom = argb->w, wholeTo = -1;
+        for (int y = 0; y < argb->h; ++y) {
+            for (int x = 0; x < argb->w; ++x) {
+                const Uint32 alpha = static_cast<const Uint32*>(argb->pixels)[y * (argb->pitch / 4) + x] >> 24;
+                wholeInk += alpha;
+                if (alpha > 0) wholeFrom = std::min(wholeFrom, x), wholeTo = std::max(wholeTo, x);
+            }
+        }
+        const int wholeHeight = argb->h;
+        SDL_FreeSurface(argb);
+
+        const SizeF size = canvas_->MeasureText(*font_, 32, number);
+        EXPECT_EQ(int(size.h), wholeHeight) << number;
+        auto picture = Frame(number, {20, 20}, {.colour = kWhite});
+        long long ink = 0;
+        for (int y = 20; y < 200; ++y) {
+            for (int x = 0; x < 400; ++x) ink += picture->At(x, y).r;
+        }
+        // The ink starts where the whole render's does and ends within a pixel of it (and a pixel
+        // more per five digits: the whole render adds fractional advances up).
+        const auto [from, to] = picture->InkColumns(kBlack, 20, 200);
+        EXPECT_EQ(from - 20, wholeFrom) << number;
+        EXPECT_LE(std::abs(to - 20 - wholeTo), 1 + int(number.size()) / 5) << number;
+        EXPECT_LT(to, 20 + int(size.w)) << number;
+        EXPECT_NEAR(double(ink), double(wholeInk), 0.01 * double(wholeInk)) << number;
+    }
 }
 
 TEST(SdlFont, UnreadableFileIsNamedInAnErrorLine) {

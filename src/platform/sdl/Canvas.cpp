@@ -1,6 +1,7 @@
 #include "platform/sdl/Canvas.h"
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -255,7 +256,83 @@ void Canvas::DrawTexture(const Texture& texture, const TextureDraw& how) {
     Submit(std::move(c));
 }
 
+int Canvas::DigitPairGap(const Font& font, int points, TTF_Font* face, char a, char b) {
+    DigitPairs* table = nullptr;
+    DigitPairs* oldest = &digitPairs_[0];
+    for (DigitPairs& t : digitPairs_) {
+        if (t.font == font.Id() && t.points == points) table = &t;
+        if (t.used < oldest->used) oldest = &t;
+    }
+    if (!table) {
+        table = oldest;
+        table->font = font.Id();
+        table->points = points;
+        table->gap.fill(kUnmeasured);
+    }
+    table->used = ++digitPairUses_;
+    std::int8_t& gap = table->gap[std::size_t(a - '0') * 10 + std::size_t(b - '0')];
+    if (gap == kUnmeasured) {
+        const char pair[3] = {a, b, 0}, second[2] = {b, 0};
+        int pairWidth = 0, secondWidth = 0, height = 0, advance = 0, unused = 0;
+        if (TTF_SizeUTF8(face, pair, &pairWidth, &height) != 0 || TTF_SizeUTF8(face, second, &secondWidth, &height) != 0 ||
+            TTF_GlyphMetrics32(face, Uint32(a), &unused, &unused, &unused, &unused, &advance) != 0) {
+            return kUnmeasured;
+        }
+        gap = std::int8_t(std::clamp(advance + secondWidth - pairWidth, -100, 100));
+    }
+    return gap;
+}
+
+bool Canvas::LayOutDigits(const Font& font, int points, std::string_view text, const TextStyle& style) {
+    digits_.count = 0;
+    if (text.size() < 2 || text.size() > kMaxDigits || style.wrapWidth > 0) return false;
+    if (!std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) return false;
+    TTF_Font* face = font.AtSize(points);
+    if (!face) return false;
+    int pen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const Uint32 ch = Uint32(text[i]);
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        if (TTF_GlyphMetrics32(face, ch, &minx, &maxx, &miny, &maxy, &advance) != 0) return false;
+        if (minx < 0 || maxx > advance) return false;
+        if (i > 0) {
+            const int gap = DigitPairGap(font, points, face, text[i - 1], text[i]);
+            if (gap == kUnmeasured) return false;
+            pen -= gap;
+        }
+        TexturePtr glyph = text_.Get(font, points, text.substr(i, 1), 0, TextAlign::Left);
+        if (!glyph || glyph->Width() != advance || (i > 0 && glyph->Height() != digits_.height)) return false;
+        digits_.height = glyph->Height();
+        digits_.glyphs[i] = std::move(glyph);
+        digits_.pens[i] = pen;
+        pen += advance;
+    }
+    digits_.count = text.size();
+    digits_.width = pen;
+    return true;
+}
+
 void Canvas::DrawText(const Font& font, int points, std::string_view text, PointF anchor, const TextStyle& style) {
+    if (LayOutDigits(font, points, text, style)) {
+        if (style.colour.a == 0) return;
+        float left = anchor.x;
+        if (style.align == TextAlign::Centre) left -= float(digits_.width) / 2;
+        if (style.align == TextAlign::Right) left -= float(digits_.width);
+        left = std::round(left);
+        for (std::size_t i = 0; i < digits_.count; ++i) {
+            Command c;
+            c.kind = Kind::Text;
+            c.colour = style.colour;
+            const TexturePtr& glyph = digits_.glyphs[i];
+            c.dst = {left + float(digits_.pens[i]), std::round(anchor.y), float(glyph->Width()), float(glyph->Height())};
+            c.bounds = Around(c.dst.x, c.dst.y, c.dst.w, c.dst.h);
+            c.direct = software_;
+            c.texture = glyph.get();
+            c.pinned = glyph;
+            Submit(std::move(c));
+        }
+        return;
+    }
     TexturePtr texture = text_.Get(font, points, text, style.wrapWidth, style.align);
     if (!texture || style.colour.a == 0) return;
     const auto w = float(texture->Width()), h = float(texture->Height());
@@ -275,6 +352,7 @@ void Canvas::DrawText(const Font& font, int points, std::string_view text, Point
 }
 
 SizeF Canvas::MeasureText(const Font& font, int points, std::string_view text, const TextStyle& style) {
+    if (LayOutDigits(font, points, text, style)) return {float(digits_.width), float(digits_.height)};
     const TexturePtr texture = text_.Get(font, points, text, style.wrapWidth, style.align);
     if (!texture) return {};
     return {float(texture->Width()), float(texture->Height())};

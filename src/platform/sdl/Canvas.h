@@ -8,7 +8,9 @@
 // kept as commands, and EndFrame compares them with the last frame's, square by square of the
 // screen, and draws again only the squares whose commands differ, clipped to them. A draw that
 // would not land the same when clipped (scaled or turned by the renderer) is drawn whole.
+#include <array>
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -110,6 +112,31 @@ private:
         std::uint64_t hash = 0;
     };
 
+    // A number that changes every frame (a score counting up) is set from the renders of its
+    // digits, side by side at their advances, so each new value costs neither rasterising nor a
+    // heap allocation. Only where that lands as the whole run's render would: digits whose ink
+    // keeps inside their advance and no kerning between them; false (render it whole) otherwise.
+    static constexpr std::size_t kMaxDigits = 20;
+    struct DigitRun {
+        std::array<TexturePtr, kMaxDigits> glyphs;
+        std::array<int, kMaxDigits> pens{};
+        std::size_t count = 0;
+        int width = 0;
+        int height = 0;
+    };
+    bool LayOutDigits(const Font& font, int points, std::string_view text, const TextStyle& style);
+    // How much closer the font sets digit b after digit a than their advances say (its kerning
+    // and rounding), measured once per pair from the pair's own render; kUnmeasured until then.
+    static constexpr std::int8_t kUnmeasured = INT8_MIN;
+    struct DigitPairs {
+        std::uint64_t font = 0;
+        int points = 0;
+        std::uint64_t used = 0;
+        std::array<std::int8_t, 100> gap{};
+    };
+    int DigitPairGap(const Font& font, int points, _TTF_Font* face, char a, char b);
+    std::array<DigitPairs, 8> digitPairs_{};
+    std::uint64_t digitPairUses_ = 0;
     void Submit(Command command);
     void Run(const Command& command);
     void RunTexture(const Command& command);
@@ -134,6 +161,7 @@ private:
     std::vector<std::uint8_t> damaged_;
     std::vector<PixelRect> rectangles_;
     std::vector<std::uint32_t> verifyPixels_;
+    DigitRun digits_;
     Redraws facts_;
 };
 

@@ -30,17 +30,23 @@ void ResizeCache::DropIdle(std::uint64_t frame) {
 }
 
 bool ResizeCache::SteadySize(const Key& key) {
+    // Frame 0 marks a free way; frames count from 1 here so a size seen is never taken for one.
+    const std::uint64_t now = display_.Frame() + 1;
     Seen* set = &seenOnce_[(Hash{}(key) % kSets) * kWays];
     Seen* oldest = set;
     for (Seen* s = set; s != set + kWays; ++s) {
         if (s->key == key) {
+            // A break of a frame or more starts the count again: a tween that passes the same
+            // size some frames later (a hop going up and coming down) is still moving.
+            if (s->frame + 1 < now) s->since = now;
+            s->frame = now;
+            if (now - s->since + 1 < kSteadyFrames) return false;
             *s = {};
             return true;
         }
         if (s->frame < oldest->frame) oldest = s;
     }
-    // Frame 0 marks a free way; frames count from 1 here so a size seen is never taken for one.
-    *oldest = {key, display_.Frame() + 1};
+    *oldest = {key, now, now};
     return false;
 }
 

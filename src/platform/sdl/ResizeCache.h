@@ -1,8 +1,9 @@
 #pragma once
 // The software renderer resamples a scaled sprite on every draw (and allocates while doing so).
-// Sprites mostly keep their size from frame to frame, so a texture drawn at the same size two
-// frames running gets a copy resampled to that size once, drawn 1:1 from then on. A size that
-// changes every frame (a scale tween) never gets a copy and is drawn scaled as before.
+// Sprites mostly keep their size from frame to frame, so a texture drawn at the same size
+// kSteadyFrames frames running gets a copy resampled to that size once, drawn 1:1 from then on.
+// A size that changes (a scale tween, even a slow one that holds each size a frame or two) gets
+// no copy and is drawn scaled as before.
 //
 // A picture whose pixels are not in memory (see Texture) gets its first copy at once, straight
 // from its file: a background is then held once, at the size it is shown. Copies are kept
@@ -23,6 +24,9 @@ class Display;
 
 class ResizeCache {
 public:
+    // Frames running a size is drawn before it gets its copy.
+    static constexpr std::uint64_t kSteadyFrames = 4;
+
     // At most `capacity` copies and `budget` bytes of them, beyond which only the copies drawn in
     // the current frame are kept.
     ResizeCache(Display& display, std::size_t capacity,
@@ -51,7 +55,7 @@ private:
     };
 
     void DropIdle(std::uint64_t frame);
-    // Whether the key was asked for before (and not yet forgotten): a size drawn again.
+    // Whether the key was asked for in each of the last kSteadyFrames frames: a size that stays.
     bool SteadySize(const Key& key);
     // The widest copy of the same texture and region, at any size; a use in `frame`.
     TexturePtr LargestCopy(const Key& key, std::uint64_t frame);
@@ -64,7 +68,8 @@ private:
     static constexpr std::size_t kWays = 8;
     struct Seen {
         Key key;
-        std::uint64_t frame = 0;
+        std::uint64_t frame = 0;  // last asked for
+        std::uint64_t since = 0;  // asked for in every frame from this one to `frame`
     };
     std::array<Seen, kSets * kWays> seenOnce_{};
     std::uint64_t lastSweep_ = 0;

@@ -20,6 +20,12 @@ std::uint32_t Sample(const PixelsIn& from, float u, float v) {
     const float fx = x - float(x0), fy = y - float(y0);
     const int xs[2] = {std::clamp(x0, 0, from.width - 1), std::clamp(x0 + 1, 0, from.width - 1)};
     const int ys[2] = {std::clamp(y0, 0, from.height - 1), std::clamp(y0 + 1, 0, from.height - 1)};
+    const std::uint32_t* top = from.pixels + std::size_t(ys[0]) * std::size_t(from.pitchPixels);
+    const std::uint32_t* bottom = from.pixels + std::size_t(ys[1]) * std::size_t(from.pitchPixels);
+    // Inside a flat area (most of a picture's inside) the four taps are one colour: the weighed
+    // sum below would give back that colour, so it is taken as it is.
+    const std::uint32_t p = top[xs[0]];
+    if (p == top[xs[1]] && p == bottom[xs[0]] && p == bottom[xs[1]]) return (p >> 24) ? p : 0;
     const float wx[2] = {1 - fx, fx}, wy[2] = {1 - fy, fy};
     float a = 0, r = 0, g = 0, b = 0;
     for (int j = 0; j < 2; ++j) {
