@@ -256,7 +256,8 @@ int main(int argc, char** argv) {
     // The relay's own share of each forwarded message's latency, measured on its thread: the time
     // from the loop turn that read it off the socket to the flush that sent it on ("inside"), and
     // that plus the turn before it, which is the longest it can have waited in the socket while
-    // the relay was busy ("busy bound"). Preemption by the machine's other work is in neither.
+    // the relay was busy ("busy bound"). A wait of the relay's thread for a core before it reads
+    // the socket is in neither; the core taken away during a turn is in both.
     struct RelayLatency {
         std::vector<std::uint32_t> inside, bound;
     };

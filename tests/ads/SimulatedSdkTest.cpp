@@ -94,21 +94,33 @@ TEST(ThreadTaskRunner, WorksOffTheMainThreadAfterItsLatencyInGameTimeAndAnswersB
 }
 
 TEST(ThreadTaskRunner, StoppingWhileTheWorkerIsBusyDropsTheRestAndReturnsCleanly) {
+    // The first piece of work holds the worker until well after Stop() has been asked for, so
+    // however the threads are scheduled, the rest has not started when the stop comes.
     std::atomic<int> ran{0};
+    std::atomic<bool> started{false}, release{false};
+    std::thread releaser;
     {
         ThreadTaskRunner runner;
-        for (int i = 0; i < 5; ++i)
-            runner.Submit(0, [&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(30));
-                ++ran;
-            });
+        runner.Submit(0, [&] {
+            started = true;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!release && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ++ran;
+        });
+        for (int i = 0; i < 4; ++i) runner.Submit(0, [&] { ++ran; });
         runner.Submit(5, [&] { ran += 100; });
         runner.Advance(0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        releaser = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            release = true;
+        });
         runner.Stop();
         EXPECT_EQ(runner.Pending(), 0);
     }  // and the destructor after Stop
-    EXPECT_LE(ran.load(), 1) << "the work not yet started is dropped";
+    releaser.join();
+    EXPECT_EQ(ran.load(), 1) << "the busy work finishes, the work not yet started is dropped";
 }
 
 // --- The SDKs on screen ---
