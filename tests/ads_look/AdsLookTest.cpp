@@ -161,7 +161,7 @@ TEST_P(AdsLook, TheBoardWithTheBannerAndEachFullScreenAdOverIt) {
     EXPECT_TRUE(board->_lastTileSelected) << "with the ad gone the board answers again";
 }
 
-TEST_P(AdsLook, TheTitleWithTheBannerAndAnInterstitial) {
+TEST_P(AdsLook, TheTitleWithTheBannerAnInterstitialAndARewardedVideo) {
     StartGame("Title", false, "title");
     ASSERT_TRUE(Within(8, [] { return FindObjectOfType<AdBanner>() != nullptr; }));
     Seconds(0.5f);
@@ -170,6 +170,18 @@ TEST_P(AdsLook, TheTitleWithTheBannerAndAnInterstitial) {
     ASSERT_TRUE(ShowAd(false));
     Seconds(1.0f);
     Capture("title-interstitial");
+    CloseAd();
+
+    // A rewarded video of network B over the title, with its skip control up.
+    AdsvertMachine* ads = AdsvertMachine::Instance();
+    ASSERT_TRUE(Within(30, [&] { return ads->KestrelManager() && ads->KestrelManager()->IsRewardVideoAvaiable(); }));
+    ads->RewardAdsType = AdsType::KestrelAds;
+    ASSERT_TRUE(ads->ShowRewardVideoAds());
+    ASSERT_TRUE(Within(1, [] { return AdOverlay::AnyOnScreen(); }));
+    EXPECT_EQ(AdOverlay::Top()->NetworkName(), "Network B");
+    EXPECT_TRUE(AdOverlay::Top()->Skippable());
+    ASSERT_TRUE(Within(10, [] { return AdOverlay::Top()->CloseControl() != nullptr; }));
+    Capture("title-rewarded");
     CloseAd();
 }
 
