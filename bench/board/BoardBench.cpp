@@ -15,7 +15,7 @@
 #include "board/rules/BoardText.h"
 #include "board/rules/BreadthFirstPath.h"
 #include "board/rules/Deal.h"
-#include "board/rules/LevelTableLoader.h"
+#include "board/levels/LevelTableLoader.h"
 #include "board/rules/PairSearch.h"
 #include "board/rules/PathSearch.h"
 #include "board/rules/Shuffle.h"

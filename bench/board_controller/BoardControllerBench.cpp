@@ -14,7 +14,7 @@
 #include "board/GameManagerOffline.h"
 #include "board/rules/BreadthFirstPath.h"
 #include "board/rules/Deal.h"
-#include "board/rules/LevelTableLoader.h"
+#include "board/levels/LevelTableLoader.h"
 #include "board/rules/Shuffle.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"

@@ -8,7 +8,7 @@
 #include "ads/AdsNetworks.h"
 #include "ads/AdsvertMachine.h"
 #include "app/AdsWiring.h"
-#include "board/rules/LevelTableLoader.h"
+#include "board/levels/LevelTableLoader.h"
 #include "bot/Autoplay.h"
 #include "bot/BattleAutoplay.h"
 #include "bot/ScreenReport.h"

@@ -13,7 +13,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(layers
-  "app:            scenes bot"
+  "app:            scenes bot board/levels"
   "bot:            screens"
   "scenes:         screens"
   "screens:        battle board"
@@ -21,6 +21,7 @@ set(layers
   "battle/rules:   board/rules platform/services"
   "board:          board/rules ads"
   "board/rules:"
+  "board/levels:   board/rules"
   "ads:            core platform/adsdk platform/cloud platform/mainloop"
   "core:           platform/audio platform/ui"
   "net:            platform/text"
@@ -89,6 +90,10 @@ foreach(folder IN LISTS folders)
   set(reach_${folder} ${reach})
 endforeach()
 
+# Folders whose files include, besides their own folder, the standard library alone: no parser,
+# no platform, nothing of the game's. A standard header's name has no dot and no slash.
+set(standard_only "board/rules")
+
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${src} ${src}/*)
 set(faults "")
 set(checked 0)
@@ -108,6 +113,13 @@ foreach(file IN LISTS files)
       set(written "${CMAKE_MATCH_1}")
       if(NOT folder MATCHES "^platform/(sdl|web)$")
         list(APPEND faults "src/${file} includes <${written}>: only platform/sdl and platform/web speak to SDL")
+      endif()
+      continue()
+    endif()
+    if(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
+      set(written "${CMAKE_MATCH_1}")
+      if(folder IN_LIST standard_only AND written MATCHES "[./]")
+        list(APPEND faults "src/${file} includes <${written}>: ${folder} includes the standard library alone")
       endif()
       continue()
     endif()

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "board/rules/LevelTable.h"
-#include "board/rules/LevelTableLoader.h"
+#include "board/levels/LevelTableLoader.h"
 
 namespace pawpath {
 namespace {

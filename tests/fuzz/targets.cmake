@@ -1,7 +1,7 @@
 # The fuzz targets: one line each. NAME is the target's file NAME_fuzz.cpp here and its seed
 # corpus corpus/NAME/; SOURCES are the game's files it needs, relative to src/, compiled into the
 # fuzzer on their own (no engine, no SDL); LIBS are system libraries.
-pawpath_fuzz_target(level_table SOURCES board/rules/LevelTable.cpp board/rules/LevelTableLoader.cpp LIBS nlohmann_json::nlohmann_json)
+pawpath_fuzz_target(level_table SOURCES board/rules/LevelTable.cpp board/levels/LevelTableLoader.cpp LIBS nlohmann_json::nlohmann_json)
 pawpath_fuzz_target(probe SOURCES probe/BoardProbe.cpp board/rules/Board.cpp board/rules/BoardText.cpp board/rules/Gravity.cpp board/rules/PairSearch.cpp board/rules/FreeSpans.cpp board/rules/PathSearch.cpp)
 pawpath_fuzz_target(store_link SOURCES screens/StoreLink.cpp platform/services/Log.cpp)
 pawpath_fuzz_target(text_strip SOURCES platform/ui/TextEdit.cpp platform/text/SymbolCodes.cpp)

@@ -4,7 +4,7 @@
 
 #include "HeadlessGame.h"
 #include "board/GameManagerOffline.h"
-#include "board/rules/LevelTableLoader.h"
+#include "board/levels/LevelTableLoader.h"
 #include "core/CommonDefine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"

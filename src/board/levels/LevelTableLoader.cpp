@@ -1,4 +1,4 @@
-#include "board/rules/LevelTableLoader.h"
+#include "board/levels/LevelTableLoader.h"
 
 #include <cmath>
 #include <fstream>
