@@ -120,7 +120,7 @@ TEST_P(LookAndFeel, TitleAndItsPopups) {
 
     // The caret at the end of the text blinks: half a blink later the field differs, and only
     // in a thin upright stripe.
-    name->OnTextEvent({.type = sdl::InputType::Key, .key = sdl::EditKey::End});
+    name->OnTextEvent({.type = sdl::InputType::Key, .key = sdl::EditKey::End, .text = {}});
     const auto on = Capture("title-name-caret");
     Seconds(InputField::kCaretBlinkSeconds);
     const auto off = Capture("title-name-caret-later");
@@ -129,7 +129,7 @@ TEST_P(LookAndFeel, TitleAndItsPopups) {
     EXPECT_LT(changed, int(field.h * field.h / 4)) << "only the caret changes";
 
     // Typing past the limit stops at it.
-    name->OnTextEvent({.type = sdl::InputType::Key, .key = sdl::EditKey::SelectAll});
+    name->OnTextEvent({.type = sdl::InputType::Key, .key = sdl::EditKey::SelectAll, .text = {}});
     name->OnTextEvent({.type = sdl::InputType::Text, .text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"});
     Frames(1);
     EXPECT_EQ(name->Text(), std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ").substr(0, name->CharacterLimit()));
