@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "board/AnimalTileOffline.h"
@@ -113,6 +114,19 @@ public:
     Ref<GameObject> _ParrentGrid;
     static constexpr const auto& ListAnimalName = pawpath::ListAnimalName;
     RoutineHandle _continueCoroutine;  // the running continue time-out, if any
+
+    // Every reference to the scene's own objects, in one list: a copy of the controller (a copied
+    // scene tree) points each of them at the copy's objects by walking this list in RemapRefs, so a
+    // new reference to a scene object is added here and nowhere else. The ending and pause screens
+    // are held through their interfaces and are shared by the copy, so they are not listed.
+    static constexpr auto kSceneRefs = std::tuple{
+        &GameManagerOffline::_processManager,    &GameManagerOffline::_lblScore,
+        &GameManagerOffline::_lblCurrentLevel,   &GameManagerOffline::popups,
+        &GameManagerOffline::_tilePrefaps,       &GameManagerOffline::_linePrefaps,
+        &GameManagerOffline::_lineJointTemplate, &GameManagerOffline::_sparkleTemplate,
+        &GameManagerOffline::_lastTileSelected,  &GameManagerOffline::_ParrentGrid,
+        &GameManagerOffline::_listAnimalTileOfflines,
+    };
 
     // Everything the board does or reads outside the scene but the ad mediator's answers (sound,
     // music, vibration, analytics, saved progress and hints, ad requests, the message box); tests

@@ -1,6 +1,7 @@
 // Laying out a level's board: the cells, their colour and drawing order, the deal, and the
 // designers' level preview.
 #include <string>
+#include <tuple>
 
 #include "board/GameManagerOffline.h"
 #include "board/rules/Deal.h"
@@ -10,20 +11,25 @@
 
 namespace pawpath {
 
-void GameManagerOffline::RemapRefs(const CloneMap& map) {
-    // The ending and pause screens are held through their interfaces and stay as they are.
-    map.Remap(_processManager);
-    map.Remap(_lblScore);
-    map.Remap(_lblCurrentLevel);
-    popups.Remap(map);
-    map.Remap(_tilePrefaps);
-    map.Remap(_linePrefaps);
-    map.Remap(_lineJointTemplate);
-    map.Remap(_sparkleTemplate);
-    map.Remap(_lastTileSelected);
-    map.Remap(_ParrentGrid);
-    for (auto& row : _listAnimalTileOfflines)
+namespace {
+
+template <class T>
+void RemapField(const CloneMap& map, Ref<T>& ref) {
+    map.Remap(ref);
+}
+template <class Key, class T>
+void RemapField(const CloneMap& map, RefTable<Key, T>& table) {
+    table.Remap(map);
+}
+void RemapField(const CloneMap& map, GameManagerOffline::TileGrid& grid) {
+    for (auto& row : grid)
         for (auto& tile : row) map.Remap(tile);
+}
+
+}  // namespace
+
+void GameManagerOffline::RemapRefs(const CloneMap& map) {
+    std::apply([&](auto... field) { (RemapField(map, this->*field), ...); }, kSceneRefs);
 }
 
 std::shared_ptr<const Sprite> GameManagerOffline::GetTileSprite(std::string_view name) const {

@@ -198,5 +198,59 @@ TEST_F(BoardLayoutTest, AnimalPictureBobsAtRestAndBouncesWhenSelected) {
     EXPECT_EQ(picture.GetTransform().LocalRotationZ(), 0.0f);
 }
 
+// A copy of the board's tree: every reference of the copied controller to an object of the tree
+// points at the copy's object, and one to an object outside the tree stays.
+TEST_F(BoardLayoutTest, ACopiedControllerPointsEveryReferenceIntoTheCopy) {
+    GameObject& root = GameObject::Create("Board");
+    root.SetActive(false);  // the copy stays asleep: no second controller wakes in the scene
+    GameManagerOffline& original = root.AddComponent<GameManagerOffline>();
+    auto child = [&root](const char* name) -> GameObject& { return GameObject::Create(name, &root); };
+    original._processManager = &child("Bar").AddComponent<Slider>();
+    original._lblScore = &child("Score").AddComponent<Label>();
+    original.popups.Set(GameManagerOffline::Popup::TapToStart, &child("TapToStart"));
+    original.popups.Set(GameManagerOffline::Popup::ContinueOffer, &child("Continue"));
+    original._tilePrefaps = &child("TileTemplate").AddComponent<AnimalTileOffline>();
+    original._linePrefaps = &child("Line").AddComponent<SpriteRenderer>();
+    original._lineJointTemplate = &child("Joint").AddComponent<SpriteRenderer>();
+    original._sparkleTemplate = &child("Sparkle").AddComponent<SpriteRenderer>();
+    GameObject& grid = child("Grid");
+    original._ParrentGrid = &grid;
+    original._listAnimalTileOfflines.resize(1);
+    for (const char* name : {"Tile_0_0", "Tile_0_1"})
+        original._listAnimalTileOfflines[0].push_back(&GameObject::Create(name, &grid).AddComponent<AnimalTileOffline>());
+    original._lastTileSelected = original._listAnimalTileOfflines[0][1];
+    GameObject& outside = GameObject::Create("Outside");
+    original._lblCurrentLevel = &outside.AddComponent<Label>();
+
+    GameManagerOffline* copy = GameObject::Instantiate(original);
+    ASSERT_NE(copy, nullptr);
+    GameObject& copied = copy->GetGameObject();
+    ASSERT_NE(&copied, &root);
+    auto inCopy = [&copied](const Object* object, const char* name) {
+        const auto* component = dynamic_cast<const Component*>(object);
+        const GameObject* owner = component ? &component->GetGameObject() : dynamic_cast<const GameObject*>(object);
+        ASSERT_NE(owner, nullptr) << name;
+        EXPECT_EQ(owner->Name(), name);
+        const GameObject* top = owner;
+        while (top->Parent()) top = top->Parent();
+        EXPECT_EQ(top, &copied) << name << " still points into the original";
+    };
+    inCopy(copy->_processManager.Get(), "Bar");
+    inCopy(copy->_lblScore.Get(), "Score");
+    inCopy(copy->_tapToStart().Get(), "TapToStart");
+    inCopy(copy->_continuePopup().Get(), "Continue");
+    inCopy(copy->_tilePrefaps.Get(), "TileTemplate");
+    inCopy(copy->_linePrefaps.Get(), "Line");
+    inCopy(copy->_lineJointTemplate.Get(), "Joint");
+    inCopy(copy->_sparkleTemplate.Get(), "Sparkle");
+    inCopy(copy->_ParrentGrid.Get(), "Grid");
+    ASSERT_EQ(copy->_listAnimalTileOfflines.size(), 1u);
+    ASSERT_EQ(copy->_listAnimalTileOfflines[0].size(), 2u);
+    inCopy(copy->_listAnimalTileOfflines[0][0].Get(), "Tile_0_0");
+    inCopy(copy->_listAnimalTileOfflines[0][1].Get(), "Tile_0_1");
+    EXPECT_EQ(copy->_lastTileSelected, copy->_listAnimalTileOfflines[0][1]);
+    EXPECT_EQ(copy->_lblCurrentLevel.Get(), original._lblCurrentLevel.Get());
+}
+
 }  // namespace
 }  // namespace pawpath::test
