@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/AdsvertMachine.h"
+#include "board/GameManagerOffline.h"
 #include "core/CommonDefine.h"
 #include "core/NativeShare.h"
 #include "core/SoundManager.h"
@@ -33,6 +34,25 @@ int BoardEffects::CountBoardStart() { return ++AdsvertMachine::Instance()->TimeP
 bool BoardEffects::IsRewardVideoAvailable() { return AdsvertMachine::Instance()->IsRewardVideoAvaiable(); }
 bool BoardEffects::ShowRewardVideo() { return AdsvertMachine::Instance()->ShowRewardVideoAds(); }
 void BoardEffects::ShowEndingAds() { AdsvertMachine::Instance()->ShowEndingAds(); }
+
+void BoardEffects::AwaitVideoAnswer(GameManagerOffline& board, VideoAnswer handler) {
+    AdsvertMachine::OnRewardvideoCallback.Add(&board, handler);
+}
+void BoardEffects::DropVideoAnswer(GameManagerOffline& board, VideoAnswer handler) {
+    AdsvertMachine::OnRewardvideoCallback.Remove(&board, handler);
+}
+bool BoardEffects::AwaitsVideoAnswer(GameManagerOffline& board, VideoAnswer handler) {
+    return AdsvertMachine::OnRewardvideoCallback.Contains(&board, handler);
+}
+void BoardEffects::AwaitCloseAnswer(GameManagerOffline& board, CloseAnswer handler) {
+    AdsvertMachine::CloseInterAds.Add(&board, handler);
+}
+void BoardEffects::DropCloseAnswer(GameManagerOffline& board, CloseAnswer handler) {
+    AdsvertMachine::CloseInterAds.Remove(&board, handler);
+}
+bool BoardEffects::AwaitsCloseAnswer(GameManagerOffline& board, CloseAnswer handler) {
+    return AdsvertMachine::CloseInterAds.Contains(&board, handler);
+}
 
 void BoardEffects::ShowMessage(std::string_view title, std::string_view text) {
     NativeShare::MessageBox(std::string(title), std::string(text));

@@ -3,15 +3,17 @@
 // vibrations, analytics events, the saved progress and hint stock, the ad mediator's requests and
 // the native message box with the network state it depends on. They all go through this one seam,
 // so a test can record or replace any of them; the default plays them through the sound manager,
-// the vibration patterns, the saved store, the ad mediator and the device services. The answers of
-// the ad mediator (a video's end, an interstitial's close) come back through its own class-level
-// events, to which the controller subscribes itself.
+// the vibration patterns, the saved store, the ad mediator and the device services. The ad
+// mediator's answers (a video's end, an interstitial's close) reach the board through this seam as
+// well: the default waits for them on the mediator's class-level events.
 #include <memory>
 #include <string_view>
 
 #include "core/CustomVibration.h"
 
 namespace pawpath {
+
+class GameManagerOffline;
 
 class BoardEffects {
 public:
@@ -41,6 +43,20 @@ public:
     virtual bool IsRewardVideoAvailable();
     virtual bool ShowRewardVideo();
     virtual void ShowEndingAds();
+
+    // The ad mediator's answers the board waits for: a rewarded video's end (watched or not) and
+    // the ending interstitial's close. The board puts its handler on before the request and takes
+    // it off when the answer comes, or at once when none will come; the default puts it on the
+    // mediator's events (OnRewardvideoCallback, CloseInterAds). A test replaces these to hold the
+    // handlers and answer in the mediator's place.
+    using VideoAnswer = void (GameManagerOffline::*)(bool isComplete);
+    using CloseAnswer = void (GameManagerOffline::*)();
+    virtual void AwaitVideoAnswer(GameManagerOffline& board, VideoAnswer handler);
+    virtual void DropVideoAnswer(GameManagerOffline& board, VideoAnswer handler);
+    virtual bool AwaitsVideoAnswer(GameManagerOffline& board, VideoAnswer handler);
+    virtual void AwaitCloseAnswer(GameManagerOffline& board, CloseAnswer handler);
+    virtual void DropCloseAnswer(GameManagerOffline& board, CloseAnswer handler);
+    virtual bool AwaitsCloseAnswer(GameManagerOffline& board, CloseAnswer handler);
 
     // The native message box, and whether the device has a network.
     virtual void ShowMessage(std::string_view title, std::string_view text);

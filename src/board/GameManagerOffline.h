@@ -128,9 +128,9 @@ public:
         &GameManagerOffline::_listAnimalTileOfflines,
     };
 
-    // Everything the board does or reads outside the scene but the ad mediator's answers (sound,
-    // music, vibration, analytics, saved progress and hints, ad requests, the message box); tests
-    // put a recorder here.
+    // Everything the board does or reads outside the scene (sound, music, vibration, analytics,
+    // saved progress and hints, ad requests and their answers, the message box); tests put a
+    // recorder here.
     std::shared_ptr<BoardEffects> effects = BoardEffects::Default();
 
     // --- Layout ---

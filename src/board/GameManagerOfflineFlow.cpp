@@ -2,7 +2,6 @@
 // tap-to-start overlay, pause and background, and the restart control.
 #include <string>
 
-#include "ads/AdsvertMachine.h"
 #include "board/GameManagerOffline.h"
 #include "core/AudiosName.h"
 #include "core/Saturating.h"
@@ -65,22 +64,22 @@ Routine GameManagerOffline::TimeOutContinue() {
 
 void GameManagerOffline::AcceptContinueTouched() {
     // A second touch while the video plays must not ask for a second one.
-    if (attempt_.Over() || AdsvertMachine::OnRewardvideoCallback.Contains(this, &GameManagerOffline::OnReward)) return;
+    if (attempt_.Over() || effects->AwaitsVideoAnswer(*this, &GameManagerOffline::OnReward)) return;
     effects->LogEvent("SingleGame_AcceptContinue");
     if (_continueCoroutine) StopCoroutine(_continueCoroutine);
     _continueCoroutine = {};
     if (effects->IsRewardVideoAvailable()) {
-        AdsvertMachine::OnRewardvideoCallback.Add(this, &GameManagerOffline::OnReward);
+        effects->AwaitVideoAnswer(*this, &GameManagerOffline::OnReward);
         if (effects->ShowRewardVideo()) return;
         // No answer will come for a request that returned false.
-        AdsvertMachine::OnRewardvideoCallback.Remove(this, &GameManagerOffline::OnReward);
+        effects->DropVideoAnswer(*this, &GameManagerOffline::OnReward);
     }
     ShowVideoUnavailable();
     GameOver();
 }
 
 void GameManagerOffline::OnReward(bool isComplete) {
-    AdsvertMachine::OnRewardvideoCallback.Remove(this, &GameManagerOffline::OnReward);
+    effects->DropVideoAnswer(*this, &GameManagerOffline::OnReward);
     if (attempt_.Over()) return;  // declined, or cleared, while the video played
     if (!isComplete) {
         GameOver();
@@ -128,14 +127,14 @@ void GameManagerOffline::Resume() {
 
 void GameManagerOffline::ResetTouched() {
     effects->PlaySound(AudiosName::SE_BUTTON);
-    if (AdsvertMachine::CloseInterAds.Contains(this, &GameManagerOffline::DoReset)) return;
+    if (effects->AwaitsCloseAnswer(*this, &GameManagerOffline::DoReset)) return;
     // In before the request: one that shows nothing answers before it returns.
-    AdsvertMachine::CloseInterAds.Add(this, &GameManagerOffline::DoReset);
+    effects->AwaitCloseAnswer(*this, &GameManagerOffline::DoReset);
     effects->ShowEndingAds();
 }
 
 void GameManagerOffline::DoReset() {
-    AdsvertMachine::CloseInterAds.Remove(this, &GameManagerOffline::DoReset);
+    effects->DropCloseAnswer(*this, &GameManagerOffline::DoReset);
     SceneManager::LoadScene(kBoardScene);
 }
 

@@ -1,7 +1,7 @@
 // The board's rewarded videos: the shuffle button, and a hint when the stock is empty. A handler
-// goes onto OnRewardvideoCallback before the request and takes itself off first when the answer
-// comes; a request that returns false gets no answer, so its handler comes off at once.
-#include "ads/AdsvertMachine.h"
+// waits for the video's answer (through the effects seam) from before the request and takes itself
+// off first when the answer comes; a request that returns false gets no answer, so its handler
+// comes off at once.
 #include "board/GameManagerOffline.h"
 #include "board/rules/Shuffle.h"
 #include "core/AudiosName.h"
@@ -12,16 +12,16 @@ namespace pawpath {
 
 void GameManagerOffline::ShuffleTouched() {
     effects->PlaySound(AudiosName::SE_BUTTON);
-    AdsvertMachine::OnRewardvideoCallback.Add(this, &GameManagerOffline::DoShuffle);
+    effects->AwaitVideoAnswer(*this, &GameManagerOffline::DoShuffle);
     // Without a video nothing happens; left subscribed, the next video of any other feature
     // would shuffle the board as well.
     if (!effects->ShowRewardVideo())
-        AdsvertMachine::OnRewardvideoCallback.Remove(this, &GameManagerOffline::DoShuffle);
+        effects->DropVideoAnswer(*this, &GameManagerOffline::DoShuffle);
 }
 
 // No stuck check follows: the shuffled board may have no connectable pair.
 void GameManagerOffline::DoShuffle(bool value) {
-    AdsvertMachine::OnRewardvideoCallback.Remove(this, &GameManagerOffline::DoShuffle);
+    effects->DropVideoAnswer(*this, &GameManagerOffline::DoShuffle);
     if (!value) return;
     const std::vector<CellPos> remaining = board_.RemainingTiles();
     effects->PlaySound(AudiosName::SE_SHUFFLE);
@@ -35,10 +35,10 @@ void GameManagerOffline::HintTouchedWithEmptyStock() {
     if (effects->IsRewardVideoAvailable()) {
         effects->LogEvent("SingleGame_TouchHintVideo_Show");
         const Attempt::Frozen before = attempt_.Freeze();
-        AdsvertMachine::OnRewardvideoCallback.Add(this, &GameManagerOffline::RewardHint);
+        effects->AwaitVideoAnswer(*this, &GameManagerOffline::RewardHint);
         if (effects->ShowRewardVideo()) return;
         // No answer will come: the board goes on as it was, and the player is told why.
-        AdsvertMachine::OnRewardvideoCallback.Remove(this, &GameManagerOffline::RewardHint);
+        effects->DropVideoAnswer(*this, &GameManagerOffline::RewardHint);
         attempt_.Restore(before);
     }
     Log::Info("3");
@@ -47,7 +47,7 @@ void GameManagerOffline::HintTouchedWithEmptyStock() {
 }
 
 void GameManagerOffline::RewardHint(bool isComplete) {
-    AdsvertMachine::OnRewardvideoCallback.Remove(this, &GameManagerOffline::RewardHint);
+    effects->DropVideoAnswer(*this, &GameManagerOffline::RewardHint);
     // The board was frozen for the video: it goes on whatever the answer, unless the last
     // removal cleared the level meanwhile.
     if (!attempt_.Over()) attempt_.Resume();

@@ -2,7 +2,11 @@
 // its removal, the stuck check and the hint.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "BoardSceneFixture.h"
+#include "ads/AdsvertMachine.h"
 #include "core/AudiosName.h"
 #include "core/CommonDefine.h"
 
@@ -168,6 +172,48 @@ TEST_F(BoardPlayTest, HintWithAnEmptyStockAndNoVideoSpendsNothingShowsNothingAnd
         EXPECT_THAT(effects->messages, ::testing::ElementsAre(online ? "Sorry / Video unavaible!"
                                                                      : "Error / Please check your internet connections"));
         EXPECT_TRUE(b._canTouch());
+        NewScene();
+    }
+}
+
+// The mediator's answer is the seam's: a replaced answer reaches the board, and nothing waits on
+// the mediator's own event.
+TEST_F(BoardPlayTest, AVideoAnswerFromTheSeamReachesTheBoard) {
+    class AnsweringEffects : public RecordedEffects {
+    public:
+        bool IsRewardVideoAvailable() override { return true; }
+        bool ShowRewardVideo() override { return true; }
+        void AwaitVideoAnswer(GameManagerOffline& board, VideoAnswer handler) override {
+            waiting.emplace_back(&board, handler);
+        }
+        void DropVideoAnswer(GameManagerOffline& board, VideoAnswer handler) override {
+            std::erase(waiting, std::pair{&board, handler});
+        }
+        bool AwaitsVideoAnswer(GameManagerOffline& board, VideoAnswer handler) override {
+            return std::ranges::count(waiting, std::pair{&board, handler}) > 0;
+        }
+        void Answer(bool watched) {
+            for (auto [board, handler] : std::vector(waiting)) (board->*handler)(watched);
+        }
+        std::vector<std::pair<GameManagerOffline*, VideoAnswer>> waiting;
+    };
+    for (const bool watched : {true, false}) {
+        SCOPED_TRACE(watched ? "watched" : "skipped");
+        auto answering = std::make_shared<AnsweringEffects>();
+        effects = answering;
+        GameManagerOffline& b = LayOut({"1 2 3", "3 2 1"});
+        answering->SetHints(0);  // an empty stock: the hint asks for a video
+        b.HintTouched();
+        ASSERT_EQ(answering->waiting.size(), 1u);
+        EXPECT_EQ(AdsvertMachine::OnRewardvideoCallback.Count(), 0);
+        EXPECT_FALSE(b._canTouch()) << "the board waits for the video";
+        answering->Answer(watched);
+        EXPECT_TRUE(answering->waiting.empty()) << "the handler took itself off";
+        EXPECT_TRUE(b._canTouch());
+        EXPECT_EQ(CommonDefine::GetTotalHints(), watched ? 2 : 0);
+        int hinted = 0;
+        for (AnimalTileOffline* t : b.RemainingTiles()) hinted += t->IsHintRunning() ? 1 : 0;
+        EXPECT_EQ(hinted, watched ? 2 : 0);
         NewScene();
     }
 }
