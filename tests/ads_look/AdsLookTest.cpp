@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "FixedStep.h"
 #include "TestSupport.h"
 #include "ads/AdmobManager.h"
 #include "ads/AdsvertMachine.h"
@@ -28,8 +29,6 @@
 
 namespace pawpath::test {
 namespace {
-
-constexpr float kFrame = 1.0f / 60;
 
 struct Shape {
     int width, height;
@@ -61,16 +60,10 @@ protected:
         app = std::make_unique<App>(o);
         ASSERT_EQ(app->Start(), 0);
     }
-    void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s / kFrame + 0.5f); ++i) app->Frame();
-    }
+    void Seconds(float s) { RunSeconds(*app, s); }
     template <class Ready>
     bool Within(float s, Ready ready) {
-        for (int i = 0; i < static_cast<int>(s / kFrame); ++i) {
-            if (ready()) return true;
-            app->Frame();
-        }
-        return ready();
+        return RunWithin(*app, s, ready);
     }
     void Capture(const std::string& name) {
         const std::filesystem::path folder(PAWPATH_ADS_LOOK_DIR);

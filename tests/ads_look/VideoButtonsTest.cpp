@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "FixedStep.h"
 #include "TestSupport.h"
 #include "ads/AdsvertMachine.h"
 #include "app/App.h"
@@ -28,8 +29,6 @@
 
 namespace pawpath::test {
 namespace {
-
-constexpr float kFrame = 1.0f / 60;
 
 // Every answer of the rewarded event, whoever asked.
 struct Answers : Object {
@@ -67,16 +66,10 @@ protected:
     GameManagerOffline& Board() { return *FindObjectOfType<GameManagerOffline>(); }
     static bool Shown(const GameObject* object) { return object && object->ActiveInHierarchy(); }
 
-    void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s / kFrame + 0.5f); ++i) app->Frame();
-    }
+    void Seconds(float s) { RunSeconds(*app, s); }
     template <class Ready>
     bool Within(float s, Ready ready) {
-        for (int i = 0; i < static_cast<int>(s / kFrame); ++i) {
-            if (ready()) return true;
-            app->Frame();
-        }
-        return ready();
+        return RunWithin(*app, s, ready);
     }
     void Tap(sdl::PointF at) {
         app->Input().InjectPointer(sdl::InputType::PointerDown, at);
