@@ -20,11 +20,11 @@ TEST(RelayOptions, ReadsEveryOptionAndNamesWhatIsWrong) {
     EXPECT_EQ(defaults.config.bind, "127.0.0.1");
     EXPECT_EQ(defaults.config.settings.maxRooms, 1000);
 
-    const RelayOptions set = ParseRelayOptions({"--port", "9000", "--bind", "0.0.0.0", "--max-rooms", "12",
+    const RelayOptions set = ParseRelayOptions({"--port", "9000", "--bind", "127.0.0.2", "--max-rooms", "12",
                                                 "--idle-timeout", "30", "--max-rate", "10"});
     ASSERT_TRUE(set.ok()) << set.error;
     EXPECT_EQ(set.config.port, 9000);
-    EXPECT_EQ(set.config.bind, "0.0.0.0");
+    EXPECT_EQ(set.config.bind, "127.0.0.2");
     EXPECT_EQ(set.config.settings.maxRooms, 12);
     EXPECT_DOUBLE_EQ(set.config.settings.idleTimeout, 30.0);
     EXPECT_DOUBLE_EQ(set.config.settings.messagesPerSecond, 10.0);

@@ -194,6 +194,17 @@ struct Display::State {
         if (SDL_BlitScaled(whole.get(), &content, phone.get(), nullptr) != 0) return nullptr;
         return phone;
     }
+
+    // The frame as drawn: the headless target itself, or the window read back into `holder`; null
+    // when the window cannot be read.
+    SDL_Surface* DrawnFrame(SurfacePtr& holder) {
+        if (offscreen) {
+            SDL_RenderFlush(renderer);
+            return offscreen.get();
+        }
+        holder = ReadWindow();
+        return holder.get();
+    }
 };
 
 std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
@@ -261,14 +272,7 @@ std::uint64_t Display::Frame() const { return state_->host->frame; }
 
 TexturePtr Display::CaptureTexture() {
     SurfacePtr read;
-    SDL_Surface* frame = nullptr;
-    if (state_->offscreen) {
-        SDL_RenderFlush(state_->renderer);
-        frame = state_->offscreen.get();
-    } else {
-        read = state_->ReadWindow();
-        frame = read.get();
-    }
+    SDL_Surface* frame = state_->DrawnFrame(read);
     if (!frame) {
         Log::Error(std::string("Screen capture could not be read: ") + SDL_GetError());
         return nullptr;
@@ -278,14 +282,7 @@ TexturePtr Display::CaptureTexture() {
 
 bool Display::SaveCapture(const std::string& path) {
     SurfacePtr read;
-    SDL_Surface* frame = nullptr;
-    if (state_->offscreen) {
-        SDL_RenderFlush(state_->renderer);
-        frame = state_->offscreen.get();
-    } else {
-        read = state_->ReadWindow();
-        frame = read.get();
-    }
+    SDL_Surface* frame = state_->DrawnFrame(read);
     if (!frame) {
         Log::Error("Screen capture could not be written to " + path + ": " + SDL_GetError());
         return false;
