@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "FixedStep.h"
+#include "AdsGame.h"
 #include "TestSupport.h"
 #include "ads/AdmobManager.h"
 #include "ads/AdsvertMachine.h"
@@ -39,24 +39,12 @@ class AdsLook : public ::testing::TestWithParam<Shape> {
 protected:
     AdsLook() { Log::SetEchoToStderr(false); }
     ~AdsLook() override {
-        if (app) app->Finish();
-        AdsvertMachine::CloseInterAds.Clear();
-        AdsvertMachine::OnRewardvideoCallback.Clear();
-        Device::Reset();
-        Reachability::Reset();
-        Log::SetEchoToStderr(true);
+        EndAdsGame(app);
     }
     void StartGame(const std::string& scene, bool eea, const std::string& data) {
-        Options o;
-        o.headless = true;
-        o.fixedDt = kFrame;
-        o.seed = 3;
-        o.scene = scene;
-        o.sceneGiven = true;
-        o.dataDir = (dir.Path() / data).string();
+        Options o = AdsGameOptions(scene, (dir.Path() / data).string(), 3, eea);
         o.screenWidth = GetParam().width;
         o.screenHeight = GetParam().height;
-        o.consentRegionEea = eea;
         app = std::make_unique<App>(o);
         ASSERT_EQ(app->Start(), 0);
     }

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "FixedStep.h"
+#include "AdsGame.h"
 #include "TestSupport.h"
 #include "ads/AdsvertMachine.h"
 #include "app/App.h"
@@ -40,23 +40,11 @@ class VideoButtons : public ::testing::Test {
 protected:
     VideoButtons() { Log::SetEchoToStderr(false); }
     ~VideoButtons() override {
-        if (app) app->Finish();
-        AdsvertMachine::CloseInterAds.Clear();
-        AdsvertMachine::OnRewardvideoCallback.Clear();
-        Device::Reset();
-        Reachability::Reset();
-        Log::SetEchoToStderr(true);
+        EndAdsGame(app);
     }
 
     void StartBoard(bool eea) {
-        Options o;
-        o.headless = true;
-        o.fixedDt = kFrame;
-        o.seed = 4;
-        o.scene = "GameOffline";
-        o.sceneGiven = true;
-        o.dataDir = (dir.Path() / "data").string();
-        o.consentRegionEea = eea;
+        const Options o = AdsGameOptions("GameOffline", (dir.Path() / "data").string(), 4, eea);
         app = std::make_unique<App>(o);
         ASSERT_EQ(app->Start(), 0);
         app->Frame();
