@@ -235,6 +235,108 @@ TEST(SdlBlend, TurnedAndScaledBlendMatchesTheStraightFormula) {
     }
 }
 
+// A row blended whole lands the same bits as each of its pixels blended alone (which takes the
+// one-pixel path): runs that are see-through, opaque, mixed, at any offset, tinted or not.
+TEST(SdlBlend, RowsLandTheSameBitsAsTheirPixelsOneByOne) {
+    std::mt19937 random(3);
+    std::uniform_int_distribution<std::uint32_t> any;
+    for (const Rgba tint : {kWhite, Rgba{255, 255, 255, 254}, Rgba{200, 100, 50, 255}}) {
+        for (int trial = 0; trial < 200; ++trial) {
+            const int count = int(any(random) % 40);
+            std::vector<std::uint32_t> dst(static_cast<std::size_t>(count)), src(static_cast<std::size_t>(count));
+            const std::uint32_t kind = any(random) % 3;  // opaque runs, clear runs, anything
+            for (auto& p : src) {
+                p = any(random);
+                if (kind == 0 && any(random) % 4 != 0) p |= 0xff000000u;
+                if (kind == 1 && any(random) % 4 != 0) p &= 0x00ffffffu;
+            }
+            for (auto& p : dst) p = any(random);
+            std::vector<std::uint32_t> whole = dst, single = dst;
+            BlendRow(whole.data(), src.data(), count, tint);
+            for (int i = 0; i < count; ++i) BlendRow(&single[std::size_t(i)], &src[std::size_t(i)], 1, tint);
+            ASSERT_EQ(whole, single) << count << " pixels, tint alpha " << int(tint.a);
+        }
+    }
+}
+
+// The turned and scaled blend samples four pixels at a time; each must come out as the one-pixel
+// bilinear sample in floats gives it (the same operations in the same order), bit for bit, or a
+// frame would change with how it is split.
+std::uint32_t OnePixelSample(const std::vector<std::uint32_t>& pic, int w, int h, float u, float v) {
+    if (!(u >= 0 && v >= 0 && u < float(w) && v < float(h))) return 0;
+    const float x = u - 0.5f, y = v - 0.5f;
+    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+    const float fx = x - float(x0), fy = y - float(y0);
+    const int xs[2] = {std::clamp(x0, 0, w - 1), std::clamp(x0 + 1, 0, w - 1)};
+    const int ys[2] = {std::clamp(y0, 0, h - 1), std::clamp(y0 + 1, 0, h - 1)};
+    const auto at = [&](int i, int j) { return pic[std::size_t(ys[j] * w + xs[i])]; };
+    const std::uint32_t p = at(0, 0);
+    if (p == at(1, 0) && p == at(0, 1) && p == at(1, 1)) return (p >> 24) ? p : 0;
+    const float wx[2] = {1 - fx, fx}, wy[2] = {1 - fy, fy};
+    float a = 0, r = 0, g = 0, b = 0;
+    for (int j = 0; j < 2; ++j) {
+        for (int i = 0; i < 2; ++i) {
+            const std::uint32_t q = at(i, j);
+            const float weight = wx[i] * wy[j] * float(q >> 24);
+            a += weight;
+            r += weight * float((q >> 16) & 0xff);
+            g += weight * float((q >> 8) & 0xff);
+            b += weight * float(q & 0xff);
+        }
+    }
+    if (a <= 0) return 0;
+    const float perAlpha = 1 / a;
+    const auto channel = [perAlpha](float c) { return std::uint32_t(std::clamp(c * perAlpha + 0.5f, 0.0f, 255.0f)); };
+    return std::uint32_t(std::clamp(a + 0.5f, 0.0f, 255.0f)) << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
+}
+
+TEST(SdlBlend, TurnedAndScaledBlendLandsTheOnePixelSampleBitForBit) {
+    constexpr int frameSide = 80;
+    std::mt19937 random(17);
+    std::uniform_int_distribution<std::uint32_t> any;
+    std::uniform_real_distribution<float> place(-12, 70), side(0.7f, 70), turn(-200, 200);
+    long long compared = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        const int w = 1 + int(any(random) % 30), h = 1 + int(any(random) % 30);
+        std::vector<std::uint32_t> pic(std::size_t(w * h));
+        for (auto& p : pic) {
+            const std::uint32_t kind = any(random) % 4;  // clear, a flat colour, half see-through, noise
+            p = kind == 0 ? 0u : kind == 1 ? 0xff3366ccu : kind == 2 ? 0x80ff8800u : any(random);
+        }
+        const RectF area{place(random), place(random), side(random), side(random)};
+        const float choices[] = {0.0f, -0.0f, 90.0f, -90.0f, turn(random)};
+        const float degrees = choices[any(random) % 5];
+        const int flip = int(any(random) % 4);
+        const Rgba tint = any(random) % 2 ? kWhite : Rgba{255, 200, 100, 180};
+        const int cx0 = int(any(random) % 40), cy0 = int(any(random) % 40);
+        const PixelRect clip{cx0, cy0, 1 + int(any(random) % std::uint32_t(frameSide - cx0)),
+                             1 + int(any(random) % std::uint32_t(frameSide - cy0))};
+        std::vector<std::uint32_t> frame(std::size_t(frameSide * frameSide));
+        for (auto& p : frame) p = any(random);
+        std::vector<std::uint32_t> want = frame;
+        BlendTransformed({frame.data(), frameSide, clip}, {pic.data(), w, w, h}, area, degrees, flip, tint);
+
+        const float radians = degrees * 3.14159265358979f / 180.0f, c = std::cos(radians), s = std::sin(radians);
+        const float cx = area.x + area.w / 2, cy = area.y + area.h / 2;
+        const float ku = float(w) / area.w, kv = float(h) / area.h;
+        for (int y = clip.y; y < clip.y + clip.h; ++y) {
+            for (int x = clip.x; x < clip.x + clip.w; ++x) {
+                const float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;
+                const float lx = dx * c + dy * s, ly = -dx * s + dy * c;
+                float u = (lx + area.w / 2) * ku, v = (ly + area.h / 2) * kv;
+                if (flip & int(Flip::Horizontal)) u = float(w) - u;
+                if (flip & int(Flip::Vertical)) v = float(h) - v;
+                const std::uint32_t sample = OnePixelSample(pic, w, h, u, v);
+                BlendRow(&want[std::size_t(y * frameSide + x)], &sample, 1, tint);
+                ++compared;
+            }
+        }
+        ASSERT_EQ(frame, want) << "area " << area.x << ", " << area.y << " " << area.w << "x" << area.h << " at "
+                               << degrees << " degrees, flip " << flip << ", picture " << w << "x" << h;
+    }
+    EXPECT_GT(compared, 100000);
+}
+
 // Writes a PNG of the given colour type with libpng (SDL saves only RGBA): `rgba` is what its
 // pixels are, as the game should read them.
 void WritePngOfType(const fs::path& file, int w, int h, int colourType, int bitDepth, bool interlaced,

@@ -402,6 +402,14 @@ void Canvas::RunTexture(const Command& c) {
     if (c.direct && display_.BlendDirect(*c.texture, c.hasSource ? &c.src : nullptr, int(dst.x), int(dst.y), c.colour)) {
         return;
     }
+    if (c.copy && software_ && c.degrees == 0 && c.flip == SDL_FLIP_NONE && c.colour == Rgba{}) {
+        // A backdrop at its shown size: copied row by row, as the renderer's copy would land it.
+        const int w = c.hasSource ? c.src.w : c.texture->Width(), h = c.hasSource ? c.src.h : c.texture->Height();
+        if (dst.w == float(w) && dst.h == float(h) && dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y) &&
+            display_.CopyDirect(*c.texture, c.hasSource ? &c.src : nullptr, int(dst.x), int(dst.y))) {
+            return;
+        }
+    }
     if (c.transformed &&
         display_.BlendTransformed(*c.texture, c.hasSource ? &c.src : nullptr, c.dst, c.degrees, c.flip, c.colour)) {
         return;

@@ -448,6 +448,19 @@ bool Display::SoftwareRendering() const {
 }
 
 bool Display::BlendDirect(const Texture& texture, const PixelRect* region, int x, int y, Rgba tint) {
+    return OneToOne(texture, region, x, y, [tint](std::uint32_t* to, const std::uint32_t* from, int count) {
+        BlendRow(to, from, count, tint);
+    });
+}
+
+bool Display::CopyDirect(const Texture& texture, const PixelRect* region, int x, int y) {
+    return OneToOne(texture, region, x, y, [](std::uint32_t* to, const std::uint32_t* from, int count) {
+        std::memcpy(to, from, std::size_t(count) * sizeof *to);
+    });
+}
+
+template <class Rows>
+bool Display::OneToOne(const Texture& texture, const PixelRect* region, int x, int y, Rows rows) {
     State& s = *state_;
     if (!s.offscreen || SDL_GetRenderTarget(s.renderer)) return false;
     SDL_Texture* native = texture.Native();
@@ -476,10 +489,10 @@ bool Display::BlendDirect(const Texture& texture, const PixelRect* region, int x
     if (SDL_LockTexture(native, &part, &pixels, &pitch) != 0) return false;
     SDL_Surface* frame = s.offscreen.get();
     for (int row = 0; row < visible.h; ++row) {
-        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(frame->pixels) + (visible.y + row) * frame->pitch) +
+        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(frame->pixels) + (visible.y + row) * frame->pitch) +
                    visible.x;
-        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + row * pitch);
-        BlendRow(to, from, visible.w, tint);
+        const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(pixels) + row * pitch);
+        rows(to, from, visible.w);
     }
     SDL_UnlockTexture(native);
     return true;

@@ -75,6 +75,10 @@ public:
     // drawn, when it cannot be done that way (a window, pixels that cannot be read): the caller
     // then draws through the renderer.
     bool BlendDirect(const Texture& texture, const PixelRect* region, int x, int y, Rgba tint);
+    // The same for an opaque picture copied as it is (what the renderer's copy without blending
+    // makes), through the cache: the renderer's copy writes past it, so that the blends drawn
+    // over it next read the frame back from memory.
+    bool CopyDirect(const Texture& texture, const PixelRect* region, int x, int y);
     // The same for a region scaled to `area`, turned `degrees` clockwise about its centre and
     // mirrored by `flip` (see BlendTransformed).
     bool BlendTransformed(const Texture& texture, const PixelRect* region, const RectF& area, float degrees, int flip,
@@ -98,6 +102,10 @@ public:
     SDL_Renderer* Native() const;
 
 private:
+    // Hands the rows of the region, where it lands at (x, y) within the clip, to
+    // rows(frame pixels, texture pixels, count); false when the texture's pixels cannot be read.
+    template <class Rows>
+    bool OneToOne(const Texture& texture, const PixelRect* region, int x, int y, Rows rows);
     // A region of a texture whose pixels can be read, resampled to width x height; null when
     // they cannot be.
     TexturePtr ResampledCopy(const Texture& texture, const PixelRect* region, int width, int height);

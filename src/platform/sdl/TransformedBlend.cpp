@@ -6,11 +6,16 @@
 
 #include "platform/sdl/Blend.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pawpath::sdl {
 namespace {
 
 constexpr int kChunk = 256;  // frame pixels sampled before they are blended together
 
+#if !defined(__SSE2__)
 // The picture's colour at (u, v) in its pixels (pixel centres at .5), straight alpha; outside the
 // picture, nothing.
 std::uint32_t Sample(const PixelsIn& from, float u, float v) {
@@ -44,6 +49,97 @@ std::uint32_t Sample(const PixelsIn& from, float u, float v) {
     const auto channel = [perAlpha](float c) { return std::uint32_t(std::clamp(c * perAlpha + 0.5f, 0.0f, 255.0f)); };
     return std::uint32_t(std::clamp(a + 0.5f, 0.0f, 255.0f)) << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
 }
+#endif
+
+#if defined(__SSE2__)
+// Four frame pixels at once, lane for lane the same arithmetic as Sample (the same float
+// operations in the same order, so the same bits), without its branches: every lane reads its
+// four taps, and the outside, the flat and the weighed answers are chosen by masks.
+struct Sampler4 {
+    const PixelsIn& from;
+    __m128 width, height, half, one, zero, top;
+    __m128i lastX, lastY;
+
+    explicit Sampler4(const PixelsIn& f)
+        : from(f),
+          width(_mm_set1_ps(float(f.width))),
+          height(_mm_set1_ps(float(f.height))),
+          half(_mm_set1_ps(0.5f)),
+          one(_mm_set1_ps(1.0f)),
+          zero(_mm_setzero_ps()),
+          top(_mm_set1_ps(255.0f)),
+          lastX(_mm_set1_epi32(f.width - 1)),
+          lastY(_mm_set1_epi32(f.height - 1)) {}
+
+    static __m128i Floor(__m128 x) {
+        const __m128i t = _mm_cvttps_epi32(x);  // toward zero; one less where that rounded up
+        return _mm_add_epi32(t, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(t), x)));
+    }
+    static __m128i Clamp(__m128i v, __m128i last) {
+        v = _mm_and_si128(v, _mm_cmpgt_epi32(v, _mm_setzero_si128()));  // below 0: 0
+        const __m128i over = _mm_cmpgt_epi32(v, last);
+        return _mm_or_si128(_mm_andnot_si128(over, v), _mm_and_si128(over, last));
+    }
+    static __m128 Channel(__m128i p, int shift) {
+        return _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(p, shift), _mm_set1_epi32(0xff)));
+    }
+    __m128i Rounded(__m128 c) const {
+        return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(c, half), zero), top));
+    }
+
+    __m128i operator()(__m128 u, __m128 v) const {
+        const __m128 inside = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(u, zero), _mm_cmpge_ps(v, zero)),
+                                         _mm_and_ps(_mm_cmplt_ps(u, width), _mm_cmplt_ps(v, height)));
+        if (_mm_movemask_ps(inside) == 0) return _mm_setzero_si128();
+        const __m128 x = _mm_sub_ps(u, half), y = _mm_sub_ps(v, half);
+        const __m128i x0 = Floor(x), y0 = Floor(y);
+        const __m128 fx = _mm_sub_ps(x, _mm_cvtepi32_ps(x0)), fy = _mm_sub_ps(y, _mm_cvtepi32_ps(y0));
+        alignas(16) std::int32_t xs0[4], xs1[4], ys0[4], ys1[4];
+        const __m128i step = _mm_set1_epi32(1);
+        _mm_store_si128(reinterpret_cast<__m128i*>(xs0), Clamp(x0, lastX));
+        _mm_store_si128(reinterpret_cast<__m128i*>(xs1), Clamp(_mm_add_epi32(x0, step), lastX));
+        _mm_store_si128(reinterpret_cast<__m128i*>(ys0), Clamp(y0, lastY));
+        _mm_store_si128(reinterpret_cast<__m128i*>(ys1), Clamp(_mm_add_epi32(y0, step), lastY));
+        alignas(16) std::uint32_t t00[4], t01[4], t10[4], t11[4];
+        for (int k = 0; k < 4; ++k) {
+            const std::uint32_t* upper = from.pixels + std::size_t(ys0[k]) * std::size_t(from.pitchPixels);
+            const std::uint32_t* lower = from.pixels + std::size_t(ys1[k]) * std::size_t(from.pitchPixels);
+            t00[k] = upper[xs0[k]];
+            t01[k] = upper[xs1[k]];
+            t10[k] = lower[xs0[k]];
+            t11[k] = lower[xs1[k]];
+        }
+        const __m128i p00 = _mm_load_si128(reinterpret_cast<const __m128i*>(t00));
+        const __m128i p01 = _mm_load_si128(reinterpret_cast<const __m128i*>(t01));
+        const __m128i p10 = _mm_load_si128(reinterpret_cast<const __m128i*>(t10));
+        const __m128i p11 = _mm_load_si128(reinterpret_cast<const __m128i*>(t11));
+        const __m128i flat =
+            _mm_and_si128(_mm_cmpeq_epi32(p00, p01), _mm_and_si128(_mm_cmpeq_epi32(p00, p10), _mm_cmpeq_epi32(p00, p11)));
+        const __m128i flatColour = _mm_andnot_si128(_mm_cmpeq_epi32(_mm_srli_epi32(p00, 24), _mm_setzero_si128()), p00);
+
+        const __m128 wx0 = _mm_sub_ps(one, fx), wy0 = _mm_sub_ps(one, fy);
+        const __m128 w00 = _mm_mul_ps(_mm_mul_ps(wx0, wy0), Channel(p00, 24));
+        const __m128 w01 = _mm_mul_ps(_mm_mul_ps(fx, wy0), Channel(p01, 24));
+        const __m128 w10 = _mm_mul_ps(_mm_mul_ps(wx0, fy), Channel(p10, 24));
+        const __m128 w11 = _mm_mul_ps(_mm_mul_ps(fx, fy), Channel(p11, 24));
+        const __m128 a = _mm_add_ps(_mm_add_ps(_mm_add_ps(w00, w01), w10), w11);
+        const auto weigh = [&](int shift) {
+            __m128 c = _mm_mul_ps(w00, Channel(p00, shift));
+            c = _mm_add_ps(c, _mm_mul_ps(w01, Channel(p01, shift)));
+            c = _mm_add_ps(c, _mm_mul_ps(w10, Channel(p10, shift)));
+            return _mm_add_ps(c, _mm_mul_ps(w11, Channel(p11, shift)));
+        };
+        const __m128 perAlpha = _mm_div_ps(one, a);
+        __m128i weighed = _mm_slli_epi32(Rounded(a), 24);
+        weighed = _mm_or_si128(weighed, _mm_slli_epi32(Rounded(_mm_mul_ps(weigh(16), perAlpha)), 16));
+        weighed = _mm_or_si128(weighed, _mm_slli_epi32(Rounded(_mm_mul_ps(weigh(8), perAlpha)), 8));
+        weighed = _mm_or_si128(weighed, Rounded(_mm_mul_ps(weigh(0), perAlpha)));
+        weighed = _mm_and_si128(weighed, _mm_castps_si128(_mm_cmpgt_ps(a, zero)));
+        const __m128i colour = _mm_or_si128(_mm_and_si128(flat, flatColour), _mm_andnot_si128(flat, weighed));
+        return _mm_and_si128(colour, _mm_castps_si128(inside));
+    }
+};
+#endif
 
 }  // namespace
 
@@ -63,20 +159,43 @@ void BlendTransformed(const PixelsOut& to, const PixelsIn& from, const RectF& ar
     // Picture pixels per unit of the area, along each of its sides.
     const float ku = float(from.width) / area.w, kv = float(from.height) / area.h;
     const bool mirrorX = (flip & int(Flip::Horizontal)) != 0, mirrorY = (flip & int(Flip::Vertical)) != 0;
-    std::array<std::uint32_t, kChunk> samples{};
+    // A chunk is sampled four pixels at a time; the last few lanes may run past its end.
+    alignas(16) std::array<std::uint32_t, kChunk + 4> samples{};
+#if defined(__SSE2__)
+    const Sampler4 sample4(from);
+    const __m128 lanes = _mm_set_ps(3, 2, 1, 0);
+#endif
     for (int y = y0; y < y1; ++y) {
         std::uint32_t* row = to.pixels + std::size_t(y) * std::size_t(to.pitchPixels);
+        // The frame pixel's centre, turned back into the area's own axes.
+        const float dy = float(y) + 0.5f - cy;
+        const float dys = dy * s, dyc = dy * c;
         for (int start = x0; start < x1; start += kChunk) {
             const int count = std::min(kChunk, x1 - start);
+#if defined(__SSE2__)
+            for (int i = 0; i < count; i += 4) {
+                // float(start + i + lane), exactly, as every value here is far below 2^24.
+                const __m128 fxs = _mm_add_ps(_mm_set1_ps(float(start + i)), lanes);
+                const __m128 dx = _mm_sub_ps(_mm_add_ps(fxs, _mm_set1_ps(0.5f)), _mm_set1_ps(cx));
+                const __m128 lx = _mm_add_ps(_mm_mul_ps(dx, _mm_set1_ps(c)), _mm_set1_ps(dys));
+                const __m128 ly = _mm_add_ps(_mm_xor_ps(_mm_mul_ps(dx, _mm_set1_ps(s)), _mm_set1_ps(-0.0f)),
+                                             _mm_set1_ps(dyc));
+                __m128 u = _mm_mul_ps(_mm_add_ps(lx, _mm_set1_ps(area.w / 2)), _mm_set1_ps(ku));
+                __m128 v = _mm_mul_ps(_mm_add_ps(ly, _mm_set1_ps(area.h / 2)), _mm_set1_ps(kv));
+                if (mirrorX) u = _mm_sub_ps(_mm_set1_ps(float(from.width)), u);
+                if (mirrorY) v = _mm_sub_ps(_mm_set1_ps(float(from.height)), v);
+                _mm_store_si128(reinterpret_cast<__m128i*>(samples.data() + i), sample4(u, v));
+            }
+#else
             for (int i = 0; i < count; ++i) {
-                // The frame pixel's centre, turned back into the area's own axes.
-                const float dx = float(start + i) + 0.5f - cx, dy = float(y) + 0.5f - cy;
-                const float lx = dx * c + dy * s, ly = -dx * s + dy * c;
+                const float dx = float(start + i) + 0.5f - cx;
+                const float lx = dx * c + dys, ly = -dx * s + dyc;
                 float u = (lx + area.w / 2) * ku, v = (ly + area.h / 2) * kv;
                 if (mirrorX) u = float(from.width) - u;
                 if (mirrorY) v = float(from.height) - v;
                 samples[std::size_t(i)] = Sample(from, u, v);
             }
+#endif
             // Only the run between the first and the last pixel with any colour is blended: the
             // turned area's corners and a picture's see-through margins leave the frame as it is.
             int first = 0, last = count;
