@@ -87,7 +87,7 @@ struct Sampler4 {
         return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(c, half), zero), top));
     }
 
-    __m128i operator()(__m128 u, __m128 v) const {
+    [[gnu::always_inline]] inline __m128i operator()(__m128 u, __m128 v) const {
         const __m128 inside = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(u, zero), _mm_cmpge_ps(v, zero)),
                                          _mm_and_ps(_mm_cmplt_ps(u, width), _mm_cmplt_ps(v, height)));
         if (_mm_movemask_ps(inside) == 0) return _mm_setzero_si128();
@@ -100,22 +100,27 @@ struct Sampler4 {
         _mm_store_si128(reinterpret_cast<__m128i*>(xs1), Clamp(_mm_add_epi32(x0, step), lastX));
         _mm_store_si128(reinterpret_cast<__m128i*>(ys0), Clamp(y0, lastY));
         _mm_store_si128(reinterpret_cast<__m128i*>(ys1), Clamp(_mm_add_epi32(y0, step), lastY));
-        alignas(16) std::uint32_t t00[4], t01[4], t10[4], t11[4];
-        for (int k = 0; k < 4; ++k) {
-            const std::uint32_t* upper = from.pixels + std::size_t(ys0[k]) * std::size_t(from.pitchPixels);
-            const std::uint32_t* lower = from.pixels + std::size_t(ys1[k]) * std::size_t(from.pitchPixels);
-            t00[k] = upper[xs0[k]];
-            t01[k] = upper[xs1[k]];
-            t10[k] = lower[xs0[k]];
-            t11[k] = lower[xs1[k]];
-        }
-        const __m128i p00 = _mm_load_si128(reinterpret_cast<const __m128i*>(t00));
-        const __m128i p01 = _mm_load_si128(reinterpret_cast<const __m128i*>(t01));
-        const __m128i p10 = _mm_load_si128(reinterpret_cast<const __m128i*>(t10));
-        const __m128i p11 = _mm_load_si128(reinterpret_cast<const __m128i*>(t11));
+        // Gathered into registers: a vector read back from four scalar stores would stall.
+        const auto row = [&](const std::int32_t* ys, int k) {
+            return from.pixels + std::size_t(ys[k]) * std::size_t(from.pitchPixels);
+        };
+        const auto tap = [&](const std::int32_t* ys, const std::int32_t* xs, int k) {
+            return int(row(ys, k)[xs[k]]);
+        };
+        const __m128i p00 = _mm_set_epi32(tap(ys0, xs0, 3), tap(ys0, xs0, 2), tap(ys0, xs0, 1), tap(ys0, xs0, 0));
+        const __m128i p01 = _mm_set_epi32(tap(ys0, xs1, 3), tap(ys0, xs1, 2), tap(ys0, xs1, 1), tap(ys0, xs1, 0));
+        const __m128i p10 = _mm_set_epi32(tap(ys1, xs0, 3), tap(ys1, xs0, 2), tap(ys1, xs0, 1), tap(ys1, xs0, 0));
+        const __m128i p11 = _mm_set_epi32(tap(ys1, xs1, 3), tap(ys1, xs1, 2), tap(ys1, xs1, 1), tap(ys1, xs1, 0));
+        return FromTaps(p00, p01, p10, p11, fx, fy, inside);
+    }
+
+    // The colours of four lanes from their taps and where they fall between them.
+    [[gnu::always_inline]] inline __m128i FromTaps(__m128i p00, __m128i p01, __m128i p10, __m128i p11, __m128 fx, __m128 fy, __m128 inside) const {
         const __m128i flat =
             _mm_and_si128(_mm_cmpeq_epi32(p00, p01), _mm_and_si128(_mm_cmpeq_epi32(p00, p10), _mm_cmpeq_epi32(p00, p11)));
         const __m128i flatColour = _mm_andnot_si128(_mm_cmpeq_epi32(_mm_srli_epi32(p00, 24), _mm_setzero_si128()), p00);
+        // Inside a flat area (most of a picture's inside) no lane needs the weighing.
+        if (_mm_movemask_epi8(flat) == 0xffff) return _mm_and_si128(flatColour, _mm_castps_si128(inside));
 
         const __m128 wx0 = _mm_sub_ps(one, fx), wy0 = _mm_sub_ps(one, fy);
         const __m128 w00 = _mm_mul_ps(_mm_mul_ps(wx0, wy0), Channel(p00, 24));
@@ -164,6 +169,63 @@ void BlendTransformed(const PixelsOut& to, const PixelsIn& from, const RectF& ar
 #if defined(__SSE2__)
     const Sampler4 sample4(from);
     const __m128 lanes = _mm_set_ps(3, 2, 1, 0);
+#endif
+#if defined(__SSE2__)
+    if (c == 1.0f && s == 0.0f) {
+        // Upright (a scaled sprite): u follows the column alone and v the row alone, as the
+        // turned formula gives them (x * 1 + 0 is x), so each column's taps are found once.
+        alignas(16) std::array<std::int32_t, kChunk + 4> xs0{}, xs1{}, insideX{};
+        alignas(16) std::array<float, kChunk + 4> fxs{};
+        const float width = float(from.width), height = float(from.height);
+        for (int start = x0; start < x1; start += kChunk) {
+            const int count = std::min(kChunk, x1 - start);
+            for (int i = 0; i < count + 3 && i < kChunk + 4; ++i) {
+                const float dx = float(start + i) + 0.5f - cx;
+                float u = (dx * c + area.w / 2) * ku;
+                if (mirrorX) u = width - u;
+                const float x = u - 0.5f;
+                const int left = u >= 0 && u < width ? int(std::floor(x)) : 0;
+                insideX[std::size_t(i)] = u >= 0 && u < width ? -1 : 0;
+                fxs[std::size_t(i)] = x - float(left);
+                xs0[std::size_t(i)] = std::clamp(left, 0, from.width - 1);
+                xs1[std::size_t(i)] = std::clamp(left + 1, 0, from.width - 1);
+            }
+            for (int y = y0; y < y1; ++y) {
+                const float dy = float(y) + 0.5f - cy;
+                float v = (dy * c + area.h / 2) * kv;
+                if (mirrorY) v = height - v;
+                if (!(v >= 0 && v < height)) continue;
+                const float yf = v - 0.5f;
+                const int topRow = int(std::floor(yf));
+                const __m128 fy = _mm_set1_ps(yf - float(topRow));
+                const std::uint32_t* upper =
+                    from.pixels + std::size_t(std::clamp(topRow, 0, from.height - 1)) * std::size_t(from.pitchPixels);
+                const std::uint32_t* lower =
+                    from.pixels + std::size_t(std::clamp(topRow + 1, 0, from.height - 1)) * std::size_t(from.pitchPixels);
+                for (int i = 0; i < count; i += 4) {
+                    const __m128 inside = _mm_load_ps(reinterpret_cast<const float*>(insideX.data() + i));
+                    if (_mm_movemask_ps(inside) == 0) {
+                        _mm_store_si128(reinterpret_cast<__m128i*>(samples.data() + i), _mm_setzero_si128());
+                        continue;
+                    }
+                    const std::int32_t* l = xs0.data() + i;
+                    const std::int32_t* r = xs1.data() + i;
+                    const __m128i p00 = _mm_set_epi32(int(upper[l[3]]), int(upper[l[2]]), int(upper[l[1]]), int(upper[l[0]]));
+                    const __m128i p01 = _mm_set_epi32(int(upper[r[3]]), int(upper[r[2]]), int(upper[r[1]]), int(upper[r[0]]));
+                    const __m128i p10 = _mm_set_epi32(int(lower[l[3]]), int(lower[l[2]]), int(lower[l[1]]), int(lower[l[0]]));
+                    const __m128i p11 = _mm_set_epi32(int(lower[r[3]]), int(lower[r[2]]), int(lower[r[1]]), int(lower[r[0]]));
+                    _mm_store_si128(reinterpret_cast<__m128i*>(samples.data() + i),
+                                    sample4.FromTaps(p00, p01, p10, p11, _mm_load_ps(fxs.data() + i), fy, inside));
+                }
+                int first = 0, last = count;
+                while (first < last && samples[std::size_t(first)] == 0) ++first;
+                while (last > first && samples[std::size_t(last - 1)] == 0) --last;
+                std::uint32_t* row = to.pixels + std::size_t(y) * std::size_t(to.pitchPixels);
+                if (first < last) BlendRow(row + start + first, samples.data() + first, last - first, tint);
+            }
+        }
+        return;
+    }
 #endif
     for (int y = y0; y < y1; ++y) {
         std::uint32_t* row = to.pixels + std::size_t(y) * std::size_t(to.pitchPixels);
