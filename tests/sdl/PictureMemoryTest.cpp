@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -177,6 +179,78 @@ TEST_F(SdlPictureMemory, AScaledDrawAcrossTheEdgeShowsWhatACopyWould) {
         EXPECT_TRUE(Near(frames[0]->At(x, 150), frames[2]->At(x, 150), 6))
             << x << ": " << ToString(frames[0]->At(x, 150)) << " then " << ToString(frames[2]->At(x, 150));
     }
+}
+
+// Pixels held as runs of one colour give back every piece of every row as it was; pictures
+// without long runs are not held so.
+TEST(SdlPixelRuns, EveryPieceOfARowComesBackAsItWas) {
+    std::mt19937 random(9);
+    constexpr int w = 97, h = 13, pitch = 100;
+    std::vector<std::uint32_t> pixels(std::size_t(pitch * h));
+    const std::uint32_t colours[] = {0xff102030u, 0x80ffffffu, 0x00000000u};
+    for (int y = 0; y < h; ++y) {
+        std::uint32_t c = colours[0];
+        for (int x = 0; x < w; ++x) {
+            if (random() % 9 == 0) c = colours[random() % 3];
+            pixels[std::size_t(y * pitch + x)] = c;
+        }
+    }
+    const std::optional<PixelRuns> runs = PixelRuns::Of(pixels.data(), pitch, w, h);
+    ASSERT_TRUE(runs.has_value());
+    EXPECT_LT(runs->Bytes(), std::size_t(w * h));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; x += 7) {
+            for (int count : {1, 5, w - x}) {
+                if (x + count > w) continue;
+                std::vector<std::uint32_t> got(static_cast<std::size_t>(count));
+                runs->Expand(y, x, count, got.data());
+                const auto from = pixels.begin() + std::ptrdiff_t(y * pitch + x);
+                ASSERT_TRUE(std::equal(got.begin(), got.end(), from)) << "row " << y << " from " << x << ", " << count;
+            }
+        }
+    }
+    std::vector<std::uint32_t> noise(std::size_t(w * h));
+    for (auto& p : noise) p = random();
+    EXPECT_FALSE(PixelRuns::Of(noise.data(), w, w, h).has_value());
+}
+
+// A large copy of few colours made from its file is held as runs; drawn 1:1 (copied, blended
+// with a tint, across the screen's edge, within a clip) it lands exactly the pixels a texture of
+// the same pixels lands.
+TEST_F(SdlPictureMemory, ACopyOfFewColoursIsHeldAsRunsAndDrawsAsItsPixels) {
+    const TexturePtr large = display_->LoadTexture(Halves("large.png", 600, 600));
+    ASSERT_NE(large, nullptr);
+    const TexturePtr copy = display_->ResizedCopy(*large, nullptr, 290, 290);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->Runs(), nullptr);
+    EXPECT_LT(copy->Runs()->Bytes(), copy->Bytes() / 4);
+    std::vector<std::uint32_t> pixels(290 * 290);
+    for (int y = 0; y < 290; ++y) copy->Runs()->Expand(y, 0, 290, &pixels[std::size_t(y * 290)]);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), 290, 290, 32, 290 * 4, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    const TexturePtr same = display_->TextureFromSurface(surface, true);
+    SDL_FreeSurface(surface);
+    ASSERT_NE(same, nullptr);
+    ASSERT_EQ(same->Runs(), nullptr);
+
+    const auto frameOf = [&](const Texture& texture) {
+        canvas_->Clear(kGrey);
+        Draw(texture, 290, {100, 160});  // opaque: copied, its left part off the screen
+        Draw(texture, 290, {230, 120}, {255, 200, 100, 130});  // blended, past the right edge
+        canvas_->SetClip(PixelRect{40, 200, 150, 60});
+        Draw(texture, 290, {150, 250}, {255, 255, 255, 90});
+        canvas_->SetClip(std::nullopt);
+        return Frame();
+    };
+    const Picture fromRuns = frameOf(*copy);
+    const Picture fromPixels = frameOf(*same);
+    for (int y = 0; y < 300; y += 3) {
+        for (int x = 0; x < 300; x += 3) {
+            ASSERT_EQ(fromRuns.At(x, y), fromPixels.At(x, y)) << x << ", " << y << ": " << ToString(fromRuns.At(x, y))
+                                                               << " not " << ToString(fromPixels.At(x, y));
+        }
+    }
+    EXPECT_TRUE(Near(fromRuns.At(20, 160), kRed)) << ToString(fromRuns.At(20, 160));
 }
 
 TEST_F(SdlPictureMemory, CopiesKeepToTheirBudgetExceptWhatIsOnScreen) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <cmath>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -153,6 +154,27 @@ struct Display::State {
             return nullptr;
         }
         return native;
+    }
+
+    // A texture of pixels just made; a large one of long runs of one colour (a backdrop, a
+    // shade) is held as those runs, in a small part of the memory.
+    TexturePtr Held(MadePixels made, int width, int height) {
+        Uint32 format = 0;
+        int access = 0;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (std::size_t(width) * std::size_t(height) * 4 >= kLargePicture && offscreen &&
+            SDL_QueryTexture(made.native, &format, &access, nullptr, nullptr) == 0 &&
+            access == SDL_TEXTUREACCESS_STREAMING && format == SDL_PIXELFORMAT_ARGB8888 &&
+            SDL_LockTexture(made.native, nullptr, &pixels, &pitch) == 0) {
+            std::optional<PixelRuns> runs = PixelRuns::Of(static_cast<const std::uint32_t*>(pixels), pitch / 4, width, height);
+            SDL_UnlockTexture(made.native);
+            if (runs) {
+                SDL_DestroyTexture(made.native);
+                return std::make_shared<const Texture>(std::move(*runs), width, height, host, made.facts);
+            }
+        }
+        return std::make_shared<const Texture>(made.native, width, height, host, made.facts);
     }
 
     // Large pictures not drawn for a while let their pixels go.
@@ -371,8 +393,7 @@ TexturePtr Display::ResizedCopy(const Texture& texture, const PixelRect* region,
     if (width <= 0 || height <= 0) return nullptr;
     if (!texture.Resident() && texture.HasSource()) {
         const MadePixels made = texture.MakeFromSource(region, width, height);
-        return made.native ? std::make_shared<const Texture>(made.native, width, height, state_->host, made.facts)
-                           : nullptr;
+        return made.native ? state_->Held(made, width, height) : nullptr;
     }
     if (CanBlendDirect(texture)) {
         // Headless, a picture in memory is resampled from its own pixels into a texture the
@@ -447,6 +468,10 @@ bool Display::SoftwareRendering() const {
     return SDL_GetRendererInfo(state_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+void Display::Copying::operator()(std::uint32_t* to, const std::uint32_t* from, int count) const {
+    std::memcpy(to, from, std::size_t(count) * sizeof *to);
+}
+
 bool Display::BlendDirect(const Texture& texture, const PixelRect* region, int x, int y, Rgba tint) {
     return OneToOne(texture, region, x, y, [tint](std::uint32_t* to, const std::uint32_t* from, int count) {
         BlendRow(to, from, count, tint);
@@ -454,15 +479,14 @@ bool Display::BlendDirect(const Texture& texture, const PixelRect* region, int x
 }
 
 bool Display::CopyDirect(const Texture& texture, const PixelRect* region, int x, int y) {
-    return OneToOne(texture, region, x, y, [](std::uint32_t* to, const std::uint32_t* from, int count) {
-        std::memcpy(to, from, std::size_t(count) * sizeof *to);
-    });
+    return OneToOne(texture, region, x, y, Copying{});
 }
 
 template <class Rows>
 bool Display::OneToOne(const Texture& texture, const PixelRect* region, int x, int y, Rows rows) {
     State& s = *state_;
     if (!s.offscreen || SDL_GetRenderTarget(s.renderer)) return false;
+    if (const PixelRuns* runs = texture.Runs()) return FromRuns(*runs, texture, region, x, y, rows);
     SDL_Texture* native = texture.Native();
     Uint32 format = 0;
     int access = 0;
@@ -495,6 +519,43 @@ bool Display::OneToOne(const Texture& texture, const PixelRect* region, int x, i
         rows(to, from, visible.w);
     }
     SDL_UnlockTexture(native);
+    return true;
+}
+
+template <class Rows>
+bool Display::FromRuns(const PixelRuns& runs, const Texture& texture, const PixelRect* region, int x, int y, Rows rows) {
+    State& s = *state_;
+    const SDL_Rect src = region ? SDL_Rect{region->x, region->y, region->w, region->h}
+                                : SDL_Rect{0, 0, texture.Width(), texture.Height()};
+    SDL_Rect bounds{0, 0, s.offscreen->w, s.offscreen->h};
+    if (SDL_RenderIsClipEnabled(s.renderer)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(s.renderer, &clip);
+        if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return true;
+    }
+    const SDL_Rect area{x, y, src.w, src.h};
+    SDL_Rect visible{};
+    if (!SDL_IntersectRect(&area, &bounds, &visible)) return true;
+    SDL_RenderFlush(s.renderer);
+    texture.Touch();
+    // A row's runs are laid out a piece at a time, then handed on as pixels.
+    constexpr int kPiece = 256;
+    std::uint32_t piece[kPiece];
+    SDL_Surface* frame = s.offscreen.get();
+    for (int row = 0; row < visible.h; ++row) {
+        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(frame->pixels) + (visible.y + row) * frame->pitch) +
+                   visible.x;
+        const int from = src.x + visible.x - x, picRow = src.y + visible.y - y + row;
+        if constexpr (std::is_same_v<Rows, Copying>) {
+            runs.Expand(picRow, from, visible.w, to);  // a copy lays the runs straight into the frame
+            continue;
+        }
+        for (int done = 0; done < visible.w; done += kPiece) {
+            const int count = std::min(kPiece, visible.w - done);
+            runs.Expand(picRow, from + done, count, piece);
+            rows(to + done, piece, count);
+        }
+    }
     return true;
 }
 

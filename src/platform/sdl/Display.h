@@ -104,8 +104,14 @@ public:
 private:
     // Hands the rows of the region, where it lands at (x, y) within the clip, to
     // rows(frame pixels, texture pixels, count); false when the texture's pixels cannot be read.
+    // Rows copied as they are.
+    struct Copying {
+        void operator()(std::uint32_t* to, const std::uint32_t* from, int count) const;
+    };
     template <class Rows>
     bool OneToOne(const Texture& texture, const PixelRect* region, int x, int y, Rows rows);
+    template <class Rows>
+    bool FromRuns(const PixelRuns& runs, const Texture& texture, const PixelRect* region, int x, int y, Rows rows);
     // A region of a texture whose pixels can be read, resampled to width x height; null when
     // they cannot be.
     TexturePtr ResampledCopy(const Texture& texture, const PixelRect* region, int width, int height);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace pawpath::sdl {
@@ -30,6 +31,49 @@ Texture::Texture(int width, int height, std::weak_ptr<TextureHost> host, std::sh
     if (made.native) Take(made);
 }
 
+std::optional<PixelRuns> PixelRuns::Of(const std::uint32_t* pixels, int pitchPixels, int width, int height) {
+    if (width <= 0 || height <= 0 || width > 65535) return std::nullopt;
+    const std::size_t budget = std::size_t(width) * std::size_t(height);  // a quarter of the bytes, in bytes
+    PixelRuns runs;
+    runs.rows.reserve(std::size_t(height) + 1);
+    for (int y = 0; y < height; ++y) {
+        runs.rows.push_back(std::uint32_t(runs.colours.size()));
+        const std::uint32_t* row = pixels + std::size_t(y) * std::size_t(pitchPixels);
+        for (int x = 0; x < width; ++x) {
+            if (x > 0 && row[x] == row[x - 1]) {
+                runs.ends.back() = std::uint16_t(x + 1);
+                continue;
+            }
+            runs.colours.push_back(row[x]);
+            runs.ends.push_back(std::uint16_t(x + 1));
+        }
+        if (runs.Bytes() > budget) return std::nullopt;
+    }
+    runs.rows.push_back(std::uint32_t(runs.colours.size()));
+    runs.colours.shrink_to_fit();
+    runs.ends.shrink_to_fit();
+    return runs;
+}
+
+void PixelRuns::Expand(int y, int x, int count, std::uint32_t* out) const {
+    const std::size_t last = rows[std::size_t(y) + 1];
+    // The first run that ends past x.
+    std::size_t run = std::size_t(std::upper_bound(ends.begin() + std::ptrdiff_t(rows[std::size_t(y)]),
+                                                   ends.begin() + std::ptrdiff_t(last), std::uint16_t(x)) -
+                                  ends.begin());
+    for (int end = x + count; x < end && run < last; ++run) {
+        const int stop = std::min<int>(ends[run], end);
+        std::fill(out, out + (stop - x), colours[run]);
+        out += stop - x;
+        x = stop;
+    }
+}
+
+Texture::Texture(PixelRuns runs, int width, int height, std::weak_ptr<TextureHost> host, PixelFacts facts)
+    : Texture(nullptr, width, height, std::move(host), facts) {
+    runs_ = std::make_unique<const PixelRuns>(std::move(runs));
+}
+
 Texture::~Texture() {
     // SDL_DestroyRenderer already freed every texture it made.
     if (native_ && !host_.expired()) SDL_DestroyTexture(native_);
@@ -55,6 +99,24 @@ SDL_Texture* Texture::Native() const {
     const auto host = host_.lock();
     if (!host) return nullptr;
     lastUse_ = host->frame;
+    if (!native_ && runs_ && !failed_) {
+        // Drawn some other way than 1:1 by the canvas: its pixels are made from the runs.
+        native_ = SDL_CreateTexture(host->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (native_ && SDL_LockTexture(native_, nullptr, &pixels, &pitch) == 0) {
+            for (int y = 0; y < height_; ++y) {
+                runs_->Expand(y, 0, width_, reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch));
+            }
+            SDL_UnlockTexture(native_);
+            SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(native_, SDL_ScaleModeLinear);
+        } else {
+            if (native_) SDL_DestroyTexture(native_);
+            native_ = nullptr;
+            failed_ = true;
+        }
+    }
     if (!native_ && source_ && !failed_) {
         // Room first: large pictures not drawn this frame or the last go before another comes in
         // (a scene that follows another keeps little of it).
@@ -70,7 +132,11 @@ SDL_Texture* Texture::Native() const {
     return native_;
 }
 
-bool Texture::Drawable() const { return !host_.expired() && (native_ || (source_ && !failed_)); }
+void Texture::Touch() const {
+    if (const auto host = host_.lock()) lastUse_ = host->frame;
+}
+
+bool Texture::Drawable() const { return !host_.expired() && (native_ || runs_ || (source_ && !failed_)); }
 
 bool Texture::Release() const {
     if (!native_ || !source_ || host_.expired()) return false;

@@ -45,6 +45,22 @@ struct TextureHost {
     bool ReleaseIdle(std::uint64_t frames);
 };
 
+// A picture's pixels as runs of one colour along each row. A backdrop or a shade of a few colours
+// takes a small part of its pixels' memory so; the canvas draws it 1:1 straight from the runs,
+// and anything else makes its pixels from them first.
+struct PixelRuns {
+    std::vector<std::uint32_t> colours;  // ARGB8888, run after run, row after row
+    std::vector<std::uint16_t> ends;     // where each run stops in its row: one past its last pixel
+    std::vector<std::uint32_t> rows;     // each row's first run, then the count of all runs
+
+    std::size_t Bytes() const { return colours.size() * 6 + rows.size() * 4; }
+    // Runs of width x height pixels, or nothing when they would not take under a quarter of the
+    // pixels' memory.
+    static std::optional<PixelRuns> Of(const std::uint32_t* pixels, int pitchPixels, int width, int height);
+    // Row y's pixels from x on, count of them.
+    void Expand(int y, int x, int count, std::uint32_t* out) const;
+};
+
 // Native pixels just made, owned by whoever takes them, and what they turned out to be.
 struct MadePixels {
     SDL_Texture* native = nullptr;
@@ -69,6 +85,8 @@ public:
     // already made (taken over).
     Texture(int width, int height, std::weak_ptr<TextureHost> host, std::shared_ptr<const PixelSource> source,
             MadePixels made = {});
+    // A picture held as runs (see PixelRuns).
+    Texture(PixelRuns runs, int width, int height, std::weak_ptr<TextureHost> host, PixelFacts facts);
     ~Texture() override;
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -90,8 +108,12 @@ public:
     // Whether Native() can give pixels, without making them.
     bool Drawable() const;
     // Pixels are in memory now.
-    bool Resident() const { return native_ != nullptr; }
+    bool Resident() const { return native_ != nullptr || runs_ != nullptr; }
+    // The runs it is held as, if it is.
+    const PixelRuns* Runs() const { return runs_.get(); }
     bool HasSource() const { return source_ != nullptr; }
+    // Counts as used in this frame (as Native() does).
+    void Touch() const;
     // The frame of the last use (TextureHost::frame).
     std::uint64_t LastUse() const { return lastUse_; }
     // Lets the pixels go when the source can make them again; true when it did.
@@ -109,6 +131,7 @@ private:
     int height_;
     std::weak_ptr<TextureHost> host_;
     std::shared_ptr<const PixelSource> source_;
+    std::unique_ptr<const PixelRuns> runs_;
     mutable PixelFacts facts_;
     mutable std::uint64_t lastUse_ = 0;
     mutable bool failed_ = false;
