@@ -5,12 +5,31 @@
 #include <algorithm>
 #include <atomic>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pawpath::sdl {
 namespace {
 
 std::uint64_t NextTextureId() {
     static std::atomic<std::uint64_t> next{1};
     return next++;
+}
+
+// count pixels of one colour, four at a time where the processor allows (a plain loop stores
+// one at a time, slower than copying the pixels would be).
+void Fill(std::uint32_t* out, int count, std::uint32_t colour) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(int(colour));
+    for (; i + 8 <= count; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), four);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), four);
+    }
+    for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), four);
+#endif
+    for (; i < count; ++i) out[i] = colour;
 }
 
 bool WholeOf(const PixelRect* region, int width, int height) {
@@ -63,7 +82,7 @@ void PixelRuns::Expand(int y, int x, int count, std::uint32_t* out) const {
                                   ends.begin());
     for (int end = x + count; x < end && run < last; ++run) {
         const int stop = std::min<int>(ends[run], end);
-        std::fill(out, out + (stop - x), colours[run]);
+        Fill(out, stop - x, colours[run]);
         out += stop - x;
         x = stop;
     }
