@@ -107,12 +107,16 @@ TEST(SdlTrueColourPng, ReadsTheGamesPicturesExactlyAsLibpngDoes) {
         Rows want, got;
         PictureSize size;
         ASSERT_TRUE(ReadWithLibpng(entry.path(), want, size)) << entry.path();
-        if (!ReadFast(entry.path(), size, got)) continue;  // left to libpng, which then reads it
+        // The large ones (the backgrounds) are left to libpng, which reads them row by row.
+        const bool small = size.width * size.height <= 1 << 20;
+        const bool read = ReadFast(entry.path(), size, got);
+        EXPECT_EQ(read, small) << entry.path();
+        if (!read) continue;
         ++fast;
         EXPECT_TRUE(got == want) << entry.path();
     }
     EXPECT_GT(pictures, 50);
-    EXPECT_EQ(fast, pictures) << "the game's pictures are all 8-bit RGB or RGBA";
+    EXPECT_GT(fast, 50);
 }
 
 TEST(SdlTrueColourPng, LeavesOtherAndDamagedFilesToLibpng) {

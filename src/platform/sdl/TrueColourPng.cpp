@@ -19,6 +19,9 @@ namespace {
 
 constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 constexpr std::uint8_t kTrueColour = 2, kTrueColourAlpha = 6;
+// Inflated rows held whole at most: a larger picture would raise the game's peak memory by
+// them while it loads (a background at its file's size is 12 MB).
+constexpr std::size_t kMostHeld = 4u << 20;
 // Bytes readable past the end of the inflated rows.
 constexpr std::size_t kPadding = 4;
 
@@ -215,6 +218,7 @@ bool ReadTrueColourRows(const std::filesystem::path& file, PictureSize expected,
     const std::size_t stride = rowBytes + 1;  // each row starts with its filter's byte
     // kPadding bytes after the last row, for loads of 4 bytes at the last 3-byte pixel.
     const std::size_t rawBytes = stride * std::size_t(chunks.height);
+    if (rawBytes > kMostHeld) return false;
     const auto raw = std::make_unique_for_overwrite<std::uint8_t[]>(rawBytes + kPadding);
     std::memset(raw.get() + rawBytes, 0, kPadding);
     libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
