@@ -27,6 +27,7 @@ fi
 dpkg -x "$deb" "$scratch/root"
 game="$scratch/root/usr/bin/pawpath"
 for f in usr/share/pawpath/levels.json "usr/share/pawpath/Resources/Fonts/Casual Softcore.ttf" \
+         "usr/share/pawpath/Resources/Fonts/Casual Softcore.OFL.txt" usr/share/pawpath/CREDITS.md \
          usr/share/applications/pawpath.desktop usr/share/icons/hicolor/256x256/apps/pawpath.png; do
   [ -e "$scratch/root/$f" ] || { echo "FAIL: the package does not install $f"; exit 1; }
 done
