@@ -37,5 +37,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The runtime libraries (SDL2 and its add-ons, SQLite, and whatever the binaries link) are read
 # off the binaries by dpkg-shlibdeps, so a new dependency is declared without an edit here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The game ships its own font; the system's DejaVu Sans stands in when that file is damaged.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-dejavu-core)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
