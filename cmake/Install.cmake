@@ -1,6 +1,7 @@
 # Install rules and the Debian package. The binaries go to bin/, the game's data (level table,
 # settings files, pictures, sounds, font) to share/pawpath/, where the installed binary looks for
-# it (see AssetsFolder); the desktop entry, icons and AppStream metadata to their usual places.
+# it (see AssetsFolder), with the credits and the font's licence text that must travel with it;
+# the desktop entry, icons and AppStream metadata to their usual places.
 set(PAWPATH_INSTALLED_PROGRAMS pawpath pawpath-board pawpath-progress pawpath-relay pawpath-events)
 foreach(program IN LISTS PAWPATH_INSTALLED_PROGRAMS)
   if(TARGET ${program})
@@ -10,7 +11,7 @@ endforeach()
 
 install(DIRECTORY ${PAWPATH_ASSETS_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/pawpath
         FILES_MATCHING PATTERN "*.json" PATTERN "*.png" PATTERN "*.wav" PATTERN "*.ogg" PATTERN "*.ttf"
-                       PATTERN "*.otf" PATTERN "CREDITS.md")
+                       PATTERN "*.otf" PATTERN "*.OFL.txt" PATTERN "CREDITS.md")
 install(FILES packaging/pawpath.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # The project's web site and store identity are release settings: the defaults are placeholders in
 # the reserved .example domain, to be set where the game is published (its screenshot goes there).
@@ -36,5 +37,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The runtime libraries (SDL2 and its add-ons, SQLite, and whatever the binaries link) are read
 # off the binaries by dpkg-shlibdeps, so a new dependency is declared without an edit here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The game ships its own font; the system's DejaVu Sans stands in when that file is damaged.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-dejavu-core)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -16,9 +16,13 @@ echo "package: $(basename "$deb"), $(du -k "$deb" | cut -f1) KB"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libsqlite3-0; do
+for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libsqlite3-0 libdeflate0; do
   case "$depends" in *"$lib"*) ;; *) echo "FAIL: the package does not declare $lib"; exit 1 ;; esac
 done
+case "$(dpkg-deb -f "$deb" Recommends)" in
+  *fonts-dejavu-core*) ;;
+  *) echo "FAIL: the package does not recommend fonts-dejavu-core, the stand-in font"; exit 1 ;;
+esac
 # The package holds the game, not the test and benchmark programs.
 if dpkg-deb -c "$deb" | grep -E '/(tests|bench)/|bench_|Test$' >/dev/null; then
   echo "FAIL: the package holds test or benchmark files:"; dpkg-deb -c "$deb" | grep -E '/(tests|bench)/|bench_|Test$'; exit 1
@@ -27,6 +31,7 @@ fi
 dpkg -x "$deb" "$scratch/root"
 game="$scratch/root/usr/bin/pawpath"
 for f in usr/share/pawpath/levels.json "usr/share/pawpath/Resources/Fonts/Casual Softcore.ttf" \
+         "usr/share/pawpath/Resources/Fonts/Casual Softcore.OFL.txt" usr/share/pawpath/CREDITS.md \
          usr/share/applications/pawpath.desktop usr/share/icons/hicolor/256x256/apps/pawpath.png; do
   [ -e "$scratch/root/$f" ] || { echo "FAIL: the package does not install $f"; exit 1; }
 done

@@ -11,13 +11,20 @@ namespace {
 // A worker that has not finished trivial work in this long is stuck; the main loop goes on.
 constexpr auto kHandOverWait = std::chrono::milliseconds(200);
 
-template <class Timed>
-std::vector<typename Timed::value_type> TakeDue(Timed& waiting, double now) {
-    std::vector<typename Timed::value_type> due;
-    auto split = std::stable_partition(waiting.begin(), waiting.end(), [now](const auto& t) { return t.due > now; });
-    due.assign(std::make_move_iterator(split), std::make_move_iterator(waiting.end()));
-    waiting.erase(split, waiting.end());
-    return due;
+// Moves the work due by `now` from `waiting` to the end of `due`, both in submission order. In
+// place, without allocating once the vectors have grown: it runs on frames.
+template <class Timed, class Work>
+void TakeDue(std::vector<Timed>& waiting, double now, std::vector<Work>& due) {
+    auto kept = waiting.begin();
+    for (auto t = waiting.begin(); t != waiting.end(); ++t) {
+        if (t->due <= now) {
+            due.push_back(std::move(t->work));
+        } else {
+            if (kept != t) *kept = std::move(*t);
+            ++kept;
+        }
+    }
+    waiting.erase(kept, waiting.end());
 }
 
 }  // namespace
@@ -41,9 +48,9 @@ void ThreadTaskRunner::Advance(double now) {
     // What the worker took at the last frame answers by this one.
     if (!finished_.wait_for(lock, kHandOverWait, [this] { return handedOver_.empty() && running_ == 0; }))
         Log::Error("QV_AdSdk worker is late: its answers come at a later frame");
-    std::vector<Timed> due = TakeDue(waiting_, now);
-    if (due.empty()) return;
-    for (Timed& t : due) handedOver_.push_back(std::move(t.work));
+    const std::size_t before = handedOver_.size();
+    TakeDue(waiting_, now, handedOver_);
+    if (handedOver_.size() == before) return;
     lock.unlock();
     wake_.notify_one();
 }
@@ -71,7 +78,7 @@ void ThreadTaskRunner::WorkerLoop() {
         wake_.wait(lock, [this] { return stopping_ || !handedOver_.empty(); });
         if (stopping_) break;
         Work work = std::move(handedOver_.front());
-        handedOver_.pop_front();
+        handedOver_.erase(handedOver_.begin());
         ++running_;
         lock.unlock();
         work();
@@ -91,7 +98,14 @@ void MainLoopTaskRunner::Submit(double latencySeconds, Work work) {
 void MainLoopTaskRunner::Advance(double now) {
     now_ = now;
     if (stopped_) return;
-    for (Timed& t : TakeDue(waiting_, now)) t.work();
+    // Work may submit more work as it runs: the due work is taken first, into the kept vector
+    // (lent out while it runs, so work that advances the runner again finds its own).
+    std::vector<Work> due;
+    due.swap(due_);
+    TakeDue(waiting_, now, due);
+    for (Work& work : due) work();
+    due.clear();
+    if (due_.capacity() < due.capacity()) due_.swap(due);
 }
 
 void MainLoopTaskRunner::Stop() {

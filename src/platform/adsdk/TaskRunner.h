@@ -6,7 +6,6 @@
 // This is the one seam between the SDKs and threads: a desktop run uses a worker thread, a build
 // without threads (the browser) runs the same work from the main loop's timer instead.
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -57,7 +56,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable finished_;
-    std::deque<Work> handedOver_;  // guarded by mutex_
+    std::vector<Work> handedOver_;  // guarded by mutex_; a vector, which keeps its room
     int running_ = 0;              // guarded by mutex_
     bool stopping_ = false;        // guarded by mutex_
     std::thread worker_;
@@ -78,6 +77,7 @@ private:
         Work work;
     };
     std::vector<Timed> waiting_;
+    std::vector<Work> due_;  // kept, so a frame's due work needs no allocation
     double now_ = 0;
     bool stopped_ = false;
 };

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(PAWPATH_HAVE_LIBDEFLATE)
+#include "platform/sdl/TrueColourPng.h"
+#endif
+
 namespace pawpath::sdl {
 namespace {
 
@@ -128,6 +132,10 @@ std::optional<PictureSize> ReadPictureSize(const std::filesystem::path& file, st
 
 bool ReadPictureRows(const std::filesystem::path& file, PictureSize expected, const PictureRow& row,
                      std::string& error) {
+#if defined(PAWPATH_HAVE_LIBDEFLATE)
+    // The game's own pictures take the fast road; libpng reads the rest, and says what is wrong.
+    if (ReadTrueColourRows(file, expected, row)) return true;
+#endif
     PngReader r;
     bool read = Open(r, file);
     if (read && (r.width != expected.width || r.height != expected.height)) {

@@ -48,6 +48,30 @@ std::uint32_t Unpremultiplied(Pixel4 p) {
     const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(i, i), _mm_setzero_si128());
     return std::uint32_t(_mm_cvtsi128_si32(bytes));
 }
+
+// Four pixels at once, each exactly as Unpremultiplied makes it: one division for the four.
+void Unpremultiplied4(Pixel4 p0, Pixel4 p1, Pixel4 p2, Pixel4 p3, std::uint32_t* out) {
+    // The four alphas, then their inverses.
+    const __m128 a01 = _mm_unpackhi_ps(p0, p1);  // (b0, b1, a0, a1)
+    const __m128 a23 = _mm_unpackhi_ps(p2, p3);
+    const __m128 alphas = _mm_movehl_ps(a23, a01);  // (a0, a1, a2, a3)
+    const __m128 units = _mm_div_ps(_mm_set1_ps(1.0f), alphas);
+    const __m128 alphaLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+    const __m128 one = _mm_and_ps(alphaLane, _mm_set1_ps(1.0f));
+    const auto scaled = [&](Pixel4 p, __m128 unit) {
+        __m128 v = _mm_mul_ps(p, _mm_or_ps(_mm_andnot_ps(alphaLane, unit), one));
+        v = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 1, 2));
+        return _mm_cvttps_epi32(_mm_add_ps(v, _mm_set1_ps(0.5f)));
+    };
+    const __m128i i0 = scaled(p0, _mm_shuffle_ps(units, units, _MM_SHUFFLE(0, 0, 0, 0)));
+    const __m128i i1 = scaled(p1, _mm_shuffle_ps(units, units, _MM_SHUFFLE(1, 1, 1, 1)));
+    const __m128i i2 = scaled(p2, _mm_shuffle_ps(units, units, _MM_SHUFFLE(2, 2, 2, 2)));
+    const __m128i i3 = scaled(p3, _mm_shuffle_ps(units, units, _MM_SHUFFLE(3, 3, 3, 3)));
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(i0, i1), _mm_packs_epi32(i2, i3));
+    // Pixels all but transparent are transparent black.
+    const __m128i clear = _mm_castps_si128(_mm_cmplt_ps(alphas, _mm_set1_ps(0.5f)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_andnot_si128(clear, bytes));
+}
 #else
 // v is never negative here; a library call per channel would cost more than the filtering.
 std::uint32_t ToByte(float v) { return std::uint32_t(std::min(v + 0.5f, 255.0f)); }
@@ -99,6 +123,7 @@ Resampler::Taps Resampler::MakeTaps(int sourceLength, float start, float length,
         t.first[std::size_t(i)] = lo;
         t.count[std::size_t(i)] = hi - lo + 1;
     }
+    for (const int c : t.count) t.widest = std::max(t.widest, c);
     return t;
 }
 
@@ -114,12 +139,14 @@ Resampler::Resampler(int sourceWidth, int sourceHeight, RectF region, int width,
     ringRows_ = ys_.stride;
     ring_.assign(std::size_t(ringRows_) * std::size_t(width) * 4, 0.0f);
     tapRows_.resize(std::size_t(ringRows_));
-    premultiplied_.resize(std::size_t(xs_.high - xs_.low + 1) * 4);
+    premultiplied_.assign(std::size_t(xs_.high - xs_.low + 1 + xs_.widest) * 4, 0.0f);
     chunk_.resize(std::size_t(std::max(1, kChunkPixels / width)) * std::size_t(width));
 }
 
 void Resampler::Inspect(const std::uint8_t* rgba) {
-    for (int x = xs_.low; x <= xs_.high; ++x) {
+    int x = xs_.low;
+    // Pixel by pixel while the region may still be of one colour (most pictures soon are not)...
+    for (; x <= xs_.high && (facts_.uniform || !seenPixel_); ++x) {
         const std::uint8_t* p = rgba + 4 * x;
         std::uint32_t pixel;
         std::memcpy(&pixel, p, 4);
@@ -128,23 +155,88 @@ void Resampler::Inspect(const std::uint8_t* rgba) {
             seenPixel_ = true;
             firstPixel_ = pixel;
             facts_.uniform = Rgba{p[0], p[1], p[2], p[3]};
-        } else if (facts_.uniform && pixel != firstPixel_) {
+        } else if (pixel != firstPixel_) {
             facts_.uniform.reset();
+        }
+    }
+    if (!facts_.opaque) return;
+    // ...then only the alphas are left to look at.
+#if defined(__SSE2__)
+    const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
+    for (; x + 4 <= xs_.high + 1; x += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgba + 4 * x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(v, alpha), alpha)) != 0xffff) {
+            facts_.opaque = false;
+            return;
+        }
+    }
+#endif
+    for (; x <= xs_.high; ++x) {
+        if (rgba[4 * x + 3] != 255) {
+            facts_.opaque = false;
+            return;
         }
     }
 }
 
+namespace {
+
+// One output pixel from `Taps` source pixels of premultiplied floats, `q` the first.
+template <int Taps>
+Pixel4 Weigh(const float* w, const float* q) {
+    Pixel4 acc = Zero4();
+    for (int k = 0; k < Taps; ++k) acc = AddWeighted(acc, w[k], Load4(q + 4 * k));
+    return acc;
+}
+
+template <int Taps>
+void WeighRow(const std::vector<float>& weights, int stride, const std::vector<int>& first, int low,
+              const float* pre, int width, float* out) {
+    for (int x = 0; x < width; ++x) {
+        const float* w = &weights[std::size_t(x) * std::size_t(stride)];
+        Store4(out + 4 * x, Weigh<Taps>(w, pre + 4 * (first[std::size_t(x)] - low)));
+    }
+}
+
+}  // namespace
+
 void Resampler::Horizontal(const std::uint8_t* rgba, float* out) {
     // Premultiply each source pixel of the region once; the taps then only weigh and add.
     float* pre = premultiplied_.data();
-    for (int x = xs_.low; x <= xs_.high; ++x) {
-        const std::uint8_t* p = rgba + 4 * x;
+    const std::uint8_t* from = rgba + 4 * xs_.low;
+    const int pixels = xs_.high - xs_.low + 1;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 alphaLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+    const __m128 one = _mm_set1_ps(1.0f);
+    for (int i = 0; i < pixels; ++i) {
+        std::uint32_t bytes;
+        std::memcpy(&bytes, from + 4 * i, 4);
+        const __m128i wide = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(bytes)), zero), zero);
+        const __m128 v = _mm_cvtepi32_ps(wide);  // r, g, b, a
+        const __m128 a = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3));
+        // (r, g, b) times a, and a itself.
+        _mm_storeu_ps(pre + 4 * i, _mm_mul_ps(v, _mm_or_ps(_mm_andnot_ps(alphaLane, a), _mm_and_ps(alphaLane, one))));
+    }
+#else
+    for (int i = 0; i < pixels; ++i) {
+        const std::uint8_t* p = from + 4 * i;
         const float a = float(p[3]);
-        float* q = pre + 4 * (x - xs_.low);
+        float* q = pre + 4 * i;
         q[0] = float(p[0]) * a;
         q[1] = float(p[1]) * a;
         q[2] = float(p[2]) * a;
         q[3] = a;
+    }
+#endif
+    // Every output pixel takes the same number of taps, the ones past its own at weight 0 (the
+    // row is followed by that many zeros), which adds exactly nothing.
+    switch (xs_.widest) {
+        case 1: return WeighRow<1>(xs_.weights, xs_.stride, xs_.first, xs_.low, pre, width_, out);
+        case 2: return WeighRow<2>(xs_.weights, xs_.stride, xs_.first, xs_.low, pre, width_, out);
+        case 3: return WeighRow<3>(xs_.weights, xs_.stride, xs_.first, xs_.low, pre, width_, out);
+        case 4: return WeighRow<4>(xs_.weights, xs_.stride, xs_.first, xs_.low, pre, width_, out);
+        default: break;
     }
     for (int x = 0; x < width_; ++x) {
         const float* w = &xs_.weights[std::size_t(x) * std::size_t(xs_.stride)];
@@ -163,11 +255,17 @@ void Resampler::EmitRow() {
     const float** rows = tapRows_.data();
     for (int k = 0; k < taps; ++k) rows[k] = &ring_[std::size_t((first + k) % ringRows_) * rowFloats];
     std::uint32_t* out = &chunk_[std::size_t(chunkFill_) * std::size_t(width_)];
-    for (int x = 0; x < width_; ++x) {
+    const int width = width_;
+    const auto weigh = [&](int x) {
         Pixel4 acc = Zero4();
         for (int k = 0; k < taps; ++k) acc = AddWeighted(acc, w[k], Load4(rows[k] + 4 * x));
-        out[x] = Unpremultiplied(acc);
-    }
+        return acc;
+    };
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= width; x += 4) Unpremultiplied4(weigh(x), weigh(x + 1), weigh(x + 2), weigh(x + 3), out + x);
+#endif
+    for (; x < width; ++x) out[x] = Unpremultiplied(weigh(x));
     ++next_;
     if (++chunkFill_ * width_ >= int(chunk_.size()) || next_ == height_) Flush();
 }

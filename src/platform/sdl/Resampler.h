@@ -46,6 +46,7 @@ private:
         std::vector<int> count;      // per output pixel
         std::vector<float> weights;  // `stride` per output pixel
         int stride = 0;
+        int widest = 1;  // the largest count: every output pixel takes that many, the extra at weight 0
         int low = 0;   // the source pixels of the region
         int high = 0;  // inclusive
     };
@@ -66,7 +67,7 @@ private:
     int ringRows_ = 0;
     std::vector<float> ring_;  // ringRows_ rows, premultiplied RGBA floats, width_ pixels each
     std::vector<const float*> tapRows_;  // the ring rows of the output row being made
-    std::vector<float> premultiplied_;  // one source row of the region
+    std::vector<float> premultiplied_;  // one source row of the region, then xs_.widest pixels of 0
     std::vector<std::uint32_t> chunk_;
     int chunkStart_ = 0;
     int chunkFill_ = 0;

@@ -1,0 +1,3 @@
+// Up: the board includes the screens above it.
+#include "screens/Screen.h"
+int BoardClimbs() { return ScreenValue(); }

@@ -1,0 +1,2 @@
+#include "board/Tile.h"
+int TileValue() { return 1; }

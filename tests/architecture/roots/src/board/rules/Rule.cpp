@@ -1,0 +1,2 @@
+#include "board/rules/Rule.h"
+int RuleValue() { return 2; }

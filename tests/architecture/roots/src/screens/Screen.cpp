@@ -1,0 +1,3 @@
+#include "screens/Screen.h"
+#include "board/Tile.h"
+int ScreenValue() { return TileValue(); }

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "platform/sdl/PictureFile.h"
+#include "platform/sdl/ResourcePath.h"
+#include "platform/sdl/TrueColourPng.h"
+
+namespace pawpath::sdl {
+namespace {
+namespace fs = std::filesystem;
+
+using Rows = std::vector<std::uint8_t>;  // every row's RGBA bytes, top to bottom
+
+// What libpng alone makes of the file, as 8-bit RGBA.
+bool ReadWithLibpng(const fs::path& file, Rows& rgba, PictureSize& size) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return false;
+    image.format = PNG_FORMAT_RGBA;
+    rgba.resize(PNG_IMAGE_SIZE(image));
+    size = {int(image.width), int(image.height)};
+    const bool read = png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return read;
+}
+
+// What the fast reader makes of it: false when it leaves the file to libpng.
+bool ReadFast(const fs::path& file, PictureSize size, Rows& rgba) {
+    rgba.clear();
+    int next = 0;
+    return ReadTrueColourRows(file, size, [&](int y, const std::uint8_t* row) {
+               EXPECT_EQ(y, next++);
+               rgba.insert(rgba.end(), row, row + std::size_t(size.width) * 4);
+               return true;
+           }) &&
+           next == size.height;
+}
+
+// A w x h 8-bit RGB or RGBA file of noise with smooth stretches (so every filter has work),
+// every row written with `filters` (libpng picks among them row by row).
+void WriteTrueColour(const fs::path& file, int w, int h, bool alpha, int filters, unsigned seed) {
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, filters);
+    png_write_info(png, info);
+    const int channels = alpha ? 4 : 3;
+    std::mt19937 random(seed);
+    std::vector<png_byte> row(std::size_t(w * channels));
+    for (int y = 0; y < h; ++y) {
+        for (int i = 0; i < w * channels; ++i) {
+            const bool smooth = (i / channels + y) % 7 < 4;
+            row[std::size_t(i)] = png_byte(smooth ? (i * 3 + y * 5) % 256 : int(random() % 256));
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+}
+
+TEST(SdlTrueColourPng, ReadsEveryFilterExactlyAsLibpngDoes) {
+    struct Case {
+        const char* name;
+        int filters;
+    };
+    const Case filters[] = {{"none", PNG_FILTER_NONE}, {"sub", PNG_FILTER_SUB},     {"up", PNG_FILTER_UP},
+                            {"average", PNG_FILTER_AVG}, {"paeth", PNG_FILTER_PAETH}, {"mixed", PNG_ALL_FILTERS}};
+    const PictureSize sizes[] = {{1, 1}, {5, 3}, {33, 17}, {250, 40}};
+    test::TempDir dir;
+    unsigned seed = 1;
+    for (const Case& c : filters) {
+        for (const bool alpha : {false, true}) {
+            for (const PictureSize size : sizes) {
+                const std::string what = std::string(c.name) + (alpha ? " rgba " : " rgb ") +
+                                         std::to_string(size.width) + "x" + std::to_string(size.height);
+                const fs::path file = dir.Path() / "picture.png";
+                WriteTrueColour(file, size.width, size.height, alpha, c.filters, seed++);
+                Rows want, got;
+                PictureSize read;
+                ASSERT_TRUE(ReadWithLibpng(file, want, read)) << what;
+                ASSERT_TRUE(ReadFast(file, size, got)) << what;
+                EXPECT_TRUE(got == want) << what;
+            }
+        }
+    }
+}
+
+TEST(SdlTrueColourPng, ReadsTheGamesPicturesExactlyAsLibpngDoes) {
+    int pictures = 0, fast = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(ResourcesFolder())) {
+        if (entry.path().extension() != ".png") continue;
+        ++pictures;
+        Rows want, got;
+        PictureSize size;
+        ASSERT_TRUE(ReadWithLibpng(entry.path(), want, size)) << entry.path();
+        // The large ones (the backgrounds) are left to libpng, which reads them row by row.
+        const bool small = size.width * size.height <= 1 << 20;
+        const bool read = ReadFast(entry.path(), size, got);
+        EXPECT_EQ(read, small) << entry.path();
+        if (!read) continue;
+        ++fast;
+        EXPECT_TRUE(got == want) << entry.path();
+    }
+    EXPECT_GT(pictures, 50);
+    EXPECT_GT(fast, 50);
+}
+
+TEST(SdlTrueColourPng, LeavesOtherAndDamagedFilesToLibpng) {
+    test::TempDir dir;
+    const fs::path good = dir.Path() / "good.png";
+    WriteTrueColour(good, 40, 30, true, PNG_ALL_FILTERS, 9);
+    std::ifstream in(good, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto variant = [&](const char* name, std::string data) {
+        const fs::path file = dir.Path() / name;
+        std::ofstream(file, std::ios::binary) << data;
+        return file;
+    };
+    std::string flipped = bytes;
+    flipped[bytes.size() / 2] = char(flipped[bytes.size() / 2] ^ 0x10);  // inside the image data
+    std::string interlaced = bytes;
+    interlaced[28] = 1;  // the header's interlace byte (its checksum no longer matches either)
+
+    const PictureSize size{40, 30};
+    const auto keep = [](int, const std::uint8_t*) { return true; };
+    EXPECT_TRUE(ReadTrueColourRows(good, size, keep));
+    EXPECT_FALSE(ReadTrueColourRows(good, {40, 31}, keep)) << "another size";
+    EXPECT_FALSE(ReadTrueColourRows(dir.Path() / "missing.png", size, keep));
+    EXPECT_FALSE(ReadTrueColourRows(variant("cut.png", bytes.substr(0, bytes.size() - 20)), size, keep));
+    EXPECT_FALSE(ReadTrueColourRows(variant("flipped.png", flipped), size, keep));
+    EXPECT_FALSE(ReadTrueColourRows(variant("interlaced.png", interlaced), size, keep));
+    EXPECT_FALSE(ReadTrueColourRows(variant("text.png", "not a picture at all"), size, keep));
+    // Grey and 16-bit files are libpng's.
+    const std::vector<std::uint16_t> samples(4 * 4 * 4, 0x1234);
+    for (const png_uint_32 format : {png_uint_32(PNG_FORMAT_GRAY), png_uint_32(PNG_FORMAT_LINEAR_RGB_ALPHA)}) {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = 4;
+        image.height = 4;
+        image.format = format;
+        const fs::path other = dir.Path() / "other.png";
+        ASSERT_TRUE(png_image_write_to_file(&image, other.c_str(), 0, samples.data(), 0, nullptr)) << format;
+        EXPECT_FALSE(ReadTrueColourRows(other, {4, 4}, keep)) << format;
+    }
+
+    // A row that is not wanted ends the reading, and it still counts as read.
+    int rows = 0;
+    EXPECT_TRUE(ReadTrueColourRows(good, size, [&](int, const std::uint8_t*) { return ++rows < 3; }));
+    EXPECT_EQ(rows, 3);
+    // Whatever the fast reader leaves, ReadPictureRows still reads or refuses with a reason.
+    std::string error;
+    EXPECT_FALSE(ReadPictureRows(variant("flipped2.png", flipped), size, keep, error));
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace pawpath::sdl
