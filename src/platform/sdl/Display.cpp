@@ -89,6 +89,22 @@ SDL_Point FittedWindowSize(int width, int height) {
     return {std::max(1, int(std::lround(width * scale))), std::max(1, int(std::lround(height * scale)))};
 }
 
+// Where a 1:1 draw of a picture's region (the whole picture without one) at (x, y) lands in the
+// frame, inside the renderer's clip; false when none of it shows.
+bool OneToOneArea(SDL_Renderer* renderer, const SDL_Surface& frame, const Texture& texture, const PixelRect* region,
+                  int x, int y, SDL_Rect& src, SDL_Rect& visible) {
+    src = region ? SDL_Rect{region->x, region->y, region->w, region->h}
+                 : SDL_Rect{0, 0, texture.Width(), texture.Height()};
+    SDL_Rect bounds{0, 0, frame.w, frame.h};
+    if (SDL_RenderIsClipEnabled(renderer)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(renderer, &clip);
+        if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return false;
+    }
+    const SDL_Rect area{x, y, src.w, src.h};
+    return SDL_IntersectRect(&area, &bounds, &visible);
+}
+
 }  // namespace
 
 struct Display::State {
@@ -487,24 +503,10 @@ bool Display::OneToOne(const Texture& texture, const PixelRect* region, int x, i
     State& s = *state_;
     if (!s.offscreen || SDL_GetRenderTarget(s.renderer)) return false;
     if (const PixelRuns* runs = texture.Runs()) return FromRuns(*runs, texture, region, x, y, rows);
+    if (!CanBlendDirect(texture)) return false;
     SDL_Texture* native = texture.Native();
-    Uint32 format = 0;
-    int access = 0;
-    if (!native || SDL_QueryTexture(native, &format, &access, nullptr, nullptr) != 0 ||
-        access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_ARGB8888) {
-        return false;
-    }
-    const SDL_Rect src = region ? SDL_Rect{region->x, region->y, region->w, region->h}
-                                : SDL_Rect{0, 0, texture.Width(), texture.Height()};
-    SDL_Rect bounds{0, 0, s.offscreen->w, s.offscreen->h};
-    if (SDL_RenderIsClipEnabled(s.renderer)) {
-        SDL_Rect clip{};
-        SDL_RenderGetClipRect(s.renderer, &clip);
-        if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return true;
-    }
-    const SDL_Rect area{x, y, src.w, src.h};
-    SDL_Rect visible{};
-    if (!SDL_IntersectRect(&area, &bounds, &visible)) return true;
+    SDL_Rect src{}, visible{};
+    if (!OneToOneArea(s.renderer, *s.offscreen, texture, region, x, y, src, visible)) return true;
     // What was queued lands first, as it would have through the renderer.
     SDL_RenderFlush(s.renderer);
     const SDL_Rect part{src.x + visible.x - x, src.y + visible.y - y, visible.w, visible.h};
@@ -525,17 +527,8 @@ bool Display::OneToOne(const Texture& texture, const PixelRect* region, int x, i
 template <class Rows>
 bool Display::FromRuns(const PixelRuns& runs, const Texture& texture, const PixelRect* region, int x, int y, Rows rows) {
     State& s = *state_;
-    const SDL_Rect src = region ? SDL_Rect{region->x, region->y, region->w, region->h}
-                                : SDL_Rect{0, 0, texture.Width(), texture.Height()};
-    SDL_Rect bounds{0, 0, s.offscreen->w, s.offscreen->h};
-    if (SDL_RenderIsClipEnabled(s.renderer)) {
-        SDL_Rect clip{};
-        SDL_RenderGetClipRect(s.renderer, &clip);
-        if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return true;
-    }
-    const SDL_Rect area{x, y, src.w, src.h};
-    SDL_Rect visible{};
-    if (!SDL_IntersectRect(&area, &bounds, &visible)) return true;
+    SDL_Rect src{}, visible{};
+    if (!OneToOneArea(s.renderer, *s.offscreen, texture, region, x, y, src, visible)) return true;
     SDL_RenderFlush(s.renderer);
     texture.Touch();
     // A row's runs are laid out a piece at a time, then handed on as pixels.
