@@ -52,6 +52,11 @@ struct Chunks {
     std::vector<std::uint8_t> stream;
 };
 
+// The picture's rows as the stream inflates to: each row starts with its filter's byte.
+std::size_t InflatedBytes(const Chunks& c) {
+    return (std::size_t(c.width) * std::size_t(c.channels) + 1) * std::size_t(c.height);
+}
+
 // False for anything but a well-formed 8-bit RGB or RGBA file, not interlaced, without a colour
 // key, whose critical chunks all pass their checksums.
 bool ReadChunks(const std::vector<std::uint8_t>& bytes, Chunks& out) {
@@ -76,6 +81,8 @@ bool ReadChunks(const std::vector<std::uint8_t>& bytes, Chunks& out) {
             out.width = int(w);
             out.height = int(h);
             out.channels = data[9] == kTrueColour ? 3 : 4;
+            // Too large to hold whole: libpng reads it row by row, so the rest is not looked at.
+            if (InflatedBytes(out) > kMostHeld) return false;
             header = true;
         } else if (ChunkIs(type, "IDAT")) {
             if (dataDone) return false;  // the image data comes in consecutive chunks
@@ -217,8 +224,7 @@ bool ReadTrueColourRows(const std::filesystem::path& file, PictureSize expected,
     const std::size_t rowBytes = std::size_t(chunks.width) * std::size_t(bpp);
     const std::size_t stride = rowBytes + 1;  // each row starts with its filter's byte
     // kPadding bytes after the last row, for loads of 4 bytes at the last 3-byte pixel.
-    const std::size_t rawBytes = stride * std::size_t(chunks.height);
-    if (rawBytes > kMostHeld) return false;
+    const std::size_t rawBytes = InflatedBytes(chunks);
     const auto raw = std::make_unique_for_overwrite<std::uint8_t[]>(rawBytes + kPadding);
     std::memset(raw.get() + rawBytes, 0, kPadding);
     libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
