@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/SoundManager.h"
+#include "platform/services/InlineText.h"
 #include "platform/services/Log.h"
 
 namespace pawpath {
@@ -11,10 +12,12 @@ namespace {
 
 using namespace neta;
 
-std::string ErrorText(const std::optional<AdError>& error) { return error ? error->message : std::string(); }
+using LogText = InlineText<256>;
 
-std::string Paid(const char* what, const AdValue& value) {
-    return std::string(what) + " paid " + std::to_string(value.valueMicros) + " " + value.currencyCode + ".";
+std::string_view ErrorText(const std::optional<AdError>& error) { return error ? error->message : std::string_view(); }
+
+LogText Paid(const char* what, const AdValue& value) {
+    return LogText(what, " paid ", value.valueMicros, " ", value.currencyCode, ".");
 }
 
 void SetMusicVolume(float value) { SoundManager::Instance()->SetMusicVolume(value); }
@@ -43,6 +46,7 @@ void AdmobManager::InitWithIds(const std::string& app, const std::string& inter,
     _timeLoadAdsFailed = 0;
     _timeLoadBannerFailed = 0;
     _timeLoadRewardedFailed = 0;
+    configuration_.emplace().testDeviceIds = ListTestDevice;
     if (OnCloseAppOpenAds.Empty()) OnCloseAppOpenAds.Add(+[] {});
     sdk_->SetRaiseAdEventsOnMainLoop(true);
     sdk_->Initialize([self = Ref<AdmobManager>(this)] {
@@ -51,9 +55,9 @@ void AdmobManager::InitWithIds(const std::string& app, const std::string& inter,
 }
 
 void AdmobManager::OnInitialized() {
-    RequestConfiguration configuration;
-    configuration.testDeviceIds = ListTestDevice;
-    sdk_->SetRequestConfiguration(configuration);
+    if (!configuration_) configuration_.emplace().testDeviceIds = ListTestDevice;
+    sdk_->SetRequestConfiguration(std::move(*configuration_));
+    configuration_.reset();
     Log::Info("qv_admob init done");
     RequestAds();
 }
@@ -64,7 +68,7 @@ void AdmobManager::InvokeByName(std::string_view operation, float seconds) {
         Invoke(seconds, [this, call = s.operation] { (this->*call)(); });
         return;
     }
-    Log::Error("AdmobManager has no operation " + std::string(operation) + " to call");
+    Log::Error(LogText("AdmobManager has no operation ", operation, " to call"));
 }
 
 void AdmobManager::Queue(void (AdmobManager::*step)()) {
@@ -94,7 +98,7 @@ void AdmobManager::RequestInterstitial() {
 
 void AdmobManager::OnInterstitialLoaded(std::shared_ptr<InterstitialAd> ad, const std::optional<AdError>& error) {
     if (ad && !error) {
-        Log::Info("AdmobManager_Interstitial ad loaded with response : " + ad->GetResponseInfo());
+        Log::Info(LogText("AdmobManager_Interstitial ad loaded with response : ", ad->GetResponseInfo()));
         _timeLoadAdsFailed = 0;
         // Two loads in flight (a show request during a load): the earlier ad goes.
         if (interstitialAd && interstitialAd != ad) interstitialAd->Destroy();
@@ -102,7 +106,7 @@ void AdmobManager::OnInterstitialLoaded(std::shared_ptr<InterstitialAd> ad, cons
         RegisterInterstitialHandlers(*interstitialAd);
         return;
     }
-    Log::Error("AdmobManager_interstitial ad failed to load an ad with error : " + ErrorText(error));
+    Log::Error(LogText("AdmobManager_interstitial ad failed to load an ad with error : ", ErrorText(error)));
     if (_timeLoadAdsFailed <= 1) Queue(&AdmobManager::RetryInterstitial);
     ++_timeLoadAdsFailed;
 }
@@ -143,7 +147,7 @@ void AdmobManager::RegisterInterstitialHandlers(InterstitialAd& ad) {
     };
     ad.OnAdFullScreenContentFailed = [self](AdError error) {
         if (!self) return;
-        Log::Error("AdmobManager_Interstitial ad failed to open full screen content with error : " + error.message);
+        Log::Error(LogText("AdmobManager_Interstitial ad failed to open full screen content with error : ", error.message));
         self->Queue(&AdmobManager::AfterInterstitialFailed);
     };
 }
@@ -178,7 +182,7 @@ void AdmobManager::RegisterBannerHandlers(BannerView& view) {
     std::weak_ptr<BannerView> weak = bannerView;
     view.OnBannerAdLoaded = [self, weak] {
         auto view = weak.lock();
-        if (self && view) Log::Info("AdmobManager_Banner view loaded an ad with response : " + view->GetResponseInfo());
+        if (self && view) Log::Info(LogText("AdmobManager_Banner view loaded an ad with response : ", view->GetResponseInfo()));
     };
     view.OnBannerAdLoadFailed = [self](AdError error) {
         if (self) self->OnBannerFailed(error);
@@ -201,7 +205,7 @@ void AdmobManager::RegisterBannerHandlers(BannerView& view) {
 }
 
 void AdmobManager::OnBannerFailed(const AdError& error) {
-    Log::Error("AdmobManager_Banner view failed to load an ad with error : " + error.message);
+    Log::Error(LogText("AdmobManager_Banner view failed to load an ad with error : ", error.message));
     if (_timeLoadBannerFailed <= 1) Queue(&AdmobManager::RetryBanner);
     ++_timeLoadBannerFailed;
 }
@@ -209,7 +213,7 @@ void AdmobManager::OnBannerFailed(const AdError& error) {
 void AdmobManager::RetryBanner() { InvokeByName("RequestBanner", RetryDelaySeconds(_timeLoadBannerFailed)); }
 
 void AdmobManager::ShowBaner(bool value) {
-    Log::Info(std::string("Show Banner : ") + (value ? "True" : "False"));
+    Log::Info(value ? "Show Banner : True" : "Show Banner : False");
     if (!bannerView) return;
     if (value)
         bannerView->Show();
@@ -233,14 +237,14 @@ void AdmobManager::RequestRewardVideo() {
 
 void AdmobManager::OnRewardedLoaded(std::shared_ptr<RewardedAd> ad, const std::optional<AdError>& error) {
     if (ad && !error) {
-        Log::Info("Rewarded ad loaded with response : " + ad->GetResponseInfo());
+        Log::Info(LogText("Rewarded ad loaded with response : ", ad->GetResponseInfo()));
         _timeLoadRewardedFailed = 0;
         if (rewardedAd && rewardedAd != ad) rewardedAd->Destroy();
         rewardedAd = std::move(ad);
         RegisterRewardedHandlers(*rewardedAd);
         return;
     }
-    Log::Error("Rewarded ad failed to load an ad with error : " + ErrorText(error));
+    Log::Error(LogText("Rewarded ad failed to load an ad with error : ", ErrorText(error)));
     Queue(&AdmobManager::RetryRewardVideo);
     ++_timeLoadRewardedFailed;
 }
@@ -279,7 +283,7 @@ void AdmobManager::RegisterRewardedHandlers(RewardedAd& ad) {
     };
     ad.OnAdFullScreenContentFailed = [self](AdError error) {
         if (!self) return;
-        Log::Error("Rewarded ad failed to open full screen content with error : " + error.message);
+        Log::Error(LogText("Rewarded ad failed to open full screen content with error : ", error.message));
         self->Queue(&AdmobManager::AfterRewardedFailed);
     };
 }
@@ -310,13 +314,13 @@ void AdmobManager::LoadAppOpenAd() {
 
 void AdmobManager::OnAppOpenLoaded(std::shared_ptr<AppOpenAd> ad, const std::optional<AdError>& error) {
     if (ad && !error) {
-        Log::Info("QV_App open ad loaded with response : " + ad->GetResponseInfo());
+        Log::Info(LogText("QV_App open ad loaded with response : ", ad->GetResponseInfo()));
         if (appOpenAd && appOpenAd != ad) appOpenAd->Destroy();
         appOpenAd = std::move(ad);
         RegisterAppOpenHandlers(*appOpenAd);
         return;
     }
-    Log::Error("QV_App open ad failed to load an ad with error : " + ErrorText(error));
+    Log::Error(LogText("QV_App open ad failed to load an ad with error : ", ErrorText(error)));
 }
 
 void AdmobManager::ShowAppOpenAd() {
@@ -351,7 +355,7 @@ void AdmobManager::RegisterAppOpenHandlers(AppOpenAd& ad) {
     };
     ad.OnAdFullScreenContentFailed = [self](AdError error) {
         if (!self) return;
-        Log::Error("QV_App open ad failed to open full screen content with error : " + error.message);
+        Log::Error(LogText("QV_App open ad failed to open full screen content with error : ", error.message));
         self->Queue(&AdmobManager::RaiseCloseAppOpenAds);
     };
 }

@@ -9,6 +9,7 @@
 // The SDK raises its events on the main loop, and every follow-up of a close, a failure to open
 // and a failed load is handed to the SDK's executor once more, to run at the next frame.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +87,8 @@ private:
 
     neta::Sdk* sdk_;
     IAdReports* reports_;
+    // Made with the ids, handed to the SDK once it is ready.
+    std::optional<neta::RequestConfiguration> configuration_;
 };
 
 // Seconds before the retry that follows `failures` failed loads: 2^min(failures, 6).

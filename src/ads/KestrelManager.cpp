@@ -1,6 +1,7 @@
 #include "ads/KestrelManager.h"
 
 #include "core/SoundManager.h"
+#include "platform/services/InlineText.h"
 #include "platform/services/Log.h"
 
 namespace pawpath {
@@ -42,8 +43,8 @@ void KestrelManager::OnInitializationComplete() {
     LoadRewardedAds();
 }
 
-void KestrelManager::OnInitializationFailed(InitializationError error, const std::string& message) {
-    Log::Info(std::string("QV_Kestrel Ads Initialization Failed: ") + Name(error) + " - " + message);
+void KestrelManager::OnInitializationFailed(InitializationError error, std::string_view message) {
+    Log::Info(InlineText<256>("QV_Kestrel Ads Initialization Failed: ", Name(error), " - ", message));
 }
 
 void KestrelManager::OnAdLoaded(const std::string& placementId) {
@@ -54,10 +55,10 @@ void KestrelManager::OnAdLoaded(const std::string& placementId) {
 }
 
 // The flag stays down; the next show request of the kind asks for a new load.
-void KestrelManager::OnAdFailedToLoad(const std::string&, LoadError, const std::string&) {}
+void KestrelManager::OnAdFailedToLoad(const std::string&, LoadError, std::string_view) {}
 
-void KestrelManager::OnShowFailure(const std::string& placementId, ShowError error, const std::string& message) {
-    Log::Error("QV_Kestrel Ads show failed: " + placementId + " " + Name(error) + " - " + message);
+void KestrelManager::OnShowFailure(const std::string& placementId, ShowError error, std::string_view message) {
+    Log::Error(InlineText<256>("QV_Kestrel Ads show failed: ", placementId, " ", Name(error), " - ", message));
     EndVideo(placementId, false);
 }
 

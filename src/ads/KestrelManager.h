@@ -6,6 +6,7 @@
 // same way, as a video that was not completed, and the next one is loaded.
 // The SDK calls the listener operations on the main loop.
 #include <string>
+#include <string_view>
 
 #include "ads/IAdNetwork.h"
 #include "platform/adsdk/NetworkBSdk.h"
@@ -34,10 +35,10 @@ public:
     // The SDK's listener calls.
     std::weak_ptr<const bool> ListenerLife() const override { return LifeToken(); }
     void OnInitializationComplete() override;
-    void OnInitializationFailed(netb::InitializationError error, const std::string& message) override;
+    void OnInitializationFailed(netb::InitializationError error, std::string_view message) override;
     void OnAdLoaded(const std::string& placementId) override;
-    void OnAdFailedToLoad(const std::string& placementId, netb::LoadError error, const std::string& message) override;
-    void OnShowFailure(const std::string& placementId, netb::ShowError error, const std::string& message) override;
+    void OnAdFailedToLoad(const std::string& placementId, netb::LoadError error, std::string_view message) override;
+    void OnShowFailure(const std::string& placementId, netb::ShowError error, std::string_view message) override;
     void OnShowStart(const std::string& placementId) override;
     void OnShowClick(const std::string& placementId) override;
     void OnShowComplete(const std::string& placementId, netb::ShowCompletionState state) override;

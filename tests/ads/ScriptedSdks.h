@@ -20,17 +20,18 @@ template <class Base>
 struct ScriptedAd : Base {
     bool CanShowAd() const override { return !shown && !destroyed; }
     void Destroy() override { destroyed = true; }
-    std::string GetResponseInfo() const override { return "response-" + std::to_string(id); }
+    std::string_view GetResponseInfo() const override { return response; }
     int id = 0;
+    std::string response;  // "response-<id>"
     bool shown = false;
     bool destroyed = false;
-    std::function<void()> reward;  // the earned-reward callback of a rewarded show
+    neta::EventHandler<> reward;  // the earned-reward callback of a rewarded show
 };
 struct ScriptedInterstitial : ScriptedAd<neta::InterstitialAd> {
     void Show() override { shown = true; }
 };
 struct ScriptedRewarded : ScriptedAd<neta::RewardedAd> {
-    void Show(std::function<void()> onReward) override {
+    void Show(neta::EventHandler<> onReward) override {
         shown = true;
         reward = std::move(onReward);
     }
@@ -43,7 +44,7 @@ struct ScriptedBanner : neta::BannerView {
     void Show() override { visible = true; }
     void Hide() override { visible = false; }
     void Destroy() override { destroyed = true; }
-    std::string GetResponseInfo() const override { return "banner-response"; }
+    std::string_view GetResponseInfo() const override { return "banner-response"; }
     int loads = 0;
     bool visible = true;
     bool destroyed = false;
@@ -52,8 +53,8 @@ struct ScriptedBanner : neta::BannerView {
 class ScriptedNetworkA : public neta::Sdk {
 public:
     void SetRaiseAdEventsOnMainLoop(bool value) override { eventsOnMainLoop = value; }
-    void Initialize(std::function<void()> done) override { initDone = std::move(done); }
-    void SetRequestConfiguration(const neta::RequestConfiguration& c) override { configuration = c; }
+    void Initialize(neta::EventHandler<> done) override { initDone = std::move(done); }
+    void SetRequestConfiguration(neta::RequestConfiguration c) override { configuration = std::move(c); }
     void LoadInterstitial(const std::string& unit, const neta::AdRequest&,
                           neta::LoadCompletion<neta::InterstitialAd> done) override {
         units.push_back(unit);
@@ -72,14 +73,14 @@ public:
         banners.push_back(std::make_shared<ScriptedBanner>());
         return banners.back();
     }
-    void RunOnMainLoop(std::function<void()> action) override { executor.Post(std::move(action)); }
+    void RunOnMainLoop(neta::EventHandler<> action) override { executor.Post(std::move(action)); }
 
     // Answers the oldest load of a kind: an ad, or a no-fill error.
     std::shared_ptr<ScriptedInterstitial> AnswerInterstitial(bool fill) { return Answer<ScriptedInterstitial>(interstitialLoads, fill); }
     std::shared_ptr<ScriptedRewarded> AnswerRewarded(bool fill) { return Answer<ScriptedRewarded>(rewardedLoads, fill); }
 
     bool eventsOnMainLoop = false;
-    std::function<void()> initDone;
+    neta::EventHandler<> initDone;
     neta::RequestConfiguration configuration;
     std::vector<std::string> units;
     std::deque<neta::LoadCompletion<neta::InterstitialAd>> interstitialLoads;
@@ -99,6 +100,7 @@ private:
         }
         auto ad = std::make_shared<Ad>();
         ad->id = ++ads_;
+        ad->response = "response-" + std::to_string(ad->id);
         done(ad, std::nullopt);
         return ad;
     }

@@ -179,7 +179,7 @@ TEST_F(SimulatedSdkTest, AnInterstitialLoadsAfterItsLatencyShowsOverEverythingAn
     std::vector<std::string> events;
     ad->OnAdFullScreenContentOpened = [&] { events.push_back("opened"); };
     ad->OnAdImpressionRecorded = [&] { events.push_back("impression"); };
-    ad->OnAdPaid = [&](neta::AdValue v) { events.push_back(v.currencyCode + (v.valueMicros > 0 ? " paid" : " free")); };
+    ad->OnAdPaid = [&](neta::AdValue v) { events.push_back(std::string(v.currencyCode) + (v.valueMicros > 0 ? " paid" : " free")); };
     ad->OnAdClicked = [&] { events.push_back("clicked"); };
     ad->OnAdFullScreenContentClosed = [&] { events.push_back("closed"); };
     ASSERT_TRUE(ad->CanShowAd());
@@ -217,7 +217,7 @@ TEST_F(SimulatedSdkTest, NoFillFailToOpenAndASecondAdOnScreenAreReportedAsErrors
     EXPECT_THAT(loadError->message, HasSubstr("No fill"));
     ASSERT_TRUE(rewarded);
     std::vector<std::string> failures;
-    rewarded->OnAdFullScreenContentFailed = [&](neta::AdError e) { failures.push_back(e.message); };
+    rewarded->OnAdFullScreenContentFailed = [&](neta::AdError e) { failures.emplace_back(e.message); };
     rewarded->Show(nullptr);
     Seconds(0.1);
     EXPECT_FALSE(AdOverlay::AnyOnScreen());
@@ -260,14 +260,14 @@ TEST(SmartBanner, IsFiftyOrNinetyDensityPixelsTallForThePhonesWeTry) {
 struct Listener : Object, netb::IInitializationListener, netb::ILoadListener, netb::IShowListener {
     std::weak_ptr<const bool> ListenerLife() const override { return LifeToken(); }
     void OnInitializationComplete() override { calls.push_back("init"); }
-    void OnInitializationFailed(netb::InitializationError e, const std::string&) override {
+    void OnInitializationFailed(netb::InitializationError e, std::string_view) override {
         calls.push_back(std::string("init failed ") + netb::Name(e));
     }
     void OnAdLoaded(const std::string& p) override { calls.push_back("loaded " + p); }
-    void OnAdFailedToLoad(const std::string& p, netb::LoadError e, const std::string&) override {
+    void OnAdFailedToLoad(const std::string& p, netb::LoadError e, std::string_view) override {
         calls.push_back("load failed " + p + " " + netb::Name(e));
     }
-    void OnShowFailure(const std::string& p, netb::ShowError e, const std::string&) override {
+    void OnShowFailure(const std::string& p, netb::ShowError e, std::string_view) override {
         calls.push_back("show failed " + p + " " + netb::Name(e));
     }
     void OnShowStart(const std::string& p) override { calls.push_back("start " + p); }

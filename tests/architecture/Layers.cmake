@@ -40,7 +40,7 @@ set(layers
   "platform/web/compat:"
   "platform/cloud:    platform/services"
   "platform/engine:   platform/services"
-  "platform/mainloop:"
+  "platform/mainloop: platform/services"
   "platform/net:"
   "platform/text:"
   "platform/services:"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -243,6 +244,34 @@ TEST_F(Tweening, AnimatorStateReplacesThePreviousStatesTweens) {
     animator.Play("Dance");
     EXPECT_TRUE(log.ContainsError("Animator on \"tile\" has no state \"Dance\""));
     EXPECT_EQ(animator.CurrentState(), "Idle");
+}
+
+// Tweens are kept and used again once they end: a new tween must know nothing of an earlier use
+// of the same storage, and an ended one must let go of what it held.
+TEST_F(Tweening, ATweenMadeAfterOthersEndedStartsFromTheDefaultsAndHoldsNothingOfThem) {
+    GameObject& other = GameObject::Create("other");
+    auto held = std::make_shared<int>(0);
+    for (int round = 0; round < 2 * static_cast<int>(TweenManager::kKept); ++round) {
+        Tweens::Sequence()
+            .Append(Tweens::LocalMoveX(other, 5, 0.1f).SetLoops(3, LoopType::Yoyo).SetDelay(0.2f).SetEase(Ease::InBack))
+            .AppendCallback([held] { ++*held; })
+            .SetTarget(other)
+            .OnComplete([held] { ++*held; });
+        Tweens::To([held] { return float(*held); }, [held](float) {}, 1, 0.5f).SetTarget(other).SetUnscaled();
+    }
+    EXPECT_GT(held.use_count(), 1);
+    Tweens::Kill(other);
+    Steps(1);
+    EXPECT_EQ(held.use_count(), 1) << "killed tweens let their callbacks and getters go";
+    EXPECT_GE(engine.Tweens().Kept(), 2 * TweenManager::kKept);
+
+    Tweens::LocalMoveX(tile, 10, 0.5f);
+    EXPECT_EQ(Tweens::Kill(other), 0) << "a used-again tween is not the old target's";
+    Steps(1, 0.25f);
+    EXPECT_NEAR(t.LocalPosition().x, 10 * (1 - 0.25f), 1e-4f) << "OutQuad, no delay, one loop: the defaults";
+    Steps(1, 0.25f);
+    EXPECT_FLOAT_EQ(t.LocalPosition().x, 10);
+    EXPECT_EQ(engine.Tweens().ActiveCount(), 0);
 }
 
 }  // namespace

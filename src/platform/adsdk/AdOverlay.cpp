@@ -34,7 +34,8 @@ Label& AddText(GameObject& parent, const char* name, int depth, const std::strin
 AdOverlay& AdOverlay::Show(FullScreenShow show) {
     const int depth = kDepth + 10 * static_cast<int>(FindObjectsOfType<AdOverlay>().size());
     const std::string network = show.network;
-    const AdCreative creative = show.creative;
+    static const AdCreative kNoCreative;
+    const AdCreative& creative = show.creative ? *show.creative : kNoCreative;
     const bool skippable = show.skippable;
     Engine::Batch batch(Engine::Current());
     GameObject& root = ScreenLayer("AdOverlay", depth);

@@ -11,6 +11,7 @@
 #include "platform/adsdk/AdsConfig.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/services/InlineFunction.h"
 
 namespace pawpath {
 
@@ -19,14 +20,14 @@ class Label;
 class UISprite;
 
 struct FullScreenShow {
-    std::string network;        // "Network A"
-    AdCreative creative;
+    std::string network;                   // "Network A"
+    const AdCreative* creative = nullptr;  // the SDK runtime's, which outlives the show
     double videoSeconds = 5;
     double closeAfter = 3;      // the close (or skip) control appears after this long
     bool skippable = false;     // before the video ends the control skips it
-    std::function<void()> onClicked;
-    std::function<void()> onVideoEnded;           // watched to the end
-    std::function<void(bool watchedToEnd)> onClosed;
+    InlineFunction<void(), 64> onClicked;
+    InlineFunction<void(), 64> onVideoEnded;  // watched to the end
+    InlineFunction<void(bool watchedToEnd), 64> onClosed;
 };
 
 class AdOverlay : public Component {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/adsdk/SdkPools.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/services/Log.h"
@@ -11,6 +12,7 @@ namespace pawpath {
 AdSdkRuntime::AdSdkRuntime(AdsConfig config, std::uint64_t seed, std::unique_ptr<TaskRunner> runner)
     : config_(std::move(config)), runner_(std::move(runner)), random_(seed ^ 0x9e3779b97f4a7c15ull) {
     if (config_.creatives.empty()) config_.creatives = AdsConfig::Defaults().creatives;
+    ReserveSdkBlocks();
 }
 
 AdSdkRuntime::~AdSdkRuntime() { Stop(); }

@@ -6,23 +6,32 @@
 // Threads: load completions and ad events come from the SDK's own thread unless
 // SetRaiseAdEventsOnMainLoop(true) was called before Initialize; then they come on the main loop.
 // An ad object that has been destroyed raises nothing more.
+//
+// Handlers and completions are held inside the objects that keep them (InlineFunction), and the
+// SDK's texts are its own, for as long as the program runs: a load, its answer and the events of
+// an ad allocate nothing.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/services/InlineFunction.h"
 
 namespace pawpath::neta {
 
 struct AdError {
     int code = 0;
-    std::string message;
+    std::string_view message;  // the SDK's own text
 };
 struct AdValue {
     std::int64_t valueMicros = 0;  // the price in millionths of the currency unit
-    std::string currencyCode;
+    std::string_view currencyCode;  // the SDK's own text
 };
+// What an event handler may hold: a reference to an engine object and a little more.
+template <class... Args>
+using EventHandler = InlineFunction<void(Args...), 48>;
 struct AdRequest {};  // a plain request: no targeting, no extras
 struct RequestConfiguration {
     std::vector<std::string> testDeviceIds;
@@ -34,12 +43,12 @@ struct AdSize {
 
 // The events of every full-screen ad. Set them on the main loop, before the ad is shown.
 struct FullScreenEvents {
-    std::function<void(AdValue)> OnAdPaid;
-    std::function<void()> OnAdImpressionRecorded;
-    std::function<void()> OnAdClicked;
-    std::function<void()> OnAdFullScreenContentOpened;
-    std::function<void()> OnAdFullScreenContentClosed;
-    std::function<void(AdError)> OnAdFullScreenContentFailed;
+    EventHandler<AdValue> OnAdPaid;
+    EventHandler<> OnAdImpressionRecorded;
+    EventHandler<> OnAdClicked;
+    EventHandler<> OnAdFullScreenContentOpened;
+    EventHandler<> OnAdFullScreenContentClosed;
+    EventHandler<AdError> OnAdFullScreenContentFailed;
 };
 
 class FullScreenAd : public FullScreenEvents {
@@ -48,8 +57,8 @@ public:
     // Loaded, not yet shown, not destroyed.
     virtual bool CanShowAd() const = 0;
     virtual void Destroy() = 0;
-    // The text of the ad's response information.
-    virtual std::string GetResponseInfo() const = 0;
+    // The text of the ad's response information, while the ad lives.
+    virtual std::string_view GetResponseInfo() const = 0;
 };
 
 class InterstitialAd : public FullScreenAd {
@@ -63,45 +72,46 @@ public:
 class RewardedAd : public FullScreenAd {
 public:
     // `onUserEarnedReward` is called when the viewer has watched enough to earn the reward.
-    virtual void Show(std::function<void()> onUserEarnedReward) = 0;
+    virtual void Show(EventHandler<> onUserEarnedReward) = 0;
 };
 
 class BannerView {
 public:
     virtual ~BannerView() = default;
-    std::function<void()> OnBannerAdLoaded;
-    std::function<void(AdError)> OnBannerAdLoadFailed;
-    std::function<void(AdValue)> OnAdPaid;
-    std::function<void()> OnAdImpressionRecorded;
-    std::function<void()> OnAdClicked;
-    std::function<void()> OnAdFullScreenContentOpened;
-    std::function<void()> OnAdFullScreenContentClosed;
+    EventHandler<> OnBannerAdLoaded;
+    EventHandler<AdError> OnBannerAdLoadFailed;
+    EventHandler<AdValue> OnAdPaid;
+    EventHandler<> OnAdImpressionRecorded;
+    EventHandler<> OnAdClicked;
+    EventHandler<> OnAdFullScreenContentOpened;
+    EventHandler<> OnAdFullScreenContentClosed;
 
     // The view shows itself once loaded.
     virtual void LoadAd(const AdRequest& request) = 0;
     virtual void Show() = 0;
     virtual void Hide() = 0;
     virtual void Destroy() = 0;
-    virtual std::string GetResponseInfo() const = 0;
+    virtual std::string_view GetResponseInfo() const = 0;
 };
 
 template <class Ad>
-using LoadCompletion = std::function<void(std::shared_ptr<Ad> ad, std::optional<AdError> error)>;
+using LoadCompletion = InlineFunction<void(std::shared_ptr<Ad> ad, std::optional<AdError> error), 48>;
 
 class Sdk {
 public:
     virtual ~Sdk() = default;
     virtual void SetRaiseAdEventsOnMainLoop(bool value) = 0;
     // `done` is called once the SDK is ready (its status is the SDK's own business).
-    virtual void Initialize(std::function<void()> done) = 0;
-    virtual void SetRequestConfiguration(const RequestConfiguration& configuration) = 0;
+    virtual void Initialize(EventHandler<> done) = 0;
+    // Taken over: the configuration in use from now on.
+    virtual void SetRequestConfiguration(RequestConfiguration configuration) = 0;
     virtual void LoadInterstitial(const std::string& unitId, const AdRequest& request,
                                   LoadCompletion<InterstitialAd> done) = 0;
     virtual void LoadRewarded(const std::string& unitId, const AdRequest& request, LoadCompletion<RewardedAd> done) = 0;
     virtual void LoadAppOpen(const std::string& unitId, const AdRequest& request, LoadCompletion<AppOpenAd> done) = 0;
     virtual std::shared_ptr<BannerView> CreateBanner(const std::string& unitId, AdSize size, AdPosition position) = 0;
     // The SDK's main-loop executor: `action` runs on the main loop at the next frame.
-    virtual void RunOnMainLoop(std::function<void()> action) = 0;
+    virtual void RunOnMainLoop(EventHandler<> action) = 0;
 };
 
 }  // namespace pawpath::neta

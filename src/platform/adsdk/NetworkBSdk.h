@@ -1,9 +1,10 @@
 #pragma once
 // Network B's SDK, as the game sees it: initialise with a game id, load a placement, show a
 // placement, each answered through a listener. Every listener call comes on the main loop; a
-// listener whose life has ended is not called.
+// listener whose life has ended is not called. A message is valid during the call it is given to.
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace pawpath::netb {
 
@@ -29,16 +30,16 @@ public:
 class IInitializationListener : public virtual Listener {
 public:
     virtual void OnInitializationComplete() = 0;
-    virtual void OnInitializationFailed(InitializationError error, const std::string& message) = 0;
+    virtual void OnInitializationFailed(InitializationError error, std::string_view message) = 0;
 };
 class ILoadListener : public virtual Listener {
 public:
     virtual void OnAdLoaded(const std::string& placementId) = 0;
-    virtual void OnAdFailedToLoad(const std::string& placementId, LoadError error, const std::string& message) = 0;
+    virtual void OnAdFailedToLoad(const std::string& placementId, LoadError error, std::string_view message) = 0;
 };
 class IShowListener : public virtual Listener {
 public:
-    virtual void OnShowFailure(const std::string& placementId, ShowError error, const std::string& message) = 0;
+    virtual void OnShowFailure(const std::string& placementId, ShowError error, std::string_view message) = 0;
     virtual void OnShowStart(const std::string& placementId) = 0;
     virtual void OnShowClick(const std::string& placementId) = 0;
     virtual void OnShowComplete(const std::string& placementId, ShowCompletionState state) = 0;

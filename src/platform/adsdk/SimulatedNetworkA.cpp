@@ -1,6 +1,8 @@
 #include "platform/adsdk/SimulatedNetworkA.h"
 
 #include "platform/adsdk/AdOverlay.h"
+#include "platform/adsdk/SdkPools.h"
+#include "platform/services/InlineText.h"
 #include "platform/services/Log.h"
 
 namespace pawpath {
@@ -14,43 +16,48 @@ constexpr int kErrorAlreadyShowing = 11;
 constexpr int kErrorOpenFailed = 12;
 constexpr int kErrorInitFailed = 0;
 
-const char* kCurrency = "USD";
+constexpr std::string_view kCurrency = "USD";
 
-std::string Response(AdSdkRuntime& runtime, const std::string& unitId) {
-    return "{ network: \"" + std::string(SimulatedNetworkA::kName) + "\", unit: \"" + unitId +
-           "\", response: " + std::to_string(runtime.NextResponseId()) + " }";
+// Unit ids and response texts: room for the ids a network hands out, the heap beyond that.
+using UnitId = InlineText<64>;
+using ResponseText = InlineText<128>;
+
+ResponseText Response(AdSdkRuntime& runtime, std::string_view unitId) {
+    return ResponseText("{ network: \"", SimulatedNetworkA::kName, "\", unit: \"", unitId,
+                        "\", response: ", runtime.NextResponseId(), " }");
 }
 
 // What every simulated full-screen ad of this network shares.
 template <class Base>
 class SimFullScreen : public Base, public std::enable_shared_from_this<SimFullScreen<Base>> {
 public:
-    SimFullScreen(std::shared_ptr<SimulatedNetworkA::Shared> shared, AdKindConfig kind, std::string response,
+    SimFullScreen(std::shared_ptr<SimulatedNetworkA::Shared> shared, AdKindConfig kind, ResponseText response,
                   bool rewarded)
         : shared_(std::move(shared)), kind_(kind), response_(std::move(response)), rewarded_(rewarded) {}
 
     bool CanShowAd() const override { return !shown_ && !destroyed_; }
     void Destroy() override { destroyed_ = true; }
-    std::string GetResponseInfo() const override { return response_; }
+    std::string_view GetResponseInfo() const override { return response_; }
 
-    void ShowWith(std::function<void()> onReward) {
+    void ShowWith(EventHandler<> onReward) {
         AdSdkRuntime& runtime = *shared_->runtime;
         auto self = this->shared_from_this();
         if (!CanShowAd()) return Fail(kErrorNotReady, "The ad has already been shown or was destroyed.");
         shown_ = true;
         if (AdOverlay::AnyOnScreen()) return Fail(kErrorAlreadyShowing, "Another full-screen ad is on screen.");
         if (runtime.Chance(kind_.failToOpen)) return Fail(kErrorOpenFailed, "The ad's content could not be opened.");
+        onReward_ = std::move(onReward);
         FullScreenShow show;
         show.network = SimulatedNetworkA::kName;
-        show.creative = runtime.NextCreative();
+        show.creative = &runtime.NextCreative();
         show.videoSeconds = kind_.videoSeconds;
         show.closeAfter = kind_.closeAfter;
         show.onClicked = [self, creative = show.creative] {
             self->RaiseEvent([](FullScreenEvents& e) { if (e.OnAdClicked) e.OnAdClicked(); });
-            self->shared_->runtime->OpenStore(creative);
+            self->shared_->runtime->OpenStore(*creative);
         };
-        show.onVideoEnded = [self, onReward] {
-            if (onReward) self->shared_->Raise(onReward);
+        show.onVideoEnded = [self] {
+            if (self->onReward_) self->shared_->Raise(self->onReward_);
         };
         show.onClosed = [self](bool) {
             self->RaiseEvent([](FullScreenEvents& e) { if (e.OnAdFullScreenContentClosed) e.OnAdFullScreenContentClosed(); });
@@ -63,7 +70,7 @@ public:
     }
 
 private:
-    void Fail(int code, const std::string& message) {
+    void Fail(int code, std::string_view message) {
         const AdError error{code, message};
         RaiseEvent([error](FullScreenEvents& e) { if (e.OnAdFullScreenContentFailed) e.OnAdFullScreenContentFailed(error); });
     }
@@ -76,7 +83,8 @@ private:
 
     std::shared_ptr<SimulatedNetworkA::Shared> shared_;
     AdKindConfig kind_;
-    std::string response_;
+    ResponseText response_;
+    EventHandler<> onReward_;  // the show's, once shown
     bool rewarded_;
     bool shown_ = false;
     bool destroyed_ = false;
@@ -95,13 +103,13 @@ public:
 class SimRewarded : public SimFullScreen<RewardedAd> {
 public:
     using SimFullScreen::SimFullScreen;
-    void Show(std::function<void()> onUserEarnedReward) override { ShowWith(std::move(onUserEarnedReward)); }
+    void Show(EventHandler<> onUserEarnedReward) override { ShowWith(std::move(onUserEarnedReward)); }
 };
 
 class SimBanner : public BannerView, public std::enable_shared_from_this<SimBanner> {
 public:
-    SimBanner(std::shared_ptr<SimulatedNetworkA::Shared> shared, std::string unitId)
-        : shared_(std::move(shared)), unitId_(std::move(unitId)) {}
+    SimBanner(std::shared_ptr<SimulatedNetworkA::Shared> shared, std::string_view unitId)
+        : shared_(std::move(shared)), unitId_(unitId) {}
     ~SimBanner() override {
         if (strip_) strip_->Remove();
     }
@@ -112,15 +120,15 @@ public:
         const AdKindConfig& kind = runtime.Config().networkA.banner;
         const bool fill = runtime.Chance(kind.fillRate) && shared_->initialized;
         const double latency = runtime.Jitter(kind.loadLatency);
-        const AdCreative creative = runtime.NextCreative();
+        const AdCreative* creative = &runtime.NextCreative();
         const AdValue paid{runtime.PriceMicros(), kCurrency};
         std::weak_ptr<SimBanner> weak = weak_from_this();
-        auto shared = shared_;
-        runtime.Runner().Submit(latency, [weak, shared, fill, creative, paid] {
+        // The runtime outlives its worker's work.
+        runtime.Runner().Submit(latency, [weak, runtime = &runtime, fill, creative, paid] {
             // The view is a widget: it changes on the main loop whatever the events' switch says.
-            shared->runtime->MainLoop().Post([weak, fill, creative, paid] {
+            runtime->MainLoop().Post([weak, fill, creative, paid] {
                 auto self = weak.lock();
-                if (self) self->Loaded(fill, creative, paid);
+                if (self) self->Loaded(fill, *creative, paid);
             });
         });
     }
@@ -137,7 +145,7 @@ public:
         if (strip_) strip_->Remove();
         strip_ = Ref<AdBanner>();
     }
-    std::string GetResponseInfo() const override { return response_; }
+    std::string_view GetResponseInfo() const override { return response_; }
 
 private:
     void Loaded(bool fill, const AdCreative& creative, const AdValue& paid) {
@@ -156,7 +164,7 @@ private:
             });
         }
         strip_->SetCreative(creative);
-        creative_ = creative;
+        creative_ = &creative;
         strip_->SetVisible(!hidden_);
         Raise([](BannerView& b) { if (b.OnBannerAdLoaded) b.OnBannerAdLoaded(); });
         if (!hidden_) {
@@ -166,7 +174,7 @@ private:
     }
     void Clicked() {
         Raise([](BannerView& b) { if (b.OnAdClicked) b.OnAdClicked(); });
-        shared_->runtime->OpenStore(creative_);
+        if (creative_) shared_->runtime->OpenStore(*creative_);
     }
     template <class Call>
     void Raise(Call call) {
@@ -178,18 +186,28 @@ private:
     }
 
     std::shared_ptr<SimulatedNetworkA::Shared> shared_;
-    std::string unitId_;
-    std::string response_;
-    AdCreative creative_;
+    UnitId unitId_;
+    ResponseText response_;
+    const AdCreative* creative_ = nullptr;  // the runtime's, shown now
     Ref<AdBanner> strip_;  // a scene object kept across loads; gone through Remove (or with the engine)
     bool loaded_ = false;
     bool hidden_ = false;
     bool destroyed_ = false;
 };
 
+// A load in flight, shared by the steps of its answer.
+template <class Ad>
+struct LoadRequest {
+    std::shared_ptr<SimulatedNetworkA::Shared> shared;
+    AdKindConfig kind;
+    UnitId unitId;
+    LoadCompletion<Ad> done;
+    bool fill;
+};
+
 }  // namespace
 
-void SimulatedNetworkA::Shared::Raise(std::function<void()> event) {
+void SimulatedNetworkA::Shared::Raise(MainLoopQueue::Task event) {
     if (!alive) return;
     if (raiseOnMainLoop) {
         runtime->MainLoop().Post(std::move(event));
@@ -198,7 +216,7 @@ void SimulatedNetworkA::Shared::Raise(std::function<void()> event) {
     }
 }
 
-SimulatedNetworkA::SimulatedNetworkA(AdSdkRuntime& runtime) : shared_(std::make_shared<Shared>()) {
+SimulatedNetworkA::SimulatedNetworkA(AdSdkRuntime& runtime) : shared_(MakeShared<Shared>()) {
     shared_->runtime = &runtime;
 }
 
@@ -206,72 +224,67 @@ SimulatedNetworkA::~SimulatedNetworkA() { shared_->alive = false; }
 
 void SimulatedNetworkA::SetRaiseAdEventsOnMainLoop(bool value) { shared_->raiseOnMainLoop = value; }
 
-void SimulatedNetworkA::Initialize(std::function<void()> done) {
+void SimulatedNetworkA::Initialize(EventHandler<> done) {
     AdSdkRuntime& runtime = *shared_->runtime;
     const NetworkConfig& config = runtime.Config().networkA;
     const bool fails = config.initFails;
     auto shared = shared_;
-    runtime.Runner().Submit(runtime.Jitter(config.initLatency), [shared, fails, done = std::move(done)] {
+    auto call = MakeShared<EventHandler<>>(std::move(done));
+    runtime.Runner().Submit(runtime.Jitter(config.initLatency), [shared, fails, call] {
         // A failed start still completes; the loads then fail.
         shared->initialized = !fails;
-        if (done) shared->Raise(done);
+        if (*call) shared->Raise(*call);
     });
 }
 
-void SimulatedNetworkA::SetRequestConfiguration(const RequestConfiguration& configuration) {
-    configuration_ = configuration;
+void SimulatedNetworkA::SetRequestConfiguration(RequestConfiguration configuration) {
+    configuration_ = std::move(configuration);
 }
 
-template <class Ad, class Made>
-void SimulatedNetworkA::Load(const AdKindConfig& kind, const std::string& unitId, LoadCompletion<Ad> done, Made make) {
+template <class Ad, class Sim>
+void SimulatedNetworkA::Load(const AdKindConfig& kind, const std::string& unitId, LoadCompletion<Ad> done) {
     AdSdkRuntime& runtime = *shared_->runtime;
     const bool fill = runtime.Chance(kind.fillRate);
     const double latency = runtime.Jitter(kind.loadLatency);
-    auto shared = shared_;
-    runtime.Runner().Submit(latency, [shared, fill, kind, unitId, make, done = std::move(done)] {
-        if (!done) return;
+    auto request = MakeShared<LoadRequest<Ad>>(LoadRequest<Ad>{shared_, kind, UnitId(unitId), std::move(done), fill});
+    runtime.Runner().Submit(latency, [request] {
+        const auto& shared = request->shared;
+        if (!request->done) return;
         if (!shared->initialized) {
             const AdError error{kErrorInitFailed, "The SDK is not initialized."};
-            shared->Raise([done, error] { done(nullptr, error); });
-        } else if (!fill) {
+            shared->Raise([request, error] { request->done(nullptr, error); });
+        } else if (!request->fill) {
             const AdError error{kErrorNoFill, "No fill: the network had no ad for this request."};
-            shared->Raise([done, error] { done(nullptr, error); });
+            shared->Raise([request, error] { request->done(nullptr, error); });
         } else {
             // The response text is numbered on the main loop, where the runtime's draws live.
-            shared->runtime->MainLoop().Post([shared, kind, unitId, make, done] {
-                std::shared_ptr<Ad> ad = make(shared, kind, Response(*shared->runtime, unitId));
-                shared->Raise([done, ad] { done(ad, std::nullopt); });
+            shared->runtime->MainLoop().Post([request] {
+                const auto& shared = request->shared;
+                std::shared_ptr<Ad> ad = MakeShared<Sim>(shared, request->kind, Response(*shared->runtime, request->unitId),
+                                                         std::is_same_v<Sim, SimRewarded>);
+                shared->Raise([request, ad] { request->done(ad, std::nullopt); });
             });
         }
     });
 }
 
 void SimulatedNetworkA::LoadInterstitial(const std::string& unitId, const AdRequest&, LoadCompletion<InterstitialAd> done) {
-    Load<InterstitialAd>(shared_->runtime->Config().networkA.interstitial, unitId, std::move(done),
-                         [](auto shared, AdKindConfig kind, std::string response) -> std::shared_ptr<InterstitialAd> {
-                             return std::make_shared<SimInterstitial>(shared, kind, std::move(response), false);
-                         });
+    Load<InterstitialAd, SimInterstitial>(shared_->runtime->Config().networkA.interstitial, unitId, std::move(done));
 }
 
 void SimulatedNetworkA::LoadRewarded(const std::string& unitId, const AdRequest&, LoadCompletion<RewardedAd> done) {
-    Load<RewardedAd>(shared_->runtime->Config().networkA.rewarded, unitId, std::move(done),
-                     [](auto shared, AdKindConfig kind, std::string response) -> std::shared_ptr<RewardedAd> {
-                         return std::make_shared<SimRewarded>(shared, kind, std::move(response), true);
-                     });
+    Load<RewardedAd, SimRewarded>(shared_->runtime->Config().networkA.rewarded, unitId, std::move(done));
 }
 
 void SimulatedNetworkA::LoadAppOpen(const std::string& unitId, const AdRequest&, LoadCompletion<AppOpenAd> done) {
-    Load<AppOpenAd>(shared_->runtime->Config().networkA.interstitial, unitId, std::move(done),
-                    [](auto shared, AdKindConfig kind, std::string response) -> std::shared_ptr<AppOpenAd> {
-                        return std::make_shared<SimAppOpen>(shared, kind, std::move(response), false);
-                    });
+    Load<AppOpenAd, SimAppOpen>(shared_->runtime->Config().networkA.interstitial, unitId, std::move(done));
 }
 
 std::shared_ptr<BannerView> SimulatedNetworkA::CreateBanner(const std::string& unitId, AdSize, AdPosition) {
-    return std::make_shared<SimBanner>(shared_, unitId);
+    return MakeShared<SimBanner>(shared_, unitId);
 }
 
-void SimulatedNetworkA::RunOnMainLoop(std::function<void()> action) {
+void SimulatedNetworkA::RunOnMainLoop(EventHandler<> action) {
     if (shared_->alive) shared_->runtime->MainLoop().Post(std::move(action));
 }
 

@@ -6,6 +6,9 @@
 // Beyond the vendor's rules: a full-screen ad that is destroyed while on screen finishes its show
 // and still raises its closing events, so whoever waits for its close is never left waiting; a
 // show while another full-screen ad is up fails to open.
+//
+// Its requests in flight, its ads and its banner views live in the SDK pools (SdkPools.h), and
+// its answers travel as the main loop's tasks: loading and answering allocate nothing.
 #include <atomic>
 #include <memory>
 
@@ -22,8 +25,8 @@ public:
     ~SimulatedNetworkA() override;
 
     void SetRaiseAdEventsOnMainLoop(bool value) override;
-    void Initialize(std::function<void()> done) override;
-    void SetRequestConfiguration(const neta::RequestConfiguration& configuration) override;
+    void Initialize(neta::EventHandler<> done) override;
+    void SetRequestConfiguration(neta::RequestConfiguration configuration) override;
     void LoadInterstitial(const std::string& unitId, const neta::AdRequest& request,
                           neta::LoadCompletion<neta::InterstitialAd> done) override;
     void LoadRewarded(const std::string& unitId, const neta::AdRequest& request,
@@ -32,7 +35,7 @@ public:
                      neta::LoadCompletion<neta::AppOpenAd> done) override;
     std::shared_ptr<neta::BannerView> CreateBanner(const std::string& unitId, neta::AdSize size,
                                                    neta::AdPosition position) override;
-    void RunOnMainLoop(std::function<void()> action) override;
+    void RunOnMainLoop(neta::EventHandler<> action) override;
 
     const neta::RequestConfiguration& RequestConfigurationInUse() const { return configuration_; }
 
@@ -43,12 +46,12 @@ public:
         std::atomic<bool> initialized{false};
         std::atomic<bool> alive{true};
         // Raises an event where the switch says: on the main loop, else from the worker.
-        void Raise(std::function<void()> event);
+        void Raise(MainLoopQueue::Task event);
     };
 
 private:
-    template <class Ad, class Made>
-    void Load(const AdKindConfig& kind, const std::string& unitId, neta::LoadCompletion<Ad> done, Made make);
+    template <class Ad, class Sim>
+    void Load(const AdKindConfig& kind, const std::string& unitId, neta::LoadCompletion<Ad> done);
 
     std::shared_ptr<Shared> shared_;
     neta::RequestConfiguration configuration_;

@@ -1,6 +1,8 @@
 #include "platform/adsdk/SimulatedNetworkB.h"
 
 #include "platform/adsdk/AdOverlay.h"
+#include "platform/adsdk/SdkPools.h"
+#include "platform/services/InlineText.h"
 
 namespace pawpath {
 
@@ -74,37 +76,61 @@ void Tell(SimulatedNetworkB::State& state, const Target<L>& target, Call call) {
     });
 }
 
+// A load in flight.
+struct LoadRequest {
+    std::string placementId;
+    Target<ILoadListener> listener;
+    int placement;
+    bool fill;
+    bool initialized;
+};
+
+// A shown placement, for the overlay's answers.
+struct ShownPlacement {
+    std::weak_ptr<SimulatedNetworkB::State> state;
+    Target<IShowListener> listener;
+    std::string placementId;
+};
+
+using Message = InlineText<128>;
+
 }  // namespace
 
-SimulatedNetworkB::SimulatedNetworkB(AdSdkRuntime& runtime) : state_(std::make_shared<State>()) {
+SimulatedNetworkB::SimulatedNetworkB(AdSdkRuntime& runtime) : state_(MakeShared<State>()) {
     state_->runtime = &runtime;
 }
 
 SimulatedNetworkB::~SimulatedNetworkB() { state_->alive = false; }
 
-const AdKindConfig* SimulatedNetworkB::KindOf(const std::string& placementId) const {
+int SimulatedNetworkB::PlacementIndex(const std::string& placementId) {
+    if (placementId == kInterstitialPlacement) return 0;
+    if (placementId == kRewardedPlacement) return 1;
+    return -1;
+}
+
+const AdKindConfig* SimulatedNetworkB::KindOf(int placement) const {
     const NetworkConfig& config = state_->runtime->Config().networkB;
-    if (placementId == kInterstitialPlacement) return &config.interstitial;
-    if (placementId == kRewardedPlacement) return &config.rewarded;
+    if (placement == 0) return &config.interstitial;
+    if (placement == 1) return &config.rewarded;
     return nullptr;
 }
 
 void SimulatedNetworkB::Initialize(const std::string& gameId, bool, IInitializationListener* initListener) {
     AdSdkRuntime& runtime = *state_->runtime;
     const NetworkConfig& config = runtime.Config().networkB;
-    const bool fails = config.initFails || gameId.empty();
+    const bool noId = gameId.empty();
+    const bool fails = config.initFails || noId;
     const std::weak_ptr<State> weak = state_;
     const Target<IInitializationListener> listener(initListener);
-    runtime.Runner().Submit(runtime.Jitter(config.initLatency), [weak, fails, gameId, listener] {
+    runtime.Runner().Submit(runtime.Jitter(config.initLatency), [weak, fails, noId, listener] {
         auto state = weak.lock();
         if (!state) return;
         state->runtime->MainLoop().Post([weak, fails] {
             if (auto s = weak.lock(); s && s->alive) s->initialized = !fails;
         });
         if (fails) {
-            const std::string message = gameId.empty() ? "The game id is empty." : "The ad service could not start.";
-            const InitializationError error =
-                gameId.empty() ? InitializationError::INVALID_ARGUMENT : InitializationError::INTERNAL_ERROR;
+            const std::string_view message = noId ? "The game id is empty." : "The ad service could not start.";
+            const InitializationError error = noId ? InitializationError::INVALID_ARGUMENT : InitializationError::INTERNAL_ERROR;
             Tell(*state, listener, [error, message](IInitializationListener& l) { l.OnInitializationFailed(error, message); });
         } else {
             Tell(*state, listener, [](IInitializationListener& l) { l.OnInitializationComplete(); });
@@ -113,70 +139,84 @@ void SimulatedNetworkB::Initialize(const std::string& gameId, bool, IInitializat
 }
 
 void SimulatedNetworkB::Load(const std::string& placementId, ILoadListener* loadListener) {
-    const Target<ILoadListener> listener(loadListener);
     AdSdkRuntime& runtime = *state_->runtime;
-    const AdKindConfig* kind = KindOf(placementId);
+    const int placement = PlacementIndex(placementId);
+    const AdKindConfig* kind = KindOf(placement);
     const bool fill = runtime.Chance(kind ? kind->fillRate : 0);
     const double latency = runtime.Jitter(kind ? kind->loadLatency : 0.1);
-    const bool initialized = state_->initialized;
+    auto request = MakeShared<LoadRequest>(
+        LoadRequest{placementId, Target<ILoadListener>(loadListener), placement, fill, state_->initialized});
     const std::weak_ptr<State> weak = state_;
-    runtime.Runner().Submit(latency, [weak, placementId, listener, fill, initialized, known = kind != nullptr] {
+    runtime.Runner().Submit(latency, [weak, request] {
         auto state = weak.lock();
         if (!state) return;
-        if (!initialized) {
-            Tell(*state, listener, [placementId](ILoadListener& l) {
-                l.OnAdFailedToLoad(placementId, LoadError::INITIALIZE_FAILED, "The SDK is not initialized.");
+        const Target<ILoadListener>& listener = request->listener;
+        if (!request->initialized) {
+            Tell(*state, listener, [request](ILoadListener& l) {
+                l.OnAdFailedToLoad(request->placementId, LoadError::INITIALIZE_FAILED, "The SDK is not initialized.");
             });
-        } else if (!known) {
-            Tell(*state, listener, [placementId](ILoadListener& l) {
-                l.OnAdFailedToLoad(placementId, LoadError::INVALID_ARGUMENT, "No such placement: " + placementId);
+        } else if (request->placement < 0) {
+            Tell(*state, listener, [request](ILoadListener& l) {
+                l.OnAdFailedToLoad(request->placementId, LoadError::INVALID_ARGUMENT,
+                                   Message("No such placement: ", request->placementId));
             });
-        } else if (!fill) {
-            Tell(*state, listener, [placementId](ILoadListener& l) {
-                l.OnAdFailedToLoad(placementId, LoadError::NO_FILL, "No fill for placement " + placementId);
+        } else if (!request->fill) {
+            Tell(*state, listener, [request](ILoadListener& l) {
+                l.OnAdFailedToLoad(request->placementId, LoadError::NO_FILL,
+                                   Message("No fill for placement ", request->placementId));
             });
         } else {
-            state->runtime->MainLoop().Post([weak, placementId] {
-                if (auto s = weak.lock()) s->loaded.insert(placementId);
+            state->runtime->MainLoop().Post([weak, placement = request->placement] {
+                if (auto s = weak.lock()) s->loaded[static_cast<std::size_t>(placement)] = true;
             });
-            Tell(*state, listener, [placementId](ILoadListener& l) { l.OnAdLoaded(placementId); });
+            Tell(*state, listener, [request](ILoadListener& l) { l.OnAdLoaded(request->placementId); });
         }
     });
 }
 
 void SimulatedNetworkB::Show(const std::string& placementId, IShowListener* showListener) {
-    const Target<IShowListener> listener(showListener);
     AdSdkRuntime& runtime = *state_->runtime;
     State& state = *state_;
-    const AdKindConfig* kind = KindOf(placementId);
-    auto fail = [&](ShowError error, std::string message) {
-        Tell(state, listener, [placementId, error, message](IShowListener& l) { l.OnShowFailure(placementId, error, message); });
+    const int placement = PlacementIndex(placementId);
+    const AdKindConfig* kind = KindOf(placement);
+    auto shown = MakeShared<ShownPlacement>(ShownPlacement{state_, Target<IShowListener>(showListener), placementId});
+    const auto fail = [&](ShowError error, std::string_view message, bool notReady = false) {
+        Tell(state, shown->listener, [shown, message, error, notReady](IShowListener& l) {
+            if (notReady) {
+                l.OnShowFailure(shown->placementId, error, Message("Placement ", shown->placementId, " is not ready."));
+            } else {
+                l.OnShowFailure(shown->placementId, error, message);
+            }
+        });
     };
     if (!state.initialized) return fail(ShowError::NOT_INITIALIZED, "The SDK is not initialized.");
-    if (!kind || state.loaded.erase(placementId) == 0)
-        return fail(ShowError::NOT_READY, "Placement " + placementId + " is not ready.");
+    bool ready = false;
+    if (kind) {
+        ready = state.loaded[static_cast<std::size_t>(placement)];
+        state.loaded[static_cast<std::size_t>(placement)] = false;
+    }
+    if (!ready) return fail(ShowError::NOT_READY, {}, true);
     if (AdOverlay::AnyOnScreen()) return fail(ShowError::ALREADY_SHOWING, "Another video is on screen.");
     if (runtime.Chance(kind->failToOpen)) return fail(ShowError::VIDEO_PLAYER_ERROR, "The video player failed.");
 
     FullScreenShow show;
     show.network = kName;
-    show.creative = runtime.NextCreative();
+    show.creative = &runtime.NextCreative();
     show.videoSeconds = kind->videoSeconds;
     show.closeAfter = kind->closeAfter;
     show.skippable = true;
-    AdSdkRuntime* rt = &runtime;
-    const std::weak_ptr<State> weak = state_;
-    show.onClicked = [weak, listener, placementId, creative = show.creative, rt] {
-        if (auto s = weak.lock()) Tell(*s, listener, [placementId](IShowListener& l) { l.OnShowClick(placementId); });
-        rt->OpenStore(creative);
+    show.onClicked = [shown, creative = show.creative, rt = &runtime] {
+        if (auto s = shown->state.lock())
+            Tell(*s, shown->listener, [shown](IShowListener& l) { l.OnShowClick(shown->placementId); });
+        rt->OpenStore(*creative);
     };
-    show.onClosed = [weak, listener, placementId](bool watchedToEnd) {
+    show.onClosed = [shown](bool watchedToEnd) {
         const ShowCompletionState completion = watchedToEnd ? ShowCompletionState::COMPLETED : ShowCompletionState::SKIPPED;
-        if (auto s = weak.lock())
-            Tell(*s, listener, [placementId, completion](IShowListener& l) { l.OnShowComplete(placementId, completion); });
+        if (auto s = shown->state.lock())
+            Tell(*s, shown->listener, [shown, completion](IShowListener& l) { l.OnShowComplete(shown->placementId, completion); });
     };
     AdOverlay::Show(std::move(show));
-    Tell(state, listener, [placementId](IShowListener& l) { l.OnShowStart(placementId); });
+    Tell(state, shown->listener, [shown](IShowListener& l) { l.OnShowStart(shown->placementId); });
 }
 
 }  // namespace pawpath

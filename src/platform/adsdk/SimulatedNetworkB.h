@@ -3,9 +3,10 @@
 // a latency; a shown placement is a full-screen video overlay whose control skips the video until
 // it has played to the end. Every listener call comes on the main loop, and a listener whose life
 // has ended hears nothing. Placements: "video" (interstitial video) and "rewardedVideo".
-#include <map>
+// Requests in flight live in the SDK pools and answers travel as the main loop's tasks: loading,
+// showing and answering allocate nothing.
+#include <array>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "platform/adsdk/AdSdkRuntime.h"
@@ -30,11 +31,13 @@ public:
         AdSdkRuntime* runtime;
         bool initialized = false;  // main loop only
         bool alive = true;
-        std::set<std::string> loaded;  // main loop only
+        std::array<bool, 2> loaded{};  // by placement (interstitial, rewarded); main loop only
     };
 
 private:
-    const AdKindConfig* KindOf(const std::string& placementId) const;
+    // 0 for the interstitial placement, 1 for the rewarded one, -1 for any other.
+    static int PlacementIndex(const std::string& placementId);
+    const AdKindConfig* KindOf(int placement) const;
 
     std::shared_ptr<State> state_;
 };

@@ -29,7 +29,14 @@ void TakeDue(std::vector<Timed>& waiting, double now, std::vector<Work>& due) {
 
 }  // namespace
 
-ThreadTaskRunner::ThreadTaskRunner() : worker_([this] { WorkerLoop(); }) {}
+// Room for this much work at once is made at start.
+constexpr std::size_t kKeptWork = 64;
+
+ThreadTaskRunner::ThreadTaskRunner() {
+    waiting_.reserve(kKeptWork);
+    handedOver_.reserve(kKeptWork);
+    worker_ = std::thread([this] { WorkerLoop(); });
+}
 
 ThreadTaskRunner::~ThreadTaskRunner() { Stop(); }
 
@@ -88,6 +95,11 @@ void ThreadTaskRunner::WorkerLoop() {
         if (handedOver_.empty() && running_ == 0) finished_.notify_all();
     }
     finished_.notify_all();
+}
+
+MainLoopTaskRunner::MainLoopTaskRunner() {
+    waiting_.reserve(kKeptWork);
+    due_.reserve(kKeptWork);
 }
 
 void MainLoopTaskRunner::Submit(double latencySeconds, Work work) {

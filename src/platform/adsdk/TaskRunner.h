@@ -6,16 +6,18 @@
 // This is the one seam between the SDKs and threads: a desktop run uses a worker thread, a build
 // without threads (the browser) runs the same work from the main loop's timer instead.
 #include <condition_variable>
-#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "platform/mainloop/MainLoopQueue.h"
 
 namespace pawpath {
 
 class TaskRunner {
 public:
-    using Work = std::function<void()>;
+    // Held inside the runner, as the main loop's tasks are: submitting allocates nothing.
+    using Work = MainLoopQueue::Task;
     virtual ~TaskRunner() = default;
 
     // Main loop. `work` runs once `latencySeconds` of game time have passed (at the first
@@ -66,6 +68,7 @@ private:
 // for tests that step the SDKs frame by frame.
 class MainLoopTaskRunner : public TaskRunner {
 public:
+    MainLoopTaskRunner();
     void Submit(double latencySeconds, Work work) override;
     void Advance(double now) override;
     void Stop() override;

@@ -34,7 +34,7 @@ void Component::StopCoroutine(RoutineHandle handle) { Engine::Current().Routines
 void Component::StopAllCoroutines() { Engine::Current().Routines().StopAll(*this); }
 bool Component::IsRunning(RoutineHandle handle) const { return Engine::Current().Routines().IsRunning(handle); }
 
-void Component::Invoke(float seconds, std::function<void()> call, bool unscaled) {
+void Component::Invoke(float seconds, Callback call, bool unscaled) {
     Engine::Current().Routines().Schedule(*this, seconds, unscaled, std::move(call));
 }
 

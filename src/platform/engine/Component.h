@@ -26,6 +26,7 @@
 
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "platform/services/InlineFunction.h"
 
 namespace pawpath {
 
@@ -57,7 +58,7 @@ public:
 
     // Calls `call` once after `seconds` of scaled time (unscaled when asked), unless this
     // component is destroyed first. Hiding the object does not cancel it.
-    void Invoke(float seconds, std::function<void()> call, bool unscaled = false);
+    void Invoke(float seconds, Callback call, bool unscaled = false);
     void CancelInvoke();
 
     // Copying: the default makes a copy with the component's copy constructor (captured by

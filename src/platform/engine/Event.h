@@ -2,15 +2,17 @@
 // A class-level multicast event. Subscriptions are (object, operation) pairs held weakly: a
 // subscriber that has been destroyed is skipped and dropped, never called. Raising calls the
 // subscribers in the order they were added, over the list as it stood when the raise began, so
-// a handler may remove itself (or add others) while it runs.
+// a handler may remove itself (or add others) while it runs. Subscribing and raising allocate
+// nothing once the list has grown: the handlers are held inside it, and a raise lists them in
+// kept room (only a raise inside a raise of the same event needs room of its own).
 #include <array>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
 
 #include "platform/engine/Object.h"
+#include "platform/services/InlineFunction.h"
 
 namespace pawpath {
 
@@ -18,6 +20,14 @@ template <class... Args>
 class Event {
 public:
     using Function = void (*)(Args...);
+
+    Event() = default;
+    // A copy has the subscriptions, not a raise in progress.
+    Event(const Event& other) : subs_(other.subs_) {}
+    Event& operator=(const Event& other) {
+        subs_ = other.subs_;
+        return *this;
+    }
 
     // Subscribe object->method; the pair may be added more than once, like any multicast.
     template <class T>
@@ -64,7 +74,20 @@ public:
         Prune();
         if (subs_.empty()) return;
         // Snapshot: removal or addition during the raise affects the next raise only.
-        std::vector<Subscription> snapshot = subs_;
+        std::vector<Subscription> own;
+        std::vector<Subscription>& snapshot = raising_ ? own : snapshot_;
+        snapshot.assign(subs_.begin(), subs_.end());
+        const bool outer = !raising_;
+        raising_ = true;
+        struct Done {
+            Event& event;
+            std::vector<Subscription>& snapshot;
+            bool outer;
+            ~Done() {
+                snapshot.clear();
+                if (outer) event.raising_ = false;
+            }
+        } done{*this, snapshot, outer};
         for (auto& s : snapshot) {
             if (!s.Live()) continue;
             s.call(args...);
@@ -82,7 +105,7 @@ private:
         std::weak_ptr<const bool> owner;
         bool hasOwner = false;
         Key key;
-        std::function<void(Args...)> call;
+        InlineFunction<void(Args...), 32> call;
         bool Live() const {
             if (!hasOwner) return true;
             auto token = owner.lock();
@@ -111,6 +134,8 @@ private:
     }
 
     std::vector<Subscription> subs_;
+    std::vector<Subscription> snapshot_;  // the outermost raise's list
+    bool raising_ = false;
 };
 
 }  // namespace pawpath

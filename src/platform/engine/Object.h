@@ -22,6 +22,9 @@ public:
 protected:
     // Called by the owner when it destroys the object.
     void MarkDestroyed() { *alive_ = false; }
+    // A pooled object taken for a new use: references to its earlier use stay dead, and it is
+    // alive again under a new token.
+    void Revive();
 
 private:
     std::shared_ptr<bool> alive_;

@@ -147,7 +147,7 @@ void RoutineScheduler::Compact() {
     holes_ = false;
 }
 
-void RoutineScheduler::Schedule(Component& owner, float seconds, bool unscaled, std::function<void()> call) {
+void RoutineScheduler::Schedule(Component& owner, float seconds, bool unscaled, Callback call) {
     if (!call) return;
     const FrameTime& t = engine_.Timing();
     Delayed d;
@@ -187,7 +187,7 @@ void RoutineScheduler::FireDelayedCalls(const FrameTime& time) {
         if (time.frameCount <= d.frame || now + kTolerance < d.due) continue;
         d.done = true;
         any = true;
-        std::function<void()> call = std::move(d.call);  // the list may grow while it runs
+        Callback call = std::move(d.call);  // the list may grow while it runs
         call();
     }
     if (any) std::erase_if(delayed_, [](const Delayed& d) { return d.done; });

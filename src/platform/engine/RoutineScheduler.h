@@ -2,12 +2,12 @@
 // Runs the timed routines and the delayed calls of the engine's components. Each belongs to a
 // component and is dropped, never run, once that component is destroyed.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/engine/Routine.h"
 #include "platform/engine/Time.h"
+#include "platform/services/InlineFunction.h"
 
 namespace pawpath {
 
@@ -27,7 +27,7 @@ public:
     bool IsRunning(RoutineHandle handle) const;
     int RunningCount() const;
 
-    void Schedule(Component& owner, float seconds, bool unscaled, std::function<void()> call);
+    void Schedule(Component& owner, float seconds, bool unscaled, Callback call);
     void CancelDelayedCalls(const Component& owner);
     int PendingDelayedCalls() const;
 
@@ -54,7 +54,7 @@ private:
         long long frame = 0;
         bool unscaled = false;
         bool done = false;
-        std::function<void()> call;
+        Callback call;
     };
 
     void Run(std::size_t index, std::coroutine_handle<> what);

@@ -20,12 +20,50 @@ bool Alive(const std::weak_ptr<const bool>& life) {
 
 }  // namespace
 
-Tween::Tween(Key, TweenManager& manager, std::unique_ptr<TweenBody> body, float duration, bool sequence)
-    : manager_(&manager), body_(std::move(body)), duration_(std::max(0.0f, duration)), sequence_(sequence) {
-    if (sequence_) ease_ = Ease::Linear;
+Tween::Tween(Key, TweenManager& manager) : manager_(&manager) {}
+
+Tween::~Tween() {
+    if (body_) body_->~TweenBody();
 }
 
-Tween::~Tween() = default;
+void Tween::Begin(float duration, bool sequence, long long frame) {
+    duration_ = std::max(0.0f, duration);
+    delay_ = 0;
+    elapsed_ = 0;
+    lastAt_ = -1;
+    lastStart_ = 0;
+    createdFrame_ = frame;
+    loops_ = 1;
+    lastLoop_ = -1;
+    loopType_ = LoopType::Restart;
+    ease_ = sequence ? Ease::Linear : Ease::OutQuad;
+    sequence_ = sequence;
+    hasTarget_ = false;
+    hasSubject_ = false;
+    unscaled_ = false;
+    begun_ = false;
+    playing_ = false;
+    inSequence_ = false;
+    killed_ = false;
+    completed_ = false;
+}
+
+void Tween::End() {
+    MarkDestroyed();
+    if (body_) {
+        body_->~TweenBody();
+        body_ = nullptr;
+    }
+    points_.clear();
+    for (Entry& e : entries_)
+        if (e.tween) manager_->Keep(std::move(e.tween));
+    entries_.clear();
+    onComplete_ = nullptr;
+    target_ = nullptr;
+    targetLife_.reset();
+    subjectLife_.reset();
+    killed_ = true;
+}
 
 // --- Settings ---
 
@@ -63,7 +101,7 @@ Tween& Tween::SetUnscaled(bool unscaled) {
     return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> call) {
+Tween& Tween::OnComplete(Callback call) {
     onComplete_ = std::move(call);
     return *this;
 }
@@ -132,9 +170,9 @@ Tween& Tween::PrependInterval(float seconds) {
     return *this;
 }
 
-Tween& Tween::AppendCallback(std::function<void()> call) { return InsertCallback(static_cast<float>(duration_), std::move(call)); }
+Tween& Tween::AppendCallback(Callback call) { return InsertCallback(static_cast<float>(duration_), std::move(call)); }
 
-Tween& Tween::InsertCallback(float at, std::function<void()> call) {
+Tween& Tween::InsertCallback(float at, Callback call) {
     if (!Editable("a callback")) return *this;
     const double start = std::max(0.0f, at);
     duration_ = std::max(duration_, start);
@@ -291,16 +329,37 @@ void Tween::PlayBackward(double to) {
 
 // --- The manager ---
 
-TweenManager::TweenManager(Engine& engine) : engine_(engine) { tweens_.reserve(256); }
+TweenManager::TweenManager(Engine& engine) : engine_(engine) {
+    tweens_.reserve(256);
+    kept_.reserve(256);
+    for (std::size_t i = 0; i < kKept; ++i) {
+        auto tween = std::make_unique<Tween>(Tween::Key{}, *this);
+        tween->End();
+        kept_.push_back(std::move(tween));
+    }
+}
+
 TweenManager::~TweenManager() = default;
 
-Tween& TweenManager::Create(std::unique_ptr<TweenBody> body, float duration, bool sequence) {
-    auto tween = std::make_unique<Tween>(Tween::Key{}, *this, std::move(body), duration, sequence);
-    tween->createdFrame_ = engine_.Timing().frameCount;
+Tween& TweenManager::Fresh(float duration, bool sequence) {
+    std::unique_ptr<Tween> tween;
+    if (kept_.empty()) {
+        tween = std::make_unique<Tween>(Tween::Key{}, *this);
+    } else {
+        tween = std::move(kept_.back());
+        kept_.pop_back();
+        tween->Revive();
+    }
+    tween->Begin(duration, sequence, engine_.Timing().frameCount);
     if (defaultTarget_) tween->SetTarget(*defaultTarget_);
     Tween& ref = *tween;
     tweens_.push_back(std::move(tween));
     return ref;
+}
+
+void TweenManager::Keep(std::unique_ptr<Tween> tween) {
+    tween->End();
+    kept_.push_back(std::move(tween));
 }
 
 std::unique_ptr<Tween> TweenManager::Take(Tween& tween) {
@@ -320,7 +379,18 @@ void TweenManager::Update(const FrameTime& time) {
         }
         t->Advance(t->unscaled_ ? time.unscaledDeltaTime : time.deltaTime);
     }
-    std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return !t || !t->IsActive(); });
+    // The ended tweens are kept for later use, the running ones stay in their order.
+    auto running = tweens_.begin();
+    for (auto it = tweens_.begin(); it != tweens_.end(); ++it) {
+        if (!*it) continue;
+        if (!(*it)->IsActive()) {
+            Keep(std::move(*it));
+        } else {
+            if (running != it) *running = std::move(*it);
+            ++running;
+        }
+    }
+    tweens_.erase(running, tweens_.end());
 }
 
 int TweenManager::Kill(const Object& target, bool complete) {
@@ -338,6 +408,8 @@ int TweenManager::Kill(const Object& target, bool complete) {
 void TweenManager::KillAll() {
     for (auto& t : tweens_)
         if (t) t->killed_ = true;
+    for (auto& t : tweens_)
+        if (t) Keep(std::move(t));
     tweens_.clear();
 }
 

@@ -19,15 +19,19 @@
 //   sequence does not fire them on its way back); a Restart loop rewinds the sequence's tweens to
 //   their start values before playing again. Endless loops are not allowed inside a sequence.
 // - Tweens advance on scaled time unless SetUnscaled.
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Easing.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Time.h"
+#include "platform/services/InlineFunction.h"
 
 namespace pawpath {
 
@@ -46,11 +50,18 @@ public:
     virtual void Apply(float progress) = 0;
 };
 
+// Tweens are kept by their manager and used again once they have ended, bodies, callbacks and
+// all held inside them: making a tween, a sequence of tweens or a callback allocates nothing.
 class Tween final : public Object {
     struct Key {};
 
 public:
-    Tween(Key, TweenManager& manager, std::unique_ptr<TweenBody> body, float duration, bool sequence);
+    // A callback of a tween or a sequence: room for a reference and a function it calls on.
+    using Callback = InlineFunction<void(), 64>;
+    // Room for a body (what the tween changes) inside the tween.
+    static constexpr std::size_t kBodyBytes = 128;
+
+    Tween(Key, TweenManager& manager);
     ~Tween() override;
 
     // --- Settings (before the tween starts playing) ---
@@ -59,7 +70,7 @@ public:
     Tween& SetDelay(float seconds);
     Tween& SetTarget(const Object& target);
     Tween& SetUnscaled(bool unscaled = true);
-    Tween& OnComplete(std::function<void()> call);
+    Tween& OnComplete(Callback call);
     // Ties the tween to an object it changes (it dies with it) without making it the target.
     Tween& LinkTo(const Object& subject);
 
@@ -69,8 +80,8 @@ public:
     Tween& Insert(float at, Tween& tween);       // at a time from the sequence's start
     Tween& AppendInterval(float seconds);
     Tween& PrependInterval(float seconds);
-    Tween& AppendCallback(std::function<void()> call);
-    Tween& InsertCallback(float at, std::function<void()> call);
+    Tween& AppendCallback(Callback call);
+    Tween& InsertCallback(float at, Callback call);
 
     // --- Control ---
     // Stops the tween; with complete it first jumps to its end and runs OnComplete.
@@ -84,14 +95,37 @@ public:
     const Object* Target() const { return target_; }
     bool IsTargeting(const Object& object) const;
 
+    // Points a body may keep in its tween (a shake's swings): their room stays with the tween
+    // when it is used again.
+    std::vector<Vec3>& Points() { return points_; }
+
 private:
     friend class TweenManager;
     struct Entry {
         double start = 0;
         std::unique_ptr<Tween> tween;
-        std::function<void()> callback;
+        Callback callback;
         double last = -1;  // the entry's own time at the last step; -1 before it was reached
     };
+
+    // A new use: every setting and all progress as a new tween has them, no body yet.
+    void Begin(float duration, bool sequence, long long frame);
+    // The use has ended: the body, the callbacks and the references go, the tweens of a
+    // sequence back to the manager.
+    void End();
+    template <class Body, class... A>
+    Body& SetBody(A&&... args) {
+        static_assert(sizeof(Body) <= kBodyBytes && alignof(Body) <= alignof(std::max_align_t),
+                      "the tween's body does not fit inside it");
+        Body* body;
+        if constexpr (std::is_constructible_v<Body, std::vector<Vec3>&, A...>) {
+            body = ::new (static_cast<void*>(bodyRoom_)) Body(points_, std::forward<A>(args)...);  // keeps points here
+        } else {
+            body = ::new (static_cast<void*>(bodyRoom_)) Body(std::forward<A>(args)...);
+        }
+        body_ = body;
+        return *body;
+    }
 
     bool Editable(const char* what) const;
     Tween& Place(double at, Tween& tween);
@@ -104,9 +138,11 @@ private:
     void PlayBackward(double to);
 
     TweenManager* manager_;
-    std::unique_ptr<TweenBody> body_;
+    TweenBody* body_ = nullptr;  // in bodyRoom_
+    alignas(std::max_align_t) unsigned char bodyRoom_[kBodyBytes];
+    std::vector<Vec3> points_;
     std::vector<Entry> entries_;
-    std::function<void()> onComplete_;
+    Callback onComplete_;
     const Object* target_ = nullptr;
     std::weak_ptr<const bool> targetLife_;
     std::weak_ptr<const bool> subjectLife_;
@@ -131,20 +167,31 @@ private:
     bool completed_ = false;
 };
 
-// The engine's running tweens.
+// The engine's running tweens, and the ended ones kept for the next.
 class TweenManager {
 public:
     static constexpr double kTolerance = 1e-5;  // as for routine waits
+    // Tweens made when the engine starts, so that the first ones allocate nothing either.
+    static constexpr std::size_t kKept = 128;
 
     explicit TweenManager(Engine& engine);
     ~TweenManager();
 
-    Tween& Create(std::unique_ptr<TweenBody> body, float duration, bool sequence = false);
+    // A tween of `duration` changing what a Body made of `args` changes.
+    template <class Body, class... A>
+    Tween& Create(float duration, A&&... args) {
+        Tween& tween = Fresh(duration, false);
+        tween.SetBody<Body>(std::forward<A>(args)...);
+        return tween;
+    }
+    Tween& CreateSequence() { return Fresh(0, true); }
     void Update(const FrameTime& time);
     int Kill(const Object& target, bool complete);
     void KillAll();
     int ActiveCount() const;
     int CountFor(const Object& target) const;
+    // Ended tweens kept for later use.
+    std::size_t Kept() const { return kept_.size(); }
 
     // While set, new tweens get this target (an animator's state owns the tweens it starts).
     const Object* DefaultTarget() const { return defaultTarget_; }
@@ -152,10 +199,13 @@ public:
 
 private:
     friend class Tween;
+    Tween& Fresh(float duration, bool sequence);
     std::unique_ptr<Tween> Take(Tween& tween);
+    void Keep(std::unique_ptr<Tween> tween);
 
     Engine& engine_;
     std::vector<std::unique_ptr<Tween>> tweens_;  // null where a sequence took one
+    std::vector<std::unique_ptr<Tween>> kept_;
     const Object* defaultTarget_ = nullptr;
 };
 

@@ -93,10 +93,11 @@ private:
 
 // Key points of a shake, drawn when the shake is made: point 0 and the last point are the rest
 // position; in between each swing heads roughly opposite the previous one.
-std::vector<Vec3> ShakePoints(float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut, bool planar) {
+void ShakePoints(std::vector<Vec3>& points, float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut,
+                 bool planar) {
     const int swings = std::max(2, static_cast<int>(std::lround(std::max(0, vibrato) * duration)));
     randomness = std::clamp(randomness, 0.0f, 180.0f);
-    std::vector<Vec3> points(static_cast<std::size_t>(swings) + 1);
+    points.assign(static_cast<std::size_t>(swings) + 1, Vec3{});
     float angle = planar ? Random::Range(0.0f, 360.0f) : Random::Range(-randomness, randomness) * 0.5f;
     for (int i = 1; i < swings; ++i) {
         const float size = fadeOut ? 1.0f - static_cast<float>(i - 1) / static_cast<float>(swings - 1) : 1.0f;
@@ -105,7 +106,6 @@ std::vector<Vec3> ShakePoints(float duration, Vec3 strength, int vibrato, float 
                                                      : Vec3{direction.x * strength.x * size, 0, 0};
         angle += 180.0f + Random::Range(-randomness, randomness);
     }
-    return points;
 }
 
 Vec3 SamplePoints(const std::vector<Vec3>& points, float k) {
@@ -118,7 +118,7 @@ Vec3 SamplePoints(const std::vector<Vec3>& points, float k) {
 // same time add up and each one takes its own swing back out at the end.
 class ShakePositionBody final : public TweenBody {
 public:
-    ShakePositionBody(GameObject& o, std::vector<Vec3> points) : t_(o.GetTransform()), points_(std::move(points)) {}
+    ShakePositionBody(const std::vector<Vec3>& points, GameObject& o) : t_(o.GetTransform()), points_(points) {}
     void Begin() override { applied_ = {}; }
     void Apply(float k) override {
         const Vec3 offset = SamplePoints(points_, k);
@@ -128,13 +128,13 @@ public:
 
 private:
     Transform& t_;
-    std::vector<Vec3> points_;
+    const std::vector<Vec3>& points_;  // the tween's own
     Vec3 applied_;
 };
 
 class ShakeRotationBody final : public TweenBody {
 public:
-    ShakeRotationBody(GameObject& o, std::vector<Vec3> points) : t_(o.GetTransform()), points_(std::move(points)) {}
+    ShakeRotationBody(const std::vector<Vec3>& points, GameObject& o) : t_(o.GetTransform()), points_(points) {}
     void Begin() override { applied_ = 0; }
     void Apply(float k) override {
         const float offset = SamplePoints(points_, k).x;
@@ -144,29 +144,29 @@ public:
 
 private:
     Transform& t_;
-    std::vector<Vec3> points_;
+    const std::vector<Vec3>& points_;  // the tween's own
     float applied_ = 0;
 };
 
 class FloatBody final : public TweenBody {
 public:
-    FloatBody(std::function<float()> get, std::function<void(float)> set, float to)
-        : get_(std::move(get)), set_(std::move(set)), to_(to) {}
+    FloatBody(Tweens::Getter get, Tweens::Setter set, float to) : get_(std::move(get)), set_(std::move(set)), to_(to) {}
     void Begin() override { from_ = get_ ? get_() : 0.0f; }
     void Apply(float k) override {
         if (set_) set_(Lerp(from_, to_, k));
     }
 
 private:
-    std::function<float()> get_;
-    std::function<void(float)> set_;
+    Tweens::Getter get_;
+    Tweens::Setter set_;
     float from_ = 0, to_;
 };
 
 TweenManager& Manager() { return Engine::Current().Tweens(); }
 
-Tween& Make(GameObject& object, std::unique_ptr<TweenBody> body, float duration) {
-    Tween& t = Manager().Create(std::move(body), duration);
+template <class Body, class... A>
+Tween& Make(GameObject& object, float duration, A&&... args) {
+    Tween& t = Manager().Create<Body>(duration, object, std::forward<A>(args)...);
     t.LinkTo(object);
     if (!t.Target()) t.SetTarget(object);
     return t;
@@ -175,7 +175,7 @@ Tween& Make(GameObject& object, std::unique_ptr<TweenBody> body, float duration)
 constexpr int kX = 1, kY = 2, kZ = 4, kAll = 7;
 
 Tween& MoveAxes(GameObject& o, Space space, Vec3 to, int axes, float duration) {
-    return Make(o, std::make_unique<MoveBody>(o, space, to, axes), duration);
+    return Make<MoveBody>(o, duration, space, to, axes);
 }
 
 }  // namespace
@@ -192,37 +192,37 @@ Tween& LocalMoveY(GameObject& o, float y, float d) { return MoveAxes(o, Space::L
 Tween& LocalMoveZ(GameObject& o, float z, float d) { return MoveAxes(o, Space::Local, {0, 0, z}, kZ, d); }
 
 Tween& Jump(GameObject& o, Vec3 to, float height, int jumps, float d) {
-    return Make(o, std::make_unique<JumpBody>(o, Space::World, to, height, jumps), d);
+    return Make<JumpBody>(o, d, Space::World, to, height, jumps);
 }
 Tween& LocalJump(GameObject& o, Vec3 to, float height, int jumps, float d) {
-    return Make(o, std::make_unique<JumpBody>(o, Space::Local, to, height, jumps), d);
+    return Make<JumpBody>(o, d, Space::Local, to, height, jumps);
 }
 
-Tween& Scale(GameObject& o, Vec3 to, float d) { return Make(o, std::make_unique<ScaleBody>(o, to), d); }
+Tween& Scale(GameObject& o, Vec3 to, float d) { return Make<ScaleBody>(o, d, to); }
 Tween& Scale(GameObject& o, float to, float d) { return Scale(o, Vec3{to, to, to}, d); }
 
-Tween& Rotate(GameObject& o, float to, float d) { return Make(o, std::make_unique<RotateBody>(o, Space::World, to), d); }
-Tween& LocalRotate(GameObject& o, float to, float d) {
-    return Make(o, std::make_unique<RotateBody>(o, Space::Local, to), d);
-}
+Tween& Rotate(GameObject& o, float to, float d) { return Make<RotateBody>(o, d, Space::World, to); }
+Tween& LocalRotate(GameObject& o, float to, float d) { return Make<RotateBody>(o, d, Space::Local, to); }
 
 Tween& ShakePosition(GameObject& o, float d, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
-    auto points = ShakePoints(d, strength, vibrato, randomness, fadeOut, true);
-    return Make(o, std::make_unique<ShakePositionBody>(o, std::move(points)), d).SetEase(Ease::Linear);
+    Tween& t = Make<ShakePositionBody>(o, d);
+    ShakePoints(t.Points(), d, strength, vibrato, randomness, fadeOut, true);
+    return t.SetEase(Ease::Linear);
 }
 Tween& ShakePosition(GameObject& o, float d, float strength, int vibrato, float randomness, bool fadeOut) {
     return ShakePosition(o, d, Vec3{strength, strength, 0}, vibrato, randomness, fadeOut);
 }
 Tween& ShakeRotation(GameObject& o, float d, float strength, int vibrato, float randomness, bool fadeOut) {
-    auto points = ShakePoints(d, {strength, 0, 0}, vibrato, randomness, fadeOut, false);
-    return Make(o, std::make_unique<ShakeRotationBody>(o, std::move(points)), d).SetEase(Ease::Linear);
+    Tween& t = Make<ShakeRotationBody>(o, d);
+    ShakePoints(t.Points(), d, {strength, 0, 0}, vibrato, randomness, fadeOut, false);
+    return t.SetEase(Ease::Linear);
 }
 
-Tween& To(std::function<float()> getter, std::function<void(float)> setter, float to, float d) {
-    return Manager().Create(std::make_unique<FloatBody>(std::move(getter), std::move(setter), to), d);
+Tween& To(Getter getter, Setter setter, float to, float d) {
+    return Manager().Create<FloatBody>(d, std::move(getter), std::move(setter), to);
 }
 
-Tween& Sequence() { return Manager().Create(nullptr, 0, true); }
+Tween& Sequence() { return Manager().CreateSequence(); }
 
 int Kill(const Object& target, bool complete) { return Manager().Kill(target, complete); }
 int CountOf(const Object& target) { return Manager().CountFor(target); }

@@ -1,8 +1,6 @@
 #pragma once
 // Making tweens of scene objects. Each returns the new tween for further settings; its target is
 // the object it changes unless SetTarget says otherwise.
-#include <functional>
-
 #include "platform/engine/Tween.h"
 
 namespace pawpath {
@@ -44,7 +42,9 @@ Tween& ShakeRotation(GameObject& object, float duration, float strength, int vib
 
 // A float through a getter and a setter (a widget's alpha). It has no target of its own: give it
 // one with SetTarget so it dies with what it changes.
-Tween& To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
+using Getter = InlineFunction<float(), 40>;
+using Setter = InlineFunction<void(float), 40>;
+Tween& To(Getter getter, Setter setter, float to, float duration);
 
 Tween& Sequence();
 

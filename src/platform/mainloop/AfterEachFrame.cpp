@@ -7,7 +7,7 @@ namespace pawpath {
 namespace {
 
 struct Tasks {
-    std::map<int, std::function<void()>> byId;  // ids grow, so the map keeps making order
+    std::map<int, Callback> byId;  // ids grow, so the map keeps making order
     int nextId = 1;
 };
 
@@ -18,7 +18,7 @@ Tasks& Registry() {
 
 }  // namespace
 
-AfterEachFrame::AfterEachFrame(std::function<void()> task) : id_(Registry().nextId++) {
+AfterEachFrame::AfterEachFrame(Callback task) : id_(Registry().nextId++) {
     Registry().byId.emplace(id_, std::move(task));
 }
 
@@ -29,7 +29,7 @@ void AfterEachFrame::RunAll() {
     Tasks& tasks = Registry();
     for (auto it = tasks.byId.begin(); it != tasks.byId.end();) {
         const int id = it->first;
-        std::function<void()> task = it->second;
+        const Callback task = it->second;  // held inside: the copy allocates nothing
         task();
         it = tasks.byId.upper_bound(id);
     }

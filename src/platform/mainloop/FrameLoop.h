@@ -4,6 +4,8 @@
 // display frame, so the browser paces it and nothing may block.
 #include <functional>
 
+#include "platform/services/InlineFunction.h"
+
 namespace pawpath {
 
 // Calls frame() until it returns false, then done(). On the desktop this returns after done();
@@ -21,7 +23,7 @@ bool HostHasThreads();
 // Runs a task on the main thread after every frame, for as long as this object lives.
 class AfterEachFrame {
 public:
-    explicit AfterEachFrame(std::function<void()> task);
+    explicit AfterEachFrame(Callback task);
     ~AfterEachFrame();
     AfterEachFrame(const AfterEachFrame&) = delete;
     AfterEachFrame& operator=(const AfterEachFrame&) = delete;

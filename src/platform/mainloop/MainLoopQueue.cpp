@@ -4,6 +4,17 @@
 
 namespace pawpath {
 
+namespace {
+
+constexpr std::size_t kKeptTasks = 64;
+
+}  // namespace
+
+MainLoopQueue::MainLoopQueue() {
+    tasks_.reserve(kKeptTasks);
+    draining_.reserve(kKeptTasks);
+}
+
 void MainLoopQueue::Post(Task task) {
     if (!task) return;
     std::lock_guard lock(mutex_);
@@ -11,11 +22,24 @@ void MainLoopQueue::Post(Task task) {
 }
 
 int MainLoopQueue::Drain() {
-    std::vector<Task> batch;
+    // A task that drains the queue again (a quit inside a task) gets a batch of its own.
+    std::vector<Task> own;
+    std::vector<Task>& batch = inDrain_ ? own : draining_;
     {
         std::lock_guard lock(mutex_);
         batch.swap(tasks_);
     }
+    const bool outer = !inDrain_;
+    inDrain_ = true;
+    struct Done {
+        MainLoopQueue& queue;
+        std::vector<Task>& batch;
+        bool outer;
+        ~Done() {
+            batch.clear();
+            if (outer) queue.inDrain_ = false;
+        }
+    } done{*this, batch, outer};
     for (auto& task : batch) task();
     return static_cast<int>(batch.size());
 }

@@ -1,16 +1,22 @@
 #pragma once
 // Hands work from other threads to the main loop. A service whose answer arrives on its own thread
 // posts a continuation here; the main loop drains the queue once per frame, so every call into game
-// code happens on the main thread.
-#include <functional>
+// code happens on the main thread. The tasks are held inside the queue, in room it keeps: posting
+// and draining allocate nothing once the queue has held as many tasks as it holds now.
+#include <cstddef>
 #include <mutex>
 #include <vector>
+
+#include "platform/services/InlineFunction.h"
 
 namespace pawpath {
 
 class MainLoopQueue {
 public:
-    using Task = std::function<void()>;
+    static constexpr std::size_t kTaskBytes = 64;
+    using Task = InlineFunction<void(), kTaskBytes>;
+
+    MainLoopQueue();
 
     // Any thread.
     void Post(Task task);
@@ -24,6 +30,8 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<Task> tasks_;
+    std::vector<Task> draining_;  // the batch being run (its room is kept for the next)
+    bool inDrain_ = false;        // main thread only
 };
 
 }  // namespace pawpath

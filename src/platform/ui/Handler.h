@@ -1,27 +1,30 @@
 #pragma once
 // A widget's handler (a click, a submit): a function, optionally owned by an engine object and
-// then held weakly, so a handler whose owner has been destroyed is skipped, never called.
-#include <functional>
+// then held weakly, so a handler whose owner has been destroyed is skipped, never called. The
+// function is held inside the handler: setting and calling it allocates nothing.
 #include <memory>
 #include <utility>
 
 #include "platform/engine/Object.h"
+#include "platform/services/InlineFunction.h"
 
 namespace pawpath {
 
 template <class... Args>
 class Handler {
 public:
+    using Function = InlineFunction<void(Args...), 48>;
+
     Handler() = default;
 
     // A plain function; it lives as long as the handler.
-    void Set(std::function<void(Args...)> call) {
+    void Set(Function call) {
         call_ = std::move(call);
         owner_.reset();
         owned_ = false;
     }
     // A function that belongs to `owner`: called only while the owner is alive.
-    void Set(const Object& owner, std::function<void(Args...)> call) {
+    void Set(const Object& owner, Function call) {
         call_ = std::move(call);
         owner_ = owner.LifeToken();
         owned_ = true;
@@ -31,7 +34,7 @@ public:
     void Set(T* object, void (T::*method)(Args...)) {
         Set(*object, [object, method](Args... args) { (object->*method)(args...); });
     }
-    void Clear() { Set(std::function<void(Args...)>{}); }
+    void Clear() { Set(Function{}); }
 
     bool Live() const {
         if (!call_) return false;
@@ -50,7 +53,7 @@ public:
     }
 
 private:
-    std::function<void(Args...)> call_;
+    Function call_;
     std::weak_ptr<const bool> owner_;
     bool owned_ = false;
 };
