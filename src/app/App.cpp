@@ -258,6 +258,7 @@ int App::StartAds(AdsPlugins plugins) {
     AdBanner::SetReserved(true);  // the screens keep the banner's strip clear
     // Before the mediator, so the SDKs' answers of a frame reach the adapters before they act.
     AdSdkPump::Create(*adRuntime_);
+    networkA_->PrepareBanner();
     AddAdNetworks(plugins, {networkA_.get(), networkB_.get(), consent_.get()});
     AdsvertMachine::CreateSelf(std::move(plugins));
     return 0;
@@ -304,6 +305,9 @@ void App::Update() {
 }
 
 void App::Draw() {
+    const std::uint64_t builds = engine_->Scenes().Builds();
+    canvas_->SetScreenStarts(builds != scenesDrawn_);
+    scenesDrawn_ = builds;
     world_->Draw(*canvas_, display_->Width(), display_->Height());
     ui_->Draw(*canvas_, resources_.get(), display_.get());
     engine_->CallOnGUI();

@@ -14,6 +14,7 @@
 // after that many clears. With --report-state a line describing the screen (bot/ScreenReport.h)
 // is printed after each frame that changed it.
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,6 +131,7 @@ private:
     Clock::time_point lastFrame_{};
     double updateMs_ = 0;
     long long frames_ = 0;
+    std::uint64_t scenesDrawn_ = 0;  // scene builds when a frame was last drawn
     bool started_ = false;
     bool servicesStarted_ = false;
     bool quit_ = false;

@@ -5,7 +5,9 @@
 // person to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "AdsGame.h"
 #include "TestSupport.h"
@@ -20,11 +22,14 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/sdl/Display.h"
+#include "platform/sdl/ResourcePath.h"
 #include "platform/services/Device.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/Log.h"
 #include "platform/services/Reachability.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UISprite.h"
 #include "platform/ui/UIRoot.h"
 
 namespace pawpath::test {
@@ -144,7 +149,19 @@ TEST_P(AdsLook, TheBoardWithTheBannerAndEachFullScreenAdOverIt) {
 
 TEST_P(AdsLook, TheTitleWithTheBannerAnInterstitialAndARewardedVideo) {
     StartGame("Title", false, "title");
+    // The strip is built hidden at start, and it is the one that shows its ad's creative.
+    const std::vector<AdBanner*> built = FindObjectsOfType<AdBanner>(true);
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_FALSE(FindObjectOfType<AdBanner>());
     ASSERT_TRUE(Within(8, [] { return FindObjectOfType<AdBanner>() != nullptr; }));
+    const AdBanner* banner = FindObjectOfType<AdBanner>();
+    EXPECT_EQ(banner, built.front());
+    const AdsConfigLoad shipped = LoadAdsConfig(sdl::AssetsFolder() / "ads.json");
+    ASSERT_TRUE(shipped.Ok()) << shipped.error;
+    ASSERT_TRUE(banner->titleLabel && banner->iconSprite);
+    EXPECT_TRUE(std::any_of(shipped.config.creatives.begin(), shipped.config.creatives.end(), [&](const AdCreative& c) {
+        return c.title == banner->titleLabel->Text() && c.icon.ends_with(banner->iconSprite->SpriteName());
+    })) << banner->titleLabel->Text() << " with " << banner->iconSprite->SpriteName();
     Seconds(0.5f);
     Capture("title-banner");
     ExpectButtonsClearOfTheBanner();

@@ -201,5 +201,37 @@ TEST(SdlDisplay, SteadySpritesAreDrawnFromAResizedCopyThatLooksTheSame) {
     }
 }
 
+// A copy made ahead of its draws (a new screen's first frame, a screen prepared hidden) is handed
+// out once its size has stayed, at the draw a copy made then would have been; one that something
+// holds outlives the sweeps that let idle copies go.
+TEST(SdlDisplay, CopiesMadeAheadWaitForASteadySizeAndHeldOnesOutliveIdleSweeps) {
+    auto display = Display::Open({.width = 100, .height = 100, .headless = true});
+    ASSERT_NE(display, nullptr);
+    auto halves = HalvesTexture(*display);
+    ResizeCache cache(*display, 8);
+    EXPECT_EQ(cache.Get(*halves, std::nullopt, 80, 80, /*early=*/true), nullptr);
+    EXPECT_EQ(cache.Size(), 1u) << "made at the first draw";
+    display->Present();
+    for (std::uint64_t frame = 2; frame < ResizeCache::kSteadyFrames; ++frame) {
+        EXPECT_EQ(cache.Get(*halves, std::nullopt, 80, 80), nullptr);
+        display->Present();
+    }
+    EXPECT_NE(cache.Get(*halves, std::nullopt, 80, 80), nullptr);
+
+    const TexturePtr held = cache.Prepare(*halves, std::nullopt, 40, 40);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->Width(), 40);
+    for (std::uint64_t i = 0; i < kIdleFrames + 2 * kSweepFrames; ++i) {
+        display->Present();
+        EXPECT_EQ(cache.Get(*halves, std::nullopt, 10 + int(i % 7), 10), nullptr);  // a size that never stays
+    }
+    EXPECT_EQ(cache.Size(), 1u) << "the idle copy went, the held one stayed";
+    for (std::uint64_t frame = 1; frame < ResizeCache::kSteadyFrames; ++frame) {
+        EXPECT_EQ(cache.Get(*halves, std::nullopt, 40, 40), nullptr);
+        display->Present();
+    }
+    EXPECT_EQ(cache.Get(*halves, std::nullopt, 40, 40), held);
+}
+
 }  // namespace
 }  // namespace pawpath::sdl

@@ -6,12 +6,14 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/render/Graphics.h"
 #include "platform/services/Device.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayerBuild.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UISprite.h"
+#include "platform/ui/UISystem.h"
 
 namespace pawpath {
 namespace {
@@ -148,7 +150,35 @@ float AdBanner::DesignHeight() {
     return static_cast<float>(SmartBannerHeight(canvas.screenWidth, canvas.screenHeight)) / canvas.scale;
 }
 
-AdBanner& AdBanner::Create(std::string network, std::function<void()> onClicked) {
+AdBanner& AdBanner::Create(std::string network, ClickHandler onClicked) {
+    if (AdBanner* spare = spare_.Get()) {
+        spare_ = nullptr;
+        if (spare->network_ == network && spare->height_ == DesignHeight()) {
+            spare->onClicked_ = std::move(onClicked);
+            return *spare;
+        }
+        GameObject::Destroy(&spare->GetGameObject());  // built for another screen
+    }
+    return Build(std::move(network), std::move(onClicked));
+}
+
+void AdBanner::Prepare(std::string network, const std::vector<AdCreative>& creatives) {
+    sdl::Canvas* canvas = Graphics::Canvas();
+    if (!canvas || !Graphics::Resources()) return;
+    if (AdBanner* old = spare_.Get()) GameObject::Destroy(&old->GetGameObject());
+    AdBanner& banner = Build(std::move(network), nullptr);
+    for (const AdCreative& creative : creatives) {
+        banner.SetCreative(creative);
+        if (banner.iconSprite && banner.iconSprite->sprite) banner.icons_.push_back({creative.icon, banner.iconSprite->sprite});
+        UISystem::Prepare(banner.GetGameObject(), *canvas, Graphics::Resources(), banner.prepared_);
+    }
+    // As built: no title and no icon until its ad loads.
+    if (banner.titleLabel) banner.titleLabel->SetText("");
+    if (banner.iconSprite) banner.iconSprite->SetSprite(std::shared_ptr<const Sprite>(), true);
+    spare_ = &banner;
+}
+
+AdBanner& AdBanner::Build(std::string network, ClickHandler onClicked) {
     Engine::Batch batch(Engine::Current());
     GameObject& root = GameObject::Create("AdBanner");
     GameObject::DontDestroyOnLoad(root);
@@ -160,6 +190,7 @@ AdBanner& AdBanner::Create(std::string network, std::function<void()> onClicked)
     strip.depth = kDepth;
     const std::string name = network;
     AdBanner& banner = root.AddComponent<AdBanner>(std::move(network), std::move(onClicked));
+    banner.height_ = height;
 
     UISprite& backdrop = AddWidget<UISprite>(root, "Backdrop", kDepth + 1);
     backdrop.SetSprite(AdOverlay::kBackdropPicture);
@@ -192,7 +223,14 @@ AdBanner& AdBanner::Create(std::string network, std::function<void()> onClicked)
 }
 
 void AdBanner::SetCreative(const AdCreative& creative) {
-    if (iconSprite) iconSprite->SetSprite(creative.icon, true);
+    if (iconSprite) {
+        const auto prepared = std::find_if(icons_.begin(), icons_.end(), [&](const Icon& i) { return i.name == creative.icon; });
+        if (prepared != icons_.end()) {
+            iconSprite->SetSprite(prepared->sprite, true);  // what loading it by name would give
+        } else {
+            iconSprite->SetSprite(creative.icon, true);
+        }
+    }
     if (titleLabel) titleLabel->SetText(creative.title);
 }
 

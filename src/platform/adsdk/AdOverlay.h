@@ -6,11 +6,15 @@
 //
 // The SDK that showed it hears about everything through the callbacks, on the main loop.
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/adsdk/AdsConfig.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Sprite.h"
+#include "platform/sdl/Texture.h"
 #include "platform/services/InlineFunction.h"
 
 namespace pawpath {
@@ -76,6 +80,9 @@ private:
 
 // Network A's banner strip along the bottom edge, over the game but under full-screen ads. It is
 // hidden until its ad has loaded. A touch on it is a click.
+//
+// The first strip of a run is built hidden at start (Prepare), its look for each creative made
+// ahead: the first banner to load then shows without building, reading or rendering anything.
 class AdBanner : public Component {
 public:
     static constexpr int kDepth = 200000;
@@ -90,9 +97,16 @@ public:
     static float ReservedHeight() { return reserved_ ? DesignHeight() : 0; }
     static void SetReserved(bool reserved) { reserved_ = reserved; }
 
-    static AdBanner& Create(std::string network, std::function<void()> onClicked);
+    using ClickHandler = InlineFunction<void(), 48>;
 
-    AdBanner(std::string network, std::function<void()> onClicked)
+    // The strip Prepare built for this network, while the screen keeps the size it was built
+    // for; else a new one.
+    static AdBanner& Create(std::string network, ClickHandler onClicked);
+    // Builds the strip hidden, and makes what it shows for each of `creatives` (their icons and
+    // titles: see UISystem::Prepare) while the strip lives. Needs the installed graphics.
+    static void Prepare(std::string network, const std::vector<AdCreative>& creatives);
+
+    AdBanner(std::string network, ClickHandler onClicked)
         : network_(std::move(network)), onClicked_(std::move(onClicked)) {}
 
     void SetCreative(const AdCreative& creative);
@@ -105,9 +119,19 @@ public:
     Ref<Label> titleLabel;
 
 private:
+    static AdBanner& Build(std::string network, ClickHandler onClicked);
+
     static inline bool reserved_ = false;
+    static inline Ref<AdBanner> spare_;  // built by Prepare, not yet taken
     std::string network_;
-    std::function<void()> onClicked_;
+    ClickHandler onClicked_;
+    float height_ = 0;  // the design height it was built for
+    struct Icon {
+        std::string name;
+        std::shared_ptr<const Sprite> sprite;
+    };
+    std::vector<Icon> icons_;                // prepared, by picture name
+    std::vector<sdl::TexturePtr> prepared_;  // what its looks draw, held while it lives
 };
 
 }  // namespace pawpath

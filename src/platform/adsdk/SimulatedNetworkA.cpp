@@ -284,6 +284,8 @@ std::shared_ptr<BannerView> SimulatedNetworkA::CreateBanner(const std::string& u
     return MakeShared<SimBanner>(shared_, unitId);
 }
 
+void SimulatedNetworkA::PrepareBanner() { AdBanner::Prepare(kName, shared_->runtime->Config().creatives); }
+
 void SimulatedNetworkA::RunOnMainLoop(EventHandler<> action) {
     if (shared_->alive) shared_->runtime->MainLoop().Post(std::move(action));
 }

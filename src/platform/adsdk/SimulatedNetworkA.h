@@ -38,6 +38,9 @@ public:
     void RunOnMainLoop(neta::EventHandler<> action) override;
 
     const neta::RequestConfiguration& RequestConfigurationInUse() const { return configuration_; }
+    // Builds the banner strip ahead of the first banner's load, ready for every creative (see
+    // AdBanner::Prepare). Needs the installed graphics; without them the strip is built at the load.
+    void PrepareBanner();
 
     // Shared with the ad objects, which may outlive the SDK object by a frame.
     struct Shared {

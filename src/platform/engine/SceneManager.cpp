@@ -104,6 +104,7 @@ void SceneManagerState::Switch(const std::string& name) {
         build();
     }
     switching_ = false;
+    ++builds_;
 }
 
 void SceneManager::Register(std::string name, SceneBuilder builder) {

@@ -6,6 +6,7 @@
 // routines, tweens and late updates, before drawing); asked outside a frame, at once. A
 // background load finishes after kBackgroundFrames frame steps; its operation reports progress
 // and isDone. An unknown name writes an error line and the current scene keeps running.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +51,8 @@ public:
     bool Load(std::string_view name);
     std::shared_ptr<const SceneLoad> LoadAsync(std::string_view name);
     const std::string& ActiveName() const { return active_; }
+    // Scenes built so far: a change tells the drawing that a new scene's first frame is drawn.
+    std::uint64_t Builds() const { return builds_; }
 
     // Called by the engine at the safe point of each frame.
     void ApplyPending();
@@ -64,6 +67,7 @@ private:
     std::string pending_;
     bool hasPending_ = false;
     bool switching_ = false;  // a builder asking for a scene waits for the next safe point
+    std::uint64_t builds_ = 0;
     std::shared_ptr<SceneLoad> background_;
 };
 

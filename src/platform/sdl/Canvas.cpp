@@ -135,7 +135,15 @@ bool Canvas::SetIncremental(bool on) {
     return true;
 }
 
+void Canvas::BeginPrepare(std::vector<TexturePtr>& keep) { prepared_ = &keep; }
+
+void Canvas::EndPrepare() { prepared_ = nullptr; }
+
 void Canvas::Submit(Command command) {
+    if (prepared_) {
+        if (command.pinned) prepared_->push_back(std::move(command.pinned));
+        return;
+    }
     if (clip_) {
         command.clipped = true;
         command.clip = *clip_;
@@ -205,7 +213,12 @@ void Canvas::DrawTexture(const Texture& texture, const TextureDraw& how) {
     if (software_) {
         const int iw = int(std::lround(w)), ih = int(std::lround(h));
         const bool scaled = how.source ? (iw != src.w || ih != src.h) : (iw != texture.Width() || ih != texture.Height());
-        if (TexturePtr copy = scaled ? resized_.Get(texture, how.source, iw, ih) : nullptr) {
+        TexturePtr copy;
+        if (scaled) {
+            copy = prepared_ ? resized_.Prepare(texture, how.source, iw, ih)
+                             : resized_.Get(texture, how.source, iw, ih, screenStarts_);
+        }
+        if (copy) {
             drawn = copy.get();
             c.pinned = std::move(copy);
             c.hasSource = false;

@@ -59,6 +59,19 @@ public:
     // How often text has been rasterised so far: what the cache saved is visible in tests.
     std::size_t TextRenders() const { return text_.Renders(); }
 
+    // Between the two, draws draw nothing: what they would draw is made now (texts rendered,
+    // pictures read, copies at the drawn sizes made, on the software renderer) and its textures
+    // are added to `keep`. While something keeps them, the caches keep them too, so what was
+    // prepared costs neither time nor a heap allocation when it is first drawn; a copy made so
+    // is still drawn from only once its size has stayed for ResizeCache::kSteadyFrames frames,
+    // as a copy made then would be. For screens built hidden and shown later.
+    void BeginPrepare(std::vector<TexturePtr>& keep);
+    void EndPrepare();
+    // The frame drawn now is a new screen's first (a scene just built): the copies of the sizes
+    // it draws are made now rather than when those sizes have stayed, and drawn from then, so a
+    // screen that holds still makes its copies, and their allocations, in its first frame.
+    void SetScreenStarts(bool starts) { screenStarts_ = starts; }
+
     // Later draws are cut to `clip` (screen pixels), or not cut when empty.
     void SetClip(const std::optional<PixelRect>& clip);
 
@@ -152,6 +165,8 @@ private:
     ResizeCache resized_;  // software rendering only
     std::optional<PixelRect> clip_;
 
+    std::vector<TexturePtr>* prepared_ = nullptr;  // while preparing
+    bool screenStarts_ = false;
     bool incremental_ = false;
     bool invalidated_ = true;
     bool verify_ = false;

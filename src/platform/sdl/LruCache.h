@@ -3,7 +3,8 @@
 // Entries may also carry a cost (bytes) against a budget: over it, entries used least recently
 // go first, but never one used in the current or the last frame (what is on screen stays, or it
 // would be made again at once). Lookups take any type the hash and equality accept alongside Key (e.g. a
-// string_view for a string key), so a hit allocates nothing.
+// string_view for a string key), so a hit allocates nothing. An entry that Pinned says is held
+// elsewhere is never pushed out for room or budget (only DropIf takes it).
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -14,7 +15,14 @@
 
 namespace pawpath::sdl {
 
-template <class Key, class Value, class Hash, class Equal>
+struct NothingPinned {
+    template <class Value>
+    bool operator()(const Value&) const {
+        return false;
+    }
+};
+
+template <class Key, class Value, class Hash, class Equal, class Pinned = NothingPinned>
 class LruCache {
 public:
     explicit LruCache(std::size_t capacity, std::size_t budget = std::numeric_limits<std::size_t>::max())
@@ -110,7 +118,7 @@ private:
     bool EvictOldest(Pred allowed) {
         auto oldest = entries_.end();
         for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if (allowed(it->first, it->second) &&
+            if (!Pinned{}(it->second.value) && allowed(it->first, it->second) &&
                 (oldest == entries_.end() || it->second.lastUse < oldest->second.lastUse)) {
                 oldest = it;
             }

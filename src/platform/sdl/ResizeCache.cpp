@@ -25,7 +25,10 @@ void ResizeCache::DropIdle(std::uint64_t frame) {
     if (frame < lastSweep_ + kSweepFrames) return;
     lastSweep_ = frame;
     // Copies of tween steps, of screens left behind and of textures that are gone.
-    if (frame > kIdleFrames) cache_.DropUsedBefore(frame - kIdleFrames);
+    if (frame > kIdleFrames) {
+        const std::uint64_t before = frame - kIdleFrames;
+        cache_.DropIf([&](const Key&, const Copy& c, std::uint64_t used) { return used < before && !Held(c); });
+    }
     cache_.FitBudget(frame);
 }
 
@@ -64,22 +67,30 @@ TexturePtr ResizeCache::LargestCopy(const Key& key, std::uint64_t frame) {
     return copy ? copy->texture : nullptr;
 }
 
-TexturePtr ResizeCache::Get(const Texture& texture, const std::optional<PixelRect>& region, int width,
-                                int height) {
+TexturePtr ResizeCache::Get(const Texture& texture, const std::optional<PixelRect>& region, int width, int height,
+                            bool early) {
     const std::uint64_t frame = display_.Frame();
     DropIdle(frame);
     Key key{texture.Id(), region.value_or(PixelRect{-1, -1, -1, -1}), width, height};
-    if (auto* hit = cache_.Find(key, frame)) return hit->texture;
+    if (auto* hit = cache_.Find(key, frame)) {
+        if (hit->early) {
+            if (!SteadySize(key)) return nullptr;
+            hit->early = false;
+        }
+        return hit->texture;
+    }
     const PixelRect* part = region ? &*region : nullptr;
     if (std::size_t(width) * std::size_t(height) * 4 >= kLargePicture) {
         // Room first: large copies not drawn this frame or the last go before another is made.
         cache_.DropIf([&](const Key&, const Copy& c, std::uint64_t used) {
-            return used + 1 < frame && c.texture && c.texture->Bytes() >= kLargePicture;
+            return used + 1 < frame && c.texture && c.texture->Bytes() >= kLargePicture && !Held(c);
         });
     }
     TexturePtr copy;
+    bool steady = true;
     if (texture.Resident() || !texture.HasSource()) {
-        if (!SteadySize(key)) return nullptr;
+        steady = SteadySize(key);
+        if (!steady && !early) return nullptr;
         copy = display_.ResizedCopy(texture, part, width, height);
     } else if (const TexturePtr standIn = LargestCopy(key, frame)) {
         // A picture not in memory, already shown at another size: a size that changes (a press,
@@ -98,12 +109,25 @@ TexturePtr ResizeCache::Get(const Texture& texture, const std::optional<PixelRec
     int copiesOfThis = 0;
     cache_.ForEachValue([&](const Key& k, const Copy&) { copiesOfThis += k.texture == key.texture ? 1 : 0; });
     if (copiesOfThis >= kCopiesPerPicture) {
-        cache_.DropOldestIf([&](const Key& k, const Copy&, std::uint64_t used) {
-            return k.texture == key.texture && used + 1 < frame;
+        cache_.DropOldestIf([&](const Key& k, const Copy& c, std::uint64_t used) {
+            return k.texture == key.texture && used + 1 < frame && !Held(c);
         });
     }
     const std::size_t bytes = copy ? copy->Bytes() : 0;
-    return cache_.Insert(key, Copy{std::move(copy)}, bytes, frame).texture;
+    const bool handedOut = steady || !copy;
+    TexturePtr made = cache_.Insert(key, Copy{std::move(copy), !handedOut}, bytes, frame).texture;
+    return handedOut ? made : nullptr;
+}
+
+TexturePtr ResizeCache::Prepare(const Texture& texture, const std::optional<PixelRect>& region, int width, int height) {
+    if (!texture.Resident() && texture.HasSource()) return Get(texture, region, width, height);
+    const std::uint64_t frame = display_.Frame();
+    const Key key{texture.Id(), region.value_or(PixelRect{-1, -1, -1, -1}), width, height};
+    if (auto* hit = cache_.Find(key, frame)) return hit->texture;
+    TexturePtr copy = display_.ResizedCopy(texture, region ? &*region : nullptr, width, height);
+    if (!copy) return nullptr;
+    const std::size_t bytes = copy->Bytes();
+    return cache_.Insert(key, Copy{std::move(copy), true}, bytes, frame).texture;
 }
 
 }  // namespace pawpath::sdl

@@ -7,7 +7,8 @@
 //
 // A picture whose pixels are not in memory (see Texture) gets its first copy at once, straight
 // from its file: a background is then held once, at the size it is shown. Copies are kept
-// within a budget of bytes, and those not drawn for a while are let go.
+// within a budget of bytes, and those not drawn for a while are let go, unless something else
+// still holds them (a screen prepared ahead, see Canvas::BeginPrepare).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -33,8 +34,15 @@ public:
                 std::size_t budget = std::numeric_limits<std::size_t>::max());
 
     // The copy of the region at width x height, or null when it should be drawn scaled. For a
-    // picture not in memory, it may be a copy at another size (to be drawn scaled).
-    TexturePtr Get(const Texture& texture, const std::optional<PixelRect>& region, int width, int height);
+    // picture not in memory, it may be a copy at another size (to be drawn scaled). With
+    // `early`, a size asked for the first time gets its copy now, handed out once the size has
+    // stayed (a new screen's first frame: the work, and its allocations, come with the screen's).
+    TexturePtr Get(const Texture& texture, const std::optional<PixelRect>& region, int width, int height,
+                   bool early = false);
+    // The copy at width x height made now, ahead of its draws (a screen built hidden), or what
+    // Get gives for a picture not in memory. Get hands a copy made so out only once its size has
+    // been asked for kSteadyFrames frames running, as it would have made it then.
+    TexturePtr Prepare(const Texture& texture, const std::optional<PixelRect>& region, int width, int height);
 
     std::size_t Size() const { return cache_.Size(); }
     std::size_t Bytes() const { return cache_.Cost(); }
@@ -52,6 +60,12 @@ private:
     };
     struct Copy {
         TexturePtr texture;
+        bool early = false;  // made by Prepare, not yet handed out by Get
+    };
+    // Something besides the cache holds the copy (a prepared screen): it stays while held.
+    static bool Held(const Copy& copy) { return copy.texture && copy.texture.use_count() > 1; }
+    struct Pinned {
+        bool operator()(const Copy& copy) const { return Held(copy); }
     };
 
     void DropIdle(std::uint64_t frame);
@@ -61,7 +75,7 @@ private:
     TexturePtr LargestCopy(const Key& key, std::uint64_t frame);
 
     Display& display_;
-    LruCache<Key, Copy, Hash, std::equal_to<>> cache_;
+    LruCache<Key, Copy, Hash, std::equal_to<>, Pinned> cache_;
     // Sizes asked for once, in sets of kWays by hash; a set forgets its least recently asked
     // size first, so a few sizes drawn every frame never push each other out.
     static constexpr std::size_t kSets = 64;

@@ -41,7 +41,10 @@ TexturePtr TextCache::Get(const Font& font, int points, std::string_view text, i
     if (auto* hit = cache_.Find(key, frame)) return *hit;
     if (frame >= lastSweep_ + kSweepFrames) {
         lastSweep_ = frame;
-        if (frame > kIdleFrames) cache_.DropUsedBefore(frame - kIdleFrames);
+        if (frame > kIdleFrames) {
+            const std::uint64_t before = frame - kIdleFrames;
+            cache_.DropIf([&](const Key&, const TexturePtr& t, std::uint64_t used) { return used < before && !Held{}(t); });
+        }
         cache_.FitBudget(frame);
     }
 

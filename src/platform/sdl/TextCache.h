@@ -1,7 +1,8 @@
 #pragma once
 // Rendered text, keyed by (font, size, wrap width, alignment, text). Text is rasterised white and
 // tinted when drawn, so one entry serves every colour of the same words. Kept within a budget of
-// bytes (a counting score makes a new text every frame), and texts not drawn for a while go.
+// bytes (a counting score makes a new text every frame), and texts not drawn for a while go,
+// unless something else still holds them (a screen prepared ahead, see Canvas::BeginPrepare).
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -62,8 +63,13 @@ private:
         }
     };
 
+    // A text something else holds (a prepared screen's) stays.
+    struct Held {
+        bool operator()(const TexturePtr& t) const { return t && t.use_count() > 1; }
+    };
+
     Display& display_;
-    LruCache<Key, TexturePtr, Hash, Equal> cache_;
+    LruCache<Key, TexturePtr, Hash, Equal, Held> cache_;
     std::size_t renders_ = 0;
     std::uint64_t lastSweep_ = 0;
 };

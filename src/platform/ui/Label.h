@@ -25,7 +25,8 @@ public:
     float fitWidth = 0;
 
     const std::string& Text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    // Into the room the label's text already has, so a new text of no greater length allocates nothing.
+    void SetText(std::string_view text) { text_.assign(text); }
     void SetFontSize(int points) { look.points = points; }
     void SetColor(Color color) { look.color = color; }
     void SetAlignment(sdl::TextAlign align) { look.align = align; }

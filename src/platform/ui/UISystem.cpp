@@ -140,6 +140,26 @@ void UISystem::HandleEvents(std::span<const sdl::InputEvent> events, PointerInpu
     }
 }
 
+void UISystem::Prepare(GameObject& root, sdl::Canvas& canvas, sdl::Resources* resources,
+                       std::vector<sdl::TexturePtr>& keep) {
+    std::vector<const Widget*> widgets;
+    const auto gather = [&](const auto& self, GameObject& object) -> void {
+        for (int i = 0; i < object.ComponentCount(); ++i)
+            if (const auto* w = dynamic_cast<const Widget*>(&object.ComponentAt(i)); w && w->Enabled()) widgets.push_back(w);
+        for (int i = 0; i < object.ChildCount(); ++i) self(self, object.Child(i));
+    };
+    gather(gather, root);
+    std::sort(widgets.begin(), widgets.end(), [](const Widget* a, const Widget* b) {
+        return a->depth != b->depth ? a->depth < b->depth : a->CreationSerial() < b->CreationSerial();
+    });
+    const UICanvas screen = UICanvas::Current();
+    const UIDrawContext context(canvas, screen, resources);
+    canvas.BeginPrepare(keep);
+    for (const Widget* w : widgets)
+        if (w->FinalAlpha() > kInvisible) w->Draw(context);
+    canvas.EndPrepare();
+}
+
 void UISystem::Draw(sdl::Canvas& canvas, sdl::Resources* resources, sdl::Display* display) {
     Collect();
     const UICanvas screen = UICanvas::Current();

@@ -48,6 +48,11 @@ public:
 
     // Draws the widgets over what is on the canvas. With a display, scrollers clip their pages.
     void Draw(sdl::Canvas& canvas, sdl::Resources* resources, sdl::Display* display = nullptr);
+    // Draws the widgets under `root`, shown or hidden, without drawing anything (see
+    // Canvas::BeginPrepare): what they need is made now and held in `keep`, so a screen built
+    // hidden and shown later costs nothing when it first appears looking as it does now.
+    static void Prepare(GameObject& root, sdl::Canvas& canvas, sdl::Resources* resources,
+                        std::vector<sdl::TexturePtr>& keep);
     int DrawnLastFrame() const { return drawn_; }
 
     // The topmost widget taking presses at a canvas point (nullptr when none).
