@@ -6,6 +6,7 @@
 #include "board/GameManagerOffline.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Tweens.h"
+#include "platform/services/InlineText.h"
 
 namespace pawpath {
 namespace {
@@ -23,13 +24,14 @@ std::string_view AnimalTileOffline::ColorFormat(int colorIndex) {
 }
 
 std::string AnimalTileOffline::FaceName(std::string_view format, int state) {
-    std::string name(format);
-    const std::size_t at = name.find(kTwoDigits);
-    if (at == std::string::npos) return name;
+    const std::size_t at = format.find(kTwoDigits);
+    if (at == std::string_view::npos) return std::string(format);
     char digits[12];
-    std::snprintf(digits, sizeof digits, "%02d", state);
-    name.replace(at, kTwoDigits.size(), digits);
-    return name;
+    const int written = std::snprintf(digits, sizeof digits, "%02d", state);
+    // Put together in place: the format is longer than the name it makes, which fits a string's own room.
+    const InlineText<64> name(format.substr(0, at), std::string_view(digits, static_cast<std::size_t>(written)),
+                              format.substr(at + kTwoDigits.size()));
+    return name.String();
 }
 
 void AnimalTileOffline::Awake() {

@@ -36,6 +36,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/RefTable.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/SpriteCopies.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/ui/Label.h"
@@ -270,6 +271,7 @@ private:
     Attempt attempt_;
     std::vector<PendingClear> pendingClears_;
     std::uint64_t nextClearId_ = 1;
+    SpriteCopies effectCopies_;  // the path and the sparkles of matches, kept for the next
 };
 
 }  // namespace pawpath

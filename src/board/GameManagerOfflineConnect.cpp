@@ -65,34 +65,15 @@ bool GameManagerOffline::checkConnect(AnimalTileOffline& tile1, AnimalTileOfflin
 void GameManagerOffline::DrawPath(const ConnectResult& result) {
     if (!_linePrefaps) return;
     const auto point = [this](CellPos p) { return PathPoint(p); };
-    DrawPathLines(*_linePrefaps, result, point, kClearDelay);
-    if (_lineJointTemplate) DrawPathJoints(*_lineJointTemplate, result, point, kClearDelay);
+    DrawPathLines(*_linePrefaps, result, point, kClearDelay, &effectCopies_);
+    if (_lineJointTemplate) DrawPathJoints(*_lineJointTemplate, result, point, kClearDelay, &effectCopies_);
 }
-
-namespace {
-
-// A live copy of a hidden template beside it, gone after `seconds`.
-template <class T>
-T* CopyFor(const T& prefab, float seconds) {
-    T* copy = GameObject::Instantiate(prefab, prefab.GetGameObject().Parent());
-    if (!copy) return nullptr;
-    GameObject& object = copy->GetGameObject();
-    object.SetActive(true);
-    Ref<GameObject> self(&object);
-    Tweens::Sequence()
-        .AppendInterval(seconds)
-        .AppendCallback([self] { GameObject::Destroy(self.Get()); })
-        .SetTarget(object);
-    return copy;
-}
-
-}  // namespace
 
 void GameManagerOffline::PlayMatchSparkle(Vec3 at) {
     if (!_sparkleTemplate) return;
     const float reach = std::max(geometry_.pitchX, geometry_.pitchY) * 0.6f;
     for (int i = 0; i <= kSparkleStars; ++i) {
-        SpriteRenderer* star = CopyFor(*_sparkleTemplate, kSparkleSeconds);
+        SpriteRenderer* star = effectCopies_.Show(*_sparkleTemplate, kSparkleSeconds);
         if (!star) return;
         GameObject& object = star->GetGameObject();
         Transform& t = object.GetTransform();
@@ -123,7 +104,7 @@ void GameManagerOffline::PlayMatchSparkle(Vec3 at) {
 }
 
 void GameManagerOffline::CreateLine(Vec3 from, Vec3 to) {
-    if (_linePrefaps) CreatePathLine(*_linePrefaps, from, to, kClearDelay);
+    if (_linePrefaps) CreatePathLine(*_linePrefaps, from, to, kClearDelay, &effectCopies_);
 }
 
 std::vector<AnimalTileOffline*> GameManagerOffline::PossiblePair() {

@@ -7,11 +7,29 @@
 
 namespace pawpath {
 
-void CreatePathLine(const SpriteRenderer& prefab, Vec3 from, Vec3 to, float seconds) {
-    SpriteRenderer* line = GameObject::Instantiate(prefab, prefab.GetGameObject().Parent());
+namespace {
+
+// A live copy of a hidden template beside it for `seconds`: destroyed then, or kept by `copies`.
+SpriteRenderer* CopyFor(const SpriteRenderer& prefab, float seconds, SpriteCopies* copies) {
+    if (copies) return copies->Show(prefab, seconds);
+    SpriteRenderer* copy = GameObject::Instantiate(prefab, prefab.GetGameObject().Parent());
+    if (!copy) return nullptr;
+    GameObject& object = copy->GetGameObject();
+    object.SetActive(true);
+    Ref<GameObject> self(&object);
+    Tweens::Sequence()
+        .AppendInterval(seconds)
+        .AppendCallback([self] { GameObject::Destroy(self.Get()); })
+        .SetTarget(object);
+    return copy;
+}
+
+}  // namespace
+
+void CreatePathLine(const SpriteRenderer& prefab, Vec3 from, Vec3 to, float seconds, SpriteCopies* copies) {
+    SpriteRenderer* line = CopyFor(prefab, seconds, copies);
     if (!line) return;
     GameObject& object = line->GetGameObject();
-    object.SetActive(true);
     Transform& t = object.GetTransform();
     float length;
     if (Approximately(from.x, to.x)) {
@@ -28,41 +46,29 @@ void CreatePathLine(const SpriteRenderer& prefab, Vec3 from, Vec3 to, float seco
     Vec3 scale = t.LocalScale();
     scale.y = drawnHeight > 0 ? baseScale * length / drawnHeight : 0.0f;
     t.SetLocalScale(scale);
-    Ref<GameObject> self(&object);
-    Tweens::Sequence()
-        .AppendInterval(seconds)
-        .AppendCallback([self] { GameObject::Destroy(self.Get()); })
-        .SetTarget(object);
 }
 
 void DrawPathLines(const SpriteRenderer& prefab, const ConnectResult& result,
-                   const std::function<Vec3(CellPos)>& point, float seconds) {
+                   const std::function<Vec3(CellPos)>& point, float seconds, SpriteCopies* copies) {
     const auto& p = result.path.points;
     if (result.kind == ConnectKind::Line) {
-        CreatePathLine(prefab, point(p[0]), point(p[3]), seconds);
+        CreatePathLine(prefab, point(p[0]), point(p[3]), seconds, copies);
         return;
     }
-    for (std::size_t i = 0; i + 1 < p.size(); ++i) CreatePathLine(prefab, point(p[i]), point(p[i + 1]), seconds);
+    for (std::size_t i = 0; i + 1 < p.size(); ++i) CreatePathLine(prefab, point(p[i]), point(p[i + 1]), seconds, copies);
 }
 
 void DrawPathJoints(const SpriteRenderer& joint, const ConnectResult& result,
-                    const std::function<Vec3(CellPos)>& point, float seconds) {
+                    const std::function<Vec3(CellPos)>& point, float seconds, SpriteCopies* copies) {
     if (result.kind == ConnectKind::Line) return;
     const auto& p = result.path.points;
     // An L's second turning point is tile2's own cell.
     for (std::size_t i = 1; i + 1 < p.size(); ++i) {
         if (p[i] == p[0] || p[i] == p[3]) continue;
-        SpriteRenderer* copy = GameObject::Instantiate(joint, joint.GetGameObject().Parent());
+        SpriteRenderer* copy = CopyFor(joint, seconds, copies);
         if (!copy) return;
-        GameObject& object = copy->GetGameObject();
-        object.SetActive(true);
         const Vec3 at = point(p[i]);
-        object.GetTransform().SetPosition({at.x, at.y, 0.0f});
-        Ref<GameObject> self(&object);
-        Tweens::Sequence()
-            .AppendInterval(seconds)
-            .AppendCallback([self] { GameObject::Destroy(self.Get()); })
-            .SetTarget(object);
+        copy->GetGameObject().GetTransform().SetPosition({at.x, at.y, 0.0f});
     }
 }
 

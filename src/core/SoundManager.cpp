@@ -5,6 +5,7 @@
 #include "core/CommonDefine.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/engine/GameObject.h"
+#include "platform/services/InlineText.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
@@ -14,11 +15,7 @@ namespace {
 
 constexpr float kMusicVolume = 0.75f;
 
-sdl::AudioClipPtr LoadAudio(std::string_view name) {
-    std::string path = "Audios/";
-    path += name;
-    return AudioBackend::LoadClip(path);
-}
+sdl::AudioClipPtr LoadAudio(std::string_view name) { return AudioBackend::LoadClip(InlineText<64>("Audios/", name)); }
 
 // The switch: 1 (the default) allows sound, 0 silences music and effects alike.
 bool SoundAllowed() { return KeyValueStore::Shared().ReadInt(CommonDefine::Key_Sound, 1) != 0; }

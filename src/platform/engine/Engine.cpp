@@ -166,6 +166,25 @@ std::unique_ptr<GameObject> Engine::DetachObject(GameObject& object) {
     return owned;
 }
 
+void Engine::Renew(GameObject& object) {
+    if (object.destroyed_) return;
+    object.Revive();
+    objects_[object.index_] = nullptr;
+    object.index_ = objects_.size();
+    objects_.push_back(&object);
+    holes_ = true;
+    for (auto& c : object.components_) {
+        if (c->destroyed_) continue;
+        c->Revive();
+        components_[c->index_] = nullptr;
+        Register(*c);
+    }
+    auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
+    auto at = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
+    if (at != siblings.end()) std::rotate(at, at + 1, siblings.end());
+    for (auto& child : object.children_) Renew(*child);
+}
+
 void Engine::Register(Component& component) {
     component.serial_ = nextSerial_++;
     component.index_ = components_.size();

@@ -96,6 +96,7 @@ private:
     void AdoptRoot(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> DetachObject(GameObject& object);
     void Register(Component& component);
+    void Renew(GameObject& object);
     void Activate(GameObject& object);    // object has become active in the hierarchy
     void Deactivate(GameObject& object);  // object is no longer active in the hierarchy
     void RefreshHierarchy(GameObject& object, bool parentActive);

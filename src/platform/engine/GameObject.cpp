@@ -90,6 +90,8 @@ GameObject* GameObject::Find(std::string_view name) {
 
 std::string GameObject::Describe() const { return name_ + " (GameObject)"; }
 
+void GameObject::Renew() { Engine::Current().Renew(*this); }
+
 void GameObject::SetActive(bool active) {
     if (destroyed_ || activeSelf_ == active) return;
     activeSelf_ = active;

@@ -61,6 +61,11 @@ public:
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
+    // A kept object used again (a pool's copy) counts as made now, as a fresh copy would: it and
+    // its components come last in the engine's orders (they update, and draw among equals,
+    // after everything made before), it is its parent's last child, and references to its earlier
+    // use are dead.
+    void Renew();
     bool SurvivesSceneLoad() const;
     bool IsPendingDestroy() const { return pendingDestroy_; }
 

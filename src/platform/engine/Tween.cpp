@@ -334,6 +334,7 @@ TweenManager::TweenManager(Engine& engine) : engine_(engine) {
     kept_.reserve(256);
     for (std::size_t i = 0; i < kKept; ++i) {
         auto tween = std::make_unique<Tween>(Tween::Key{}, *this);
+        tween->entries_.reserve(kKeptEntries);
         tween->End();
         kept_.push_back(std::move(tween));
     }

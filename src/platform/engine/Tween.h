@@ -173,6 +173,8 @@ public:
     static constexpr double kTolerance = 1e-5;  // as for routine waits
     // Tweens made when the engine starts, so that the first ones allocate nothing either.
     static constexpr std::size_t kKept = 128;
+    // Room for this many steps of a sequence in each of them.
+    static constexpr std::size_t kKeptEntries = 4;
 
     explicit TweenManager(Engine& engine);
     ~TweenManager();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/services/InlineText.h"
 #include "platform/services/Log.h"
 #if defined(__EMSCRIPTEN__)
 #include "platform/web/Vibration.h"
@@ -64,7 +65,7 @@ Vibrator::~Vibrator() {
 void Vibrator::Vibrate(int durationMs, int amplitude) {
     waveform_.clear();
     if (!haptic_) {
-        Log::Info("Vibrate " + std::to_string(durationMs) + " ms at amplitude " + std::to_string(amplitude));
+        Log::Info(InlineText<96>("Vibrate ", durationMs, " ms at amplitude ", amplitude));
 #if defined(__EMSCRIPTEN__)
         if (amplitude > 0) web::Vibrate(durationMs);
 #endif

@@ -60,7 +60,9 @@ int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
     if (text.size() > static_cast<std::size_t>(INT_MAX)) return SQLITE_TOOBIG;
     // A null pointer would bind SQL NULL; an empty string must stay an empty string.
     const char* data = text.data() != nullptr ? text.data() : "";
-    return sqlite3_bind_text(statement, index, data, static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    // Every statement is stepped and reset (StatementUse) while the caller's text lives, so
+    // SQLite reads it in place rather than copying it onto the heap.
+    return sqlite3_bind_text(statement, index, data, static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
 std::string UtcStamp() {
