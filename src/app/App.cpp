@@ -258,7 +258,6 @@ int App::StartAds(AdsPlugins plugins) {
     AdBanner::SetReserved(true);  // the screens keep the banner's strip clear
     // Before the mediator, so the SDKs' answers of a frame reach the adapters before they act.
     AdSdkPump::Create(*adRuntime_);
-    networkA_->PrepareBanner();
     AddAdNetworks(plugins, {networkA_.get(), networkB_.get(), consent_.get()});
     AdsvertMachine::CreateSelf(std::move(plugins));
     return 0;

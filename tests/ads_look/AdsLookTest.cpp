@@ -149,10 +149,12 @@ TEST_P(AdsLook, TheBoardWithTheBannerAndEachFullScreenAdOverIt) {
 
 TEST_P(AdsLook, TheTitleWithTheBannerAnInterstitialAndARewardedVideo) {
     StartGame("Title", false, "title");
-    // The strip is built hidden at start, and it is the one that shows its ad's creative.
+    // The strip is built hidden once the network starts, and it is the one that shows its ad's
+    // creative.
+    ASSERT_TRUE(Within(8, [] { return !FindObjectsOfType<AdBanner>(true).empty(); }));
     const std::vector<AdBanner*> built = FindObjectsOfType<AdBanner>(true);
     ASSERT_EQ(built.size(), 1u);
-    EXPECT_FALSE(FindObjectOfType<AdBanner>());
+    EXPECT_FALSE(FindObjectOfType<AdBanner>()) << "hidden until its ad has loaded";
     ASSERT_TRUE(Within(8, [] { return FindObjectOfType<AdBanner>() != nullptr; }));
     const AdBanner* banner = FindObjectOfType<AdBanner>();
     EXPECT_EQ(banner, built.front());

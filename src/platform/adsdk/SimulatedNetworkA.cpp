@@ -226,6 +226,7 @@ void SimulatedNetworkA::SetRaiseAdEventsOnMainLoop(bool value) { shared_->raiseO
 
 void SimulatedNetworkA::Initialize(EventHandler<> done) {
     AdSdkRuntime& runtime = *shared_->runtime;
+    AdBanner::Prepare(kName, runtime.Config().creatives);
     const NetworkConfig& config = runtime.Config().networkA;
     const bool fails = config.initFails;
     auto shared = shared_;
@@ -283,8 +284,6 @@ void SimulatedNetworkA::LoadAppOpen(const std::string& unitId, const AdRequest&,
 std::shared_ptr<BannerView> SimulatedNetworkA::CreateBanner(const std::string& unitId, AdSize, AdPosition) {
     return MakeShared<SimBanner>(shared_, unitId);
 }
-
-void SimulatedNetworkA::PrepareBanner() { AdBanner::Prepare(kName, shared_->runtime->Config().creatives); }
 
 void SimulatedNetworkA::RunOnMainLoop(EventHandler<> action) {
     if (shared_->alive) shared_->runtime->MainLoop().Post(std::move(action));

@@ -25,6 +25,9 @@ public:
     ~SimulatedNetworkA() override;
 
     void SetRaiseAdEventsOnMainLoop(bool value) override;
+    // Also builds the banner strip, hidden, ready for every creative (see AdBanner::Prepare), so
+    // that the first banner to load shows without building anything; with no graphics installed
+    // the strip is built when the banner loads.
     void Initialize(neta::EventHandler<> done) override;
     void SetRequestConfiguration(neta::RequestConfiguration configuration) override;
     void LoadInterstitial(const std::string& unitId, const neta::AdRequest& request,
@@ -38,9 +41,7 @@ public:
     void RunOnMainLoop(neta::EventHandler<> action) override;
 
     const neta::RequestConfiguration& RequestConfigurationInUse() const { return configuration_; }
-    // Builds the banner strip ahead of the first banner's load, ready for every creative (see
-    // AdBanner::Prepare). Needs the installed graphics; without them the strip is built at the load.
-    void PrepareBanner();
+
 
     // Shared with the ad objects, which may outlive the SDK object by a frame.
     struct Shared {
