@@ -1,12 +1,18 @@
 // Steps a running scene of 200 sprites and 30 widget objects, with endless tweens, a blinking
-// sequence and timed routines, and reports the time and the heap allocations per frame.
+// sequence and timed routines, and reports the time and the heap allocations per frame; and the
+// same scene where every tenth frame starts effects as a match does (fades, a sequence with
+// callbacks, a delayed call, a class-level event, a burst of sprite copies), whose allocations
+// per effect frame are reported too.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/SpriteCopies.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Tweens.h"
 
@@ -100,6 +106,70 @@ void BM_EngineStep(benchmark::State& state) {
     state.counters["objects"] = engine.ObjectCount();
 }
 BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond);
+
+// What a match starts, made every tenth frame.
+class Effects : public Component {
+public:
+    static inline Event<int> Scored;
+    SpriteCopies copies;
+    Ref<SpriteRenderer> star;
+    long long bursts = 0;
+
+protected:
+    void Awake() override { Scored.Add(this, &Effects::OnScored); }
+    void Update() override {
+        if (Time::FrameCount() % 10 != 0 || !star) return;
+        ++bursts;
+        Ref<Effects> self(this);
+        for (int i = 0; i < 3; ++i)
+            Tweens::To([self] { return self ? self->level : 0.0f; }, [self](float v) {
+                if (self) self->level = v;
+            }, float(i), 0.2f).SetTarget(*this);
+        Tweens::Sequence().AppendInterval(0.05f).AppendCallback([self] {
+            if (self) ++self->calls;
+        }).AppendInterval(0.05f).AppendCallback([self] {
+            if (self) ++self->calls;
+        }).SetTarget(*this);
+        Invoke(0.1f, [self] {
+            if (self) ++self->calls;
+        });
+        Scored.Raise(10);
+        for (int i = 0; i < 7; ++i) {
+            SpriteRenderer* copy = copies.Show(*star, 0.15f);
+            if (copy) Tweens::Scale(copy->GetGameObject(), 0.2f, 0.15f);
+        }
+    }
+
+private:
+    void OnScored(int points) { level += float(points) * 0.0f; }
+    float level = 0;
+    int calls = 0;
+};
+
+void BM_EngineStepWithEffects(benchmark::State& state) {
+    Engine engine;
+    BuildScene();
+    GameObject& holder = GameObject::Create("effects");
+    GameObject& star = GameObject::Create("star", &holder);
+    star.AddComponent<SpriteRenderer>().sprite = std::make_shared<Sprite>();
+    star.SetActive(false);
+    Effects& effects = holder.AddComponent<Effects>();
+    effects.star = star.GetComponent<SpriteRenderer>();
+    for (int i = 0; i < 120; ++i) engine.Step(1.0f / 60);  // past the first effects, which make what is kept
+    const long long before = g_allocations.load();
+    const long long burstsBefore = effects.bursts;
+    long long frames = 0;
+    for (auto _ : state) {
+        engine.Step(1.0f / 60);
+        ++frames;
+    }
+    const long long allocations = g_allocations.load() - before;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["effect_frames"] = static_cast<double>(effects.bursts - burstsBefore);
+    state.counters["allocs_per_effect_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max(1LL, effects.bursts - burstsBefore));
+}
+BENCHMARK(BM_EngineStepWithEffects)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace pawpath

@@ -112,7 +112,7 @@ private:
     void Emplace(F&& f) {
         using Held = std::decay_t<F>;
         static_assert(sizeof(Held) <= Capacity, "the callable does not fit: capture less or hold it with more room");
-        static_assert(alignof(Held) <= alignof(void*), "the callable needs more than a pointer's alignment");
+        static_assert(alignof(Held) <= kAlign, "the callable needs more than eight bytes' alignment");
         static_assert(std::is_copy_constructible_v<Held>, "the callable must be copyable, as for std::function");
         static_assert(std::is_nothrow_move_constructible_v<Held>, "the callable must move without throwing");
         if constexpr (std::is_pointer_v<Held> || std::is_member_pointer_v<Held>) {
@@ -131,7 +131,9 @@ private:
         }
     }
 
-    alignas(void*) mutable unsigned char storage_[Capacity];
+    // Pointers, doubles and 64-bit numbers, also where pointers are 4 bytes (the browser's).
+    static constexpr std::size_t kAlign = 8;
+    alignas(kAlign) mutable unsigned char storage_[Capacity];
     const Ops* ops_ = nullptr;
 };
 
