@@ -155,6 +155,7 @@ AdBanner& AdBanner::Create(std::string network, ClickHandler onClicked) {
         spare_ = nullptr;
         if (spare->network_ == network && spare->height_ == DesignHeight()) {
             spare->onClicked_ = std::move(onClicked);
+            spare->taken_ = true;
             return *spare;
         }
         GameObject::Destroy(&spare->GetGameObject());  // built for another screen
@@ -169,8 +170,10 @@ void AdBanner::Prepare(std::string network, const std::vector<AdCreative>& creat
     AdBanner& banner = Build(std::move(network), nullptr);
     for (const AdCreative& creative : creatives) {
         banner.SetCreative(creative);
-        if (banner.iconSprite && banner.iconSprite->sprite) banner.icons_.push_back({creative.icon, banner.iconSprite->sprite});
-        UISystem::Prepare(banner.GetGameObject(), *canvas, Graphics::Resources(), banner.prepared_);
+        Look& look = banner.looks_.emplace_back();
+        look.icon = creative.icon;
+        if (banner.iconSprite) look.sprite = banner.iconSprite->sprite;
+        UISystem::Prepare(banner.GetGameObject(), *canvas, Graphics::Resources(), look.drawn);
     }
     // As built: no title and no icon until its ad loads.
     if (banner.titleLabel) banner.titleLabel->SetText("");
@@ -224,14 +227,16 @@ AdBanner& AdBanner::Build(std::string network, ClickHandler onClicked) {
 
 void AdBanner::SetCreative(const AdCreative& creative) {
     if (iconSprite) {
-        const auto prepared = std::find_if(icons_.begin(), icons_.end(), [&](const Icon& i) { return i.name == creative.icon; });
-        if (prepared != icons_.end()) {
+        const auto prepared = std::find_if(looks_.begin(), looks_.end(), [&](const Look& l) { return l.icon == creative.icon; });
+        if (prepared != looks_.end() && prepared->sprite) {
             iconSprite->SetSprite(prepared->sprite, true);  // what loading it by name would give
         } else {
             iconSprite->SetSprite(creative.icon, true);
         }
     }
     if (titleLabel) titleLabel->SetText(creative.title);
+    // Shown, the strip keeps what it shows on screen anyway; the other creatives' looks go.
+    if (taken_) std::erase_if(looks_, [&](const Look& l) { return l.icon != creative.icon; });
 }
 
 void AdBanner::SetVisible(bool visible) { GetGameObject().SetActive(visible); }

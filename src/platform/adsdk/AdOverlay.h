@@ -103,7 +103,8 @@ public:
     // for; else a new one.
     static AdBanner& Create(std::string network, ClickHandler onClicked);
     // Builds the strip hidden, and makes what it shows for each of `creatives` (their icons and
-    // titles: see UISystem::Prepare) while the strip lives. Needs the installed graphics.
+    // titles: see UISystem::Prepare), held until the strip shows its first creative (then the
+    // others' are let go). Needs the installed graphics.
     static void Prepare(std::string network, const std::vector<AdCreative>& creatives);
 
     AdBanner(std::string network, ClickHandler onClicked)
@@ -126,12 +127,14 @@ private:
     std::string network_;
     ClickHandler onClicked_;
     float height_ = 0;  // the design height it was built for
-    struct Icon {
-        std::string name;
+    bool taken_ = false;  // handed out by Create
+    // A creative's look, prepared: its icon and what drawing the strip with it needs.
+    struct Look {
+        std::string icon;
         std::shared_ptr<const Sprite> sprite;
+        std::vector<sdl::TexturePtr> drawn;
     };
-    std::vector<Icon> icons_;                // prepared, by picture name
-    std::vector<sdl::TexturePtr> prepared_;  // what its looks draw, held while it lives
+    std::vector<Look> looks_;
 };
 
 }  // namespace pawpath
