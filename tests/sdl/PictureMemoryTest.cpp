@@ -115,6 +115,58 @@ TEST_F(SdlPictureMemory, BrokenPicturesLogOnceAndDrawNothing) {
     EXPECT_TRUE(Near(Frame().At(150, 150), kGrey));
 }
 
+// Drawn at its own size by a canvas that draws at the frame's end, a large picture is read on
+// another thread while the frame is laid out: it must land exactly as one read at once.
+TEST_F(SdlPictureMemory, APictureReadWhileTheFrameIsLaidOutLandsAsOneReadAtOnce) {
+    std::mt19937 random(5);
+    std::vector<Rgba> noise(300 * 300);
+    for (Rgba& p : noise) p = {std::uint8_t(random()), std::uint8_t(random()), std::uint8_t(random()), std::uint8_t(random())};
+    const fs::path file = dir_.Path() / "noise.png";
+    test::WritePng(file, 300, 300, noise);
+    const fs::path broken = dir_.Path() / "broken.png";
+    test::WritePng(broken, 300, 300, noise);
+    fs::resize_file(broken, fs::file_size(broken) / 2);
+
+    // Read at once, as the canvas that draws each draw as it comes does.
+    const TexturePtr atOnce = display_->LoadTexture(file);
+    ASSERT_NE(atOnce, nullptr);
+    canvas_->Clear(kGrey);
+    Draw(*atOnce, 300);
+    const Picture want(Capture("at-once.png"));
+
+    auto laidOut = std::make_unique<Canvas>(*display_);
+    ASSERT_TRUE(laidOut->SetIncremental(true));
+    const TexturePtr ahead = display_->LoadTexture(file);
+    const TexturePtr bad = display_->LoadTexture(broken);
+    ASSERT_NE(ahead, nullptr);
+    ASSERT_NE(bad, nullptr);
+    Log::Capture log;
+    laidOut->Clear(kGrey);
+    laidOut->DrawTexture(*ahead, {.centre = {150, 150}, .size = {300, 300}});
+    laidOut->DrawTexture(*bad, {.centre = {150, 150}, .size = {300, 300}});
+    EXPECT_FALSE(ahead->Resident());  // still being read
+    EXPECT_TRUE(ahead->Drawable());
+    laidOut->EndFrame();
+    EXPECT_TRUE(ahead->Resident());
+    EXPECT_EQ(ahead->Opaque(), atOnce->Opaque());
+    const Picture got(Capture("ahead.png"));
+    int differing = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x) differing += got.At(x, y) == want.At(x, y) ? 0 : 1;
+    EXPECT_EQ(differing, 0) << "pixels that differ from the frame read at once";
+    // A damaged one says so once, as when read at once, and draws nothing.
+    EXPECT_EQ(test::CountErrorsStartingWith(log, "Picture could not be read: " + broken.string()), 1);
+    EXPECT_FALSE(bad->Drawable());
+
+    // The display may close while a picture is still being read into one of its textures.
+    const TexturePtr last = display_->LoadTexture(file);
+    laidOut->DrawTexture(*last, {.centre = {150, 150}, .size = {300, 300}});
+    laidOut.reset();
+    canvas_.reset();
+    display_.reset();
+    EXPECT_FALSE(last->Drawable());
+}
+
 TEST_F(SdlPictureMemory, APictureNotInMemoryIsShownSmallerWithoutBeingReadWhole) {
     const TexturePtr large = display_->LoadTexture(Halves("large.png", 600, 600));
     ASSERT_NE(large, nullptr);

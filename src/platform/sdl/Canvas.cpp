@@ -205,6 +205,9 @@ void Canvas::DrawTexture(const Texture& texture, const TextureDraw& how) {
     if (software_) {
         const int iw = int(std::lround(w)), ih = int(std::lround(h));
         const bool scaled = how.source ? (iw != src.w || ih != src.h) : (iw != texture.Width() || ih != texture.Height());
+        // Drawn at its own size, a large picture not yet read is read on another thread while
+        // the rest of the frame is laid out; the draw, at the frame's end, waits for it.
+        if (!scaled && incremental_ && !texture.Resident()) texture.Prefetch();
         if (TexturePtr copy = scaled ? resized_.Get(texture, how.source, iw, ih) : nullptr) {
             drawn = copy.get();
             c.pinned = std::move(copy);

@@ -118,6 +118,8 @@ struct Display::State {
     std::uint64_t readsAtTrim = 0;
 
     ~State() {
+        // Pictures still being read write into textures the renderer owns.
+        if (host) host->Settle();
         host.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         offscreen.reset();

@@ -15,6 +15,9 @@ public:
     FilePicture(std::filesystem::path file, PictureSize fileSize, int textureWidth, int textureHeight);
 
     MadePixels Make(SDL_Renderer* renderer, const PixelRect* region, int width, int height) const override;
+    // On the software renderer: the texture is made and locked here, and a worker thread reads
+    // the file into its pixels.
+    std::unique_ptr<PendingPixels> Start(SDL_Renderer* renderer, int width, int height) const override;
 
 private:
     std::filesystem::path file_;

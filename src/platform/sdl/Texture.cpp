@@ -94,6 +94,7 @@ Texture::Texture(PixelRuns runs, int width, int height, std::weak_ptr<TextureHos
 }
 
 Texture::~Texture() {
+    Settle();
     // SDL_DestroyRenderer already freed every texture it made.
     if (native_ && !host_.expired()) SDL_DestroyTexture(native_);
 }
@@ -101,6 +102,12 @@ Texture::~Texture() {
 void Texture::Take(MadePixels made) const {
     native_ = made.native;
     facts_ = made.facts;
+}
+
+void TextureHost::Settle() {
+    for (const std::weak_ptr<const Texture>& weak : large) {
+        if (const TexturePtr texture = weak.lock()) texture->Settle();
+    }
 }
 
 bool TextureHost::ReleaseIdle(std::uint64_t frames) {
@@ -136,6 +143,7 @@ SDL_Texture* Texture::Native() const {
             failed_ = true;
         }
     }
+    if (pending_) Settle();
     if (!native_ && source_ && !failed_) {
         // Room first: large pictures not drawn this frame or the last go before another comes in
         // (a scene that follows another keeps little of it).
@@ -151,11 +159,40 @@ SDL_Texture* Texture::Native() const {
     return native_;
 }
 
+void Texture::Prefetch() const {
+    // Only large pictures: the small ones are read when loaded, and the host settles the large
+    // ones before its renderer goes.
+    if (native_ || runs_ || !source_ || failed_ || pending_ || Bytes() < kLargePicture) return;
+    const auto host = host_.lock();
+    if (!host) return;
+    // Room first, as when the pixels are made at once.
+    if (Bytes() >= kLargePicture) host->ReleaseIdle(2);
+    pending_ = source_->Start(host->renderer, width_, height_);
+}
+
+void Texture::Settle() const {
+    if (!pending_) return;
+    if (host_.expired()) {
+        pending_.reset();  // the renderer took its texture with it
+        return;
+    }
+    MadePixels made = pending_->Finish();
+    pending_.reset();
+    if (const auto host = host_.lock()) ++host->reads;
+    if (made.native) {
+        Take(made);
+    } else {
+        failed_ = true;  // logged by the source, as a read made at once
+    }
+}
+
 void Texture::Touch() const {
     if (const auto host = host_.lock()) lastUse_ = host->frame;
 }
 
-bool Texture::Drawable() const { return !host_.expired() && (native_ || runs_ || (source_ && !failed_)); }
+bool Texture::Drawable() const {
+    return !host_.expired() && (native_ || runs_ || pending_ || (source_ && !failed_));
+}
 
 bool Texture::Release() const {
     if (!native_ || !source_ || host_.expired()) return false;

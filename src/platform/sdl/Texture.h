@@ -43,6 +43,8 @@ struct TextureHost {
     // Lets go the pixels of the large pictures not drawn in the last `frames` frames (1: this
     // one); forgets the pictures that are gone. True when some were let go.
     bool ReleaseIdle(std::uint64_t frames);
+    // Waits for the large pictures whose pixels are being made on other threads.
+    void Settle();
 };
 
 // A picture's pixels as runs of one colour along each row. A backdrop or a shade of a few colours
@@ -67,6 +69,15 @@ struct MadePixels {
     PixelFacts facts;
 };
 
+// Pixels being made on another thread.
+class PendingPixels {
+public:
+    virtual ~PendingPixels() = default;
+    // Waits until they are made (on the thread that started them). A null native, after an error
+    // line, when they could not be.
+    virtual MadePixels Finish() = 0;
+};
+
 // Where a picture's pixels come from (its file): a region of it at any size.
 class PixelSource {
 public:
@@ -74,6 +85,9 @@ public:
     // `region` is in the texture's pixels (the whole texture when null). A null native, after an
     // error line, when the pixels cannot be made.
     virtual MadePixels Make(SDL_Renderer* renderer, const PixelRect* region, int width, int height) const = 0;
+    // Starts making the whole picture at width x height on another thread, where the renderer
+    // allows it; null when it does not (Make then makes them).
+    virtual std::unique_ptr<PendingPixels> Start(SDL_Renderer*, int, int) const { return nullptr; }
 };
 
 class Texture final : public TextureData {
@@ -107,6 +121,11 @@ public:
     SDL_Texture* Native() const;
     // Whether Native() can give pixels, without making them.
     bool Drawable() const;
+    // A picture that will be drawn at its own size later in the frame starts reading its pixels
+    // on another thread now, while the frame goes on; Native() then waits for them.
+    void Prefetch() const;
+    // Waits for pixels started by Prefetch, if any (before the renderer goes).
+    void Settle() const;
     // Pixels are in memory now.
     bool Resident() const { return native_ != nullptr || runs_ != nullptr; }
     // The runs it is held as, if it is.
@@ -135,6 +154,7 @@ private:
     mutable PixelFacts facts_;
     mutable std::uint64_t lastUse_ = 0;
     mutable bool failed_ = false;
+    mutable std::unique_ptr<PendingPixels> pending_;
 };
 
 using TexturePtr = std::shared_ptr<const Texture>;
