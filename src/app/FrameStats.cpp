@@ -3,26 +3,32 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace pawpath {
 
 FrameStats::FrameStats(std::size_t capacity)
-    : update_(std::max<std::size_t>(1, capacity)),
-      draw_(update_.size()),
-      allocations_(update_.size()),
-      updateCpu_(update_.size()),
-      drawCpu_(update_.size()) {}
+    : capacity_(std::max<std::size_t>(1, capacity)),
+      update_(std::make_unique_for_overwrite<double[]>(capacity_)),
+      draw_(std::make_unique_for_overwrite<double[]>(capacity_)),
+      allocations_(std::make_unique_for_overwrite<double[]>(capacity_)),
+      updateCpu_(std::make_unique_for_overwrite<double[]>(capacity_)),
+      drawCpu_(std::make_unique_for_overwrite<double[]>(capacity_)) {}
 
 void FrameStats::Record(double updateMs, double drawMs, long long allocations) {
     update_[next_] = updateMs;
     draw_[next_] = drawMs;
+    // What is not recorded for this frame reads as 0.
+    allocations_[next_] = 0;
+    updateCpu_[next_] = 0;
+    drawCpu_[next_] = 0;
     if (allocations >= 0) {
         counted_ = true;
         allocations_[next_] = double(allocations);
         allocationsMax_ = std::max(allocationsMax_, double(allocations));
         if (allocations > 0) ++allocatingFrames_;
     }
-    next_ = (next_ + 1) % update_.size();
+    next_ = (next_ + 1) % capacity_;
     ++frames_;
     updateMax_ = std::max(updateMax_, updateMs);
     drawMax_ = std::max(drawMax_, drawMs);
@@ -30,7 +36,7 @@ void FrameStats::Record(double updateMs, double drawMs, long long allocations) {
 
 void FrameStats::RecordCpu(double updateMs, double drawMs) {
     if (frames_ == 0) return;
-    const std::size_t last = (next_ + update_.size() - 1) % update_.size();
+    const std::size_t last = (next_ + capacity_ - 1) % capacity_;
     cpuTimed_ = true;
     updateCpu_[last] = updateMs;
     drawCpu_[last] = drawMs;
@@ -38,20 +44,20 @@ void FrameStats::RecordCpu(double updateMs, double drawMs) {
     drawCpuMax_ = std::max(drawCpuMax_, drawMs);
 }
 
-FrameStats::Summary FrameStats::Summarise(const std::vector<double>& samples, double max) const {
-    const auto kept = std::size_t(std::min<long long>(frames_, static_cast<long long>(samples.size())));
+FrameStats::Summary FrameStats::Summarise(const double* samples, double max) const {
+    const auto kept = std::size_t(std::min<long long>(frames_, static_cast<long long>(capacity_)));
     if (kept == 0) return {};
-    std::vector<double> sorted(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(kept));
+    std::vector<double> sorted(samples, samples + kept);
     std::sort(sorted.begin(), sorted.end());
     auto rank = [&](double p) { return sorted[std::size_t(std::ceil(p * double(kept))) - 1]; };
     return {rank(0.50), rank(0.99), max};
 }
 
-FrameStats::Summary FrameStats::Update() const { return Summarise(update_, updateMax_); }
-FrameStats::Summary FrameStats::Draw() const { return Summarise(draw_, drawMax_); }
-FrameStats::Summary FrameStats::Allocations() const { return Summarise(allocations_, allocationsMax_); }
-FrameStats::Summary FrameStats::UpdateCpu() const { return Summarise(updateCpu_, updateCpuMax_); }
-FrameStats::Summary FrameStats::DrawCpu() const { return Summarise(drawCpu_, drawCpuMax_); }
+FrameStats::Summary FrameStats::Update() const { return Summarise(update_.get(), updateMax_); }
+FrameStats::Summary FrameStats::Draw() const { return Summarise(draw_.get(), drawMax_); }
+FrameStats::Summary FrameStats::Allocations() const { return Summarise(allocations_.get(), allocationsMax_); }
+FrameStats::Summary FrameStats::UpdateCpu() const { return Summarise(updateCpu_.get(), updateCpuMax_); }
+FrameStats::Summary FrameStats::DrawCpu() const { return Summarise(drawCpu_.get(), drawCpuMax_); }
 
 std::string FrameStats::Line() const {
     const Summary u = Update(), d = Draw();

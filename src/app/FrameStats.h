@@ -3,11 +3,12 @@
 // immediate-mode drawing), and the heap allocations of each frame where they are counted, for
 // --stats. The times are wall-clock; where the main thread's own CPU time can be read, it is
 // kept too, since on a busy machine the wall clock also counts the time other processes ran.
-// Samples go into a buffer made at start, holding the most recent kCapacity frames, so
-// recording never allocates.
+// Samples go into buffers made at start, holding the most recent kCapacity frames, so
+// recording never allocates; their pages are touched only as frames fill them, so a short run
+// does not pay for the whole capacity.
 #include <cstddef>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace pawpath {
 
@@ -42,13 +43,14 @@ public:
     std::string Line() const;
 
 private:
-    Summary Summarise(const std::vector<double>& samples, double max) const;
+    Summary Summarise(const double* samples, double max) const;
 
-    std::vector<double> update_;
-    std::vector<double> draw_;
-    std::vector<double> allocations_;
-    std::vector<double> updateCpu_;
-    std::vector<double> drawCpu_;
+    std::size_t capacity_;
+    std::unique_ptr<double[]> update_;
+    std::unique_ptr<double[]> draw_;
+    std::unique_ptr<double[]> allocations_;
+    std::unique_ptr<double[]> updateCpu_;
+    std::unique_ptr<double[]> drawCpu_;
     std::size_t next_ = 0;
     long long frames_ = 0;
     double updateMax_ = 0;
