@@ -11,24 +11,19 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sdl/PngFormat.h"
 #include "platform/sdl/PngRows.h"
 #include "platform/sdl/RowRing.h"
 
 namespace pawpath::sdl {
 namespace {
 
-constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-constexpr std::uint8_t kTrueColour = 2, kTrueColourAlpha = 6;
+using namespace png_format;
+
 // Compressed bytes read from the file at a time.
 constexpr std::size_t kReadBytes = 64 * 1024;
 // Rows made ahead of the next step at most: enough that no step waits on another for long.
 constexpr int kRingRows = 32;
-
-std::uint32_t BigEndian(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
-}
-
-bool ChunkIs(const std::uint8_t* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
 
 bool Letters(const std::uint8_t* type) {
     for (int i = 0; i < 4; ++i)

@@ -8,22 +8,17 @@
 #include <memory>
 #include <vector>
 
+#include "platform/sdl/PngFormat.h"
 #include "platform/sdl/PngRows.h"
 
 namespace pawpath::sdl {
 namespace {
 
-constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-constexpr std::uint8_t kTrueColour = 2, kTrueColourAlpha = 6;
+using namespace png_format;
+
 // Inflated rows held whole at most: a larger picture would raise the game's peak memory by
-// them while it loads (a background at its file's size is 12 MB).
+// them while it loads (a background at its file's size is 12 MB); those are streamed.
 constexpr std::size_t kMostHeld = 4u << 20;
-
-std::uint32_t BigEndian(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
-}
-
-bool ChunkIs(const std::uint8_t* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
