@@ -144,9 +144,11 @@ TEST_F(SdlPictureMemory, APictureReadWhileTheFrameIsLaidOutLandsAsOneReadAtOnce)
     laidOut->Clear(kGrey);
     laidOut->DrawTexture(*ahead, {.centre = {150, 150}, .size = {300, 300}});
     laidOut->DrawTexture(*bad, {.centre = {150, 150}, .size = {300, 300}});
-    EXPECT_FALSE(ahead->Resident());  // still being read
+    EXPECT_TRUE(ahead->Reading());
+    EXPECT_FALSE(ahead->Resident());
     EXPECT_TRUE(ahead->Drawable());
     laidOut->EndFrame();
+    EXPECT_FALSE(ahead->Reading());
     EXPECT_TRUE(ahead->Resident());
     EXPECT_EQ(ahead->Opaque(), atOnce->Opaque());
     const Picture got(Capture("ahead.png"));
@@ -157,6 +159,17 @@ TEST_F(SdlPictureMemory, APictureReadWhileTheFrameIsLaidOutLandsAsOneReadAtOnce)
     // A damaged one says so once, as when read at once, and draws nothing.
     EXPECT_EQ(test::CountErrorsStartingWith(log, "Picture could not be read: " + broken.string()), 1);
     EXPECT_FALSE(bad->Drawable());
+
+    // Drawn the same way frame after frame, it is not drawn again, so it idles and is let go;
+    // the same draws then read it neither ahead nor at the frame's end.
+    for (std::uint64_t frame = 0; frame < kIdleFrames + 2 * kSweepFrames; ++frame) {
+        laidOut->Clear(kGrey);
+        laidOut->DrawTexture(*ahead, {.centre = {150, 150}, .size = {300, 300}});
+        laidOut->EndFrame();
+        display_->Present();
+    }
+    EXPECT_FALSE(ahead->Resident());
+    EXPECT_FALSE(ahead->Reading());
 
     // The display may close while a picture is still being read into one of its textures.
     const TexturePtr last = display_->LoadTexture(file);

@@ -154,6 +154,10 @@ void Canvas::Submit(Command command) {
                    std::uint64_t(command.nearest) << 41 | std::uint64_t(command.direct) << 42 |
                    std::uint64_t(command.clipped) << 43 | std::uint64_t(command.transformed) << 44);
     command.hash = Mix(h, command.clipped ? Pack(command.clip) : 0);
+    // A large picture never read yet, drawn at its own size (a new draw, so it runs at the
+    // frame's end), is read on another thread while the rest of the frame is laid out; the draw
+    // waits for it.
+    if (command.kind == Kind::Texture && !command.texture->Resident()) command.texture->Prefetch();
     commands_.push_back(std::move(command));
 }
 
@@ -205,9 +209,6 @@ void Canvas::DrawTexture(const Texture& texture, const TextureDraw& how) {
     if (software_) {
         const int iw = int(std::lround(w)), ih = int(std::lround(h));
         const bool scaled = how.source ? (iw != src.w || ih != src.h) : (iw != texture.Width() || ih != texture.Height());
-        // Drawn at its own size, a large picture not yet read is read on another thread while
-        // the rest of the frame is laid out; the draw, at the frame's end, waits for it.
-        if (!scaled && incremental_ && !texture.Resident()) texture.Prefetch();
         if (TexturePtr copy = scaled ? resized_.Get(texture, how.source, iw, ih) : nullptr) {
             drawn = copy.get();
             c.pinned = std::move(copy);

@@ -102,6 +102,7 @@ Texture::~Texture() {
 void Texture::Take(MadePixels made) const {
     native_ = made.native;
     facts_ = made.facts;
+    read_ = true;
 }
 
 void TextureHost::Settle() {
@@ -162,7 +163,7 @@ SDL_Texture* Texture::Native() const {
 void Texture::Prefetch() const {
     // Only large pictures: the small ones are read when loaded, and the host settles the large
     // ones before its renderer goes.
-    if (native_ || runs_ || !source_ || failed_ || pending_ || Bytes() < kLargePicture) return;
+    if (native_ || runs_ || !source_ || failed_ || read_ || pending_ || Bytes() < kLargePicture) return;
     const auto host = host_.lock();
     if (!host) return;
     // Room first, as when the pixels are made at once.

@@ -121,13 +121,16 @@ public:
     SDL_Texture* Native() const;
     // Whether Native() can give pixels, without making them.
     bool Drawable() const;
-    // A picture that will be drawn at its own size later in the frame starts reading its pixels
-    // on another thread now, while the frame goes on; Native() then waits for them.
+    // A large picture never read yet that will be drawn later in the frame starts reading its
+    // pixels on another thread now, while the frame goes on; Native() then waits for them. One
+    // let go after idling is read again only when it is drawn, as before.
     void Prefetch() const;
     // Waits for pixels started by Prefetch, if any (before the renderer goes).
     void Settle() const;
     // Pixels are in memory now.
     bool Resident() const { return native_ != nullptr || runs_ != nullptr; }
+    // Pixels are being read on another thread (Prefetch).
+    bool Reading() const { return pending_ != nullptr; }
     // The runs it is held as, if it is.
     const PixelRuns* Runs() const { return runs_.get(); }
     bool HasSource() const { return source_ != nullptr; }
@@ -154,6 +157,7 @@ private:
     mutable PixelFacts facts_;
     mutable std::uint64_t lastUse_ = 0;
     mutable bool failed_ = false;
+    mutable bool read_ = false;  // pixels were made from the source once
     mutable std::unique_ptr<PendingPixels> pending_;
 };
 
