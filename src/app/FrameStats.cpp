@@ -7,13 +7,20 @@
 
 namespace pawpath {
 
+namespace {
+
+// Left uninitialised (the browser's library has no make_unique_for_overwrite).
+std::unique_ptr<double[]> Untouched(std::size_t count) { return std::unique_ptr<double[]>(new double[count]); }
+
+}  // namespace
+
 FrameStats::FrameStats(std::size_t capacity)
     : capacity_(std::max<std::size_t>(1, capacity)),
-      update_(std::make_unique_for_overwrite<double[]>(capacity_)),
-      draw_(std::make_unique_for_overwrite<double[]>(capacity_)),
-      allocations_(std::make_unique_for_overwrite<double[]>(capacity_)),
-      updateCpu_(std::make_unique_for_overwrite<double[]>(capacity_)),
-      drawCpu_(std::make_unique_for_overwrite<double[]>(capacity_)) {}
+      update_(Untouched(capacity_)),
+      draw_(Untouched(capacity_)),
+      allocations_(Untouched(capacity_)),
+      updateCpu_(Untouched(capacity_)),
+      drawCpu_(Untouched(capacity_)) {}
 
 void FrameStats::Record(double updateMs, double drawMs, long long allocations) {
     update_[next_] = updateMs;
