@@ -89,28 +89,37 @@ void WriteTrueColour(const fs::path& file, int w, int h, bool alpha, int filters
     std::fclose(f);
 }
 
-TEST(SdlTrueColourPng, ReadsEveryFilterExactlyAsLibpngDoes) {
+// Both of the game's readers, on files of every filter, RGB and RGBA, of more rows than the
+// streamed reader's rings hold, and with the image data in one chunk or cut into many.
+TEST(SdlPngReaders, ReadEveryFilterExactlyAsLibpngDoes) {
     struct Case {
         const char* name;
         int filters;
     };
     const Case filters[] = {{"none", PNG_FILTER_NONE}, {"sub", PNG_FILTER_SUB},     {"up", PNG_FILTER_UP},
                             {"average", PNG_FILTER_AVG}, {"paeth", PNG_FILTER_PAETH}, {"mixed", PNG_ALL_FILTERS}};
-    const PictureSize sizes[] = {{1, 1}, {5, 3}, {33, 17}, {250, 40}};
+    const PictureSize sizes[] = {{1, 1}, {5, 3}, {33, 17}, {33, 97}, {250, 140}};
     test::TempDir dir;
     unsigned seed = 1;
     for (const Case& c : filters) {
         for (const bool alpha : {false, true}) {
             for (const PictureSize size : sizes) {
-                const std::string what = std::string(c.name) + (alpha ? " rgba " : " rgb ") +
-                                         std::to_string(size.width) + "x" + std::to_string(size.height);
-                const fs::path file = dir.Path() / "picture.png";
-                WriteTrueColour(file, size.width, size.height, alpha, c.filters, seed++);
-                Rows want, got;
-                PictureSize read;
-                ASSERT_TRUE(ReadWithLibpng(file, want, read)) << what;
-                ASSERT_TRUE(ReadFast(file, size, got)) << what;
-                EXPECT_TRUE(got == want) << what;
+                for (const std::size_t chunkBytes : {std::size_t(0), std::size_t(61)}) {
+                    const std::string what = std::string(c.name) + (alpha ? " rgba " : " rgb ") +
+                                             std::to_string(size.width) + "x" + std::to_string(size.height) +
+                                             " chunks of " + std::to_string(chunkBytes);
+                    const fs::path file = dir.Path() / "picture.png";
+                    WriteTrueColour(file, size.width, size.height, alpha, c.filters, seed++, chunkBytes);
+                    Rows want, whole, streamed;
+                    PictureSize read;
+                    int rows = 0;
+                    ASSERT_TRUE(ReadWithLibpng(file, want, read)) << what;
+                    ASSERT_TRUE(ReadFast(file, size, whole)) << what;
+                    EXPECT_TRUE(whole == want) << what;
+                    ASSERT_EQ(ReadStreamed(file, size, streamed, rows), StreamedRead::Read) << what;
+                    EXPECT_EQ(rows, size.height) << what;
+                    EXPECT_TRUE(streamed == want) << what;
+                }
             }
         }
     }
@@ -182,45 +191,6 @@ TEST(SdlTrueColourPng, LeavesOtherAndDamagedFilesToLibpng) {
     std::string error;
     EXPECT_FALSE(ReadPictureRows(variant("flipped2.png", flipped), size, keep, error));
     EXPECT_FALSE(error.empty());
-}
-
-}  // namespace
-}  // namespace pawpath::sdl
-
-namespace pawpath::sdl {
-namespace {
-
-TEST(SdlStreamedPng, ReadsEveryFilterExactlyAsLibpngDoes) {
-    struct Case {
-        const char* name;
-        int filters;
-    };
-    const Case filters[] = {{"none", PNG_FILTER_NONE}, {"sub", PNG_FILTER_SUB},     {"up", PNG_FILTER_UP},
-                            {"average", PNG_FILTER_AVG}, {"paeth", PNG_FILTER_PAETH}, {"mixed", PNG_ALL_FILTERS}};
-    // More rows than the rings between the threads hold, and image data cut into many chunks.
-    const PictureSize sizes[] = {{1, 1}, {5, 3}, {33, 97}, {250, 140}};
-    test::TempDir dir;
-    unsigned seed = 1;
-    for (const Case& c : filters) {
-        for (const bool alpha : {false, true}) {
-            for (const PictureSize size : sizes) {
-                for (const std::size_t chunkBytes : {std::size_t(0), std::size_t(61)}) {
-                    const std::string what = std::string(c.name) + (alpha ? " rgba " : " rgb ") +
-                                             std::to_string(size.width) + "x" + std::to_string(size.height) +
-                                             " chunks of " + std::to_string(chunkBytes);
-                    const fs::path file = dir.Path() / "picture.png";
-                    WriteTrueColour(file, size.width, size.height, alpha, c.filters, seed++, chunkBytes);
-                    Rows want, got;
-                    PictureSize read;
-                    int rows = 0;
-                    ASSERT_TRUE(ReadWithLibpng(file, want, read)) << what;
-                    ASSERT_EQ(ReadStreamed(file, size, got, rows), StreamedRead::Read) << what;
-                    EXPECT_EQ(rows, size.height) << what;
-                    EXPECT_TRUE(got == want) << what;
-                }
-            }
-        }
-    }
 }
 
 // The pictures too large to be inflated whole come through ReadPictureRows as libpng reads them.
