@@ -65,19 +65,26 @@ protected:
     std::unique_ptr<Canvas> canvas_;
 };
 
+// Small pictures are read at once (a bad one shows then) and kept once drawn; one that nothing
+// used lets its pixels go when its screen did not show it for a while, and is read again, the
+// same, when it is drawn after all.
 TEST_F(SdlPictureMemory, LargePicturesAreReadWhenDrawnAndLetGoWhenNotDrawnForAWhile) {
     const TexturePtr large = display_->LoadTexture(Halves("large.png", 300, 300));
     const TexturePtr small = display_->LoadTexture(Halves("small.png", 20, 20));
+    const TexturePtr unused = display_->LoadTexture(Halves("unused.png", 20, 20));
     ASSERT_NE(large, nullptr);
     ASSERT_NE(small, nullptr);
+    ASSERT_NE(unused, nullptr);
     ASSERT_GE(large->Bytes(), kLargePicture);
     EXPECT_EQ(large->Width(), 300);
     EXPECT_FALSE(large->Resident());
-    EXPECT_TRUE(small->Resident());  // small ones are read at once, and kept
+    EXPECT_TRUE(small->Resident());
+    EXPECT_TRUE(unused->Resident());
 
     for (int pass = 0; pass < 2; ++pass) {
         canvas_->Clear(kGrey);
         Draw(*large, 300);
+        Draw(*small, 20, {20, 20});
         EXPECT_TRUE(large->Resident()) << pass;
         const Picture frame = Frame();
         EXPECT_TRUE(Near(frame.At(50, 150), kRed)) << pass << ": " << ToString(frame.At(50, 150));
@@ -85,7 +92,18 @@ TEST_F(SdlPictureMemory, LargePicturesAreReadWhenDrawnAndLetGoWhenNotDrawnForAWh
         IdleFrames();
         EXPECT_FALSE(large->Resident()) << pass;
         EXPECT_TRUE(small->Resident()) << pass;
+        EXPECT_FALSE(unused->Resident()) << pass;
     }
+    for (const TexturePtr& texture : {unused, small}) {
+        canvas_->Clear(kGrey);
+        Draw(*texture, 20, {150, 150});
+        const Picture frame = Frame();
+        EXPECT_TRUE(texture->Resident());
+        EXPECT_TRUE(Near(frame.At(145, 150), kRed)) << ToString(frame.At(145, 150));
+        EXPECT_TRUE(Near(frame.At(155, 150), kBlue)) << ToString(frame.At(155, 150));
+    }
+    IdleFrames();
+    EXPECT_TRUE(unused->Resident()) << "once drawn, kept as any small picture";
 }
 
 TEST_F(SdlPictureMemory, BrokenPicturesLogOnceAndDrawNothing) {

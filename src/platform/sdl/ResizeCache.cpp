@@ -71,6 +71,9 @@ TexturePtr ResizeCache::Get(const Texture& texture, const std::optional<PixelRec
     Key key{texture.Id(), region.value_or(PixelRect{-1, -1, -1, -1}), width, height};
     if (auto* hit = cache_.Find(key, frame)) return hit->texture;
     const PixelRect* part = region ? &*region : nullptr;
+    // A small picture let go unused is read again before it is copied, so that its copies are
+    // made from its pixels, as those of a picture never let go are.
+    if (!texture.Resident() && texture.HasSource() && texture.Bytes() < kLargePicture) texture.Native();
     if (std::size_t(width) * std::size_t(height) * 4 >= kLargePicture) {
         // Room first: large copies not drawn this frame or the last go before another is made.
         cache_.DropIf([&](const Key&, const Copy& c, std::uint64_t used) {
