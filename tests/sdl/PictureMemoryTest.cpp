@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -447,6 +448,27 @@ TEST_F(SdlPictureMemory, CopiesKeepToTheirBudgetExceptWhatIsOnScreen) {
     frames({0}, int(kIdleFrames + kSweepFrames));  // the others idle, and go
     EXPECT_EQ(cache.Size(), 1u);
     EXPECT_EQ(cache.Bytes(), copyBytes);
+}
+
+// A bar that drains is cropped anew every few frames: the copy of a crop it has passed goes once
+// the next crop gets its copy, while pieces of one picture drawn every frame (nine slices) stay.
+TEST_F(SdlPictureMemory, CopiesOfCropsPassedByGoWhenTheNextCropIsCopied) {
+    const TexturePtr bar = display_->CreateTexture(100, 10, std::vector<Rgba>(1000, kRed));
+    const TexturePtr panel = display_->CreateTexture(30, 30, std::vector<Rgba>(900, kBlue));
+    ResizeCache cache(*display_, 64);
+    const auto steady = [&](const std::function<void()>& draw) {
+        for (std::uint64_t f = 0; f < ResizeCache::kSteadyFrames; ++f) {
+            draw();
+            display_->Present();
+        }
+    };
+    for (int shown : {100, 90, 80, 70}) {
+        steady([&] {
+            cache.Get(*bar, PixelRect{0, 0, shown, 10}, 2 * shown, 20);
+            for (int slice = 0; slice < 3; ++slice) cache.Get(*panel, PixelRect{10 * slice, 0, 10, 30}, 40, 120);
+        });
+    }
+    EXPECT_EQ(cache.Size(), 1u + 3u) << "the bar's last crop and the panel's three slices";
 }
 
 // A screen draws many pieces at steady sizes every frame (a board's tiles, a panel's nine
