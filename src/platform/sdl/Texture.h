@@ -50,9 +50,9 @@ struct TextureHost {
     bool ReleaseUnused(std::uint64_t frames);
 };
 
-// A picture's pixels as runs of one colour along each row. A backdrop or a shade of a few colours
-// takes a small part of its pixels' memory so; the canvas draws it 1:1 straight from the runs,
-// and anything else makes its pixels from them first.
+// A picture's pixels as runs of one colour along each row. A backdrop, a shade or a panel of a
+// few colours takes a small part of its pixels' memory so; the canvas draws it 1:1 and scales it
+// upright straight from the runs, and anything else makes its pixels from them first.
 struct PixelRuns {
     std::vector<std::uint32_t> colours;  // ARGB8888, run after run, row after row
     std::vector<std::uint16_t> ends;     // where each run stops in its row: one past its last pixel
