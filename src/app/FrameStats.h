@@ -3,9 +3,8 @@
 // immediate-mode drawing), and the heap allocations of each frame where they are counted, for
 // --stats. The times are wall-clock; where the main thread's own CPU time can be read, it is
 // kept too, since on a busy machine the wall clock also counts the time other processes ran.
-// Samples go into buffers made at start, holding the most recent kCapacity frames, so
-// recording never allocates; their pages are touched only as frames fill them, so a short run
-// does not pay for the whole capacity.
+// Samples go into a buffer made at start, holding the most recent kCapacity frames, so
+// recording never allocates.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -43,14 +42,14 @@ public:
     std::string Line() const;
 
 private:
-    Summary Summarise(const double* samples, double max) const;
+    // The kept frames' figures, one column per figure. Its memory is only written as frames
+    // come, so what a short run never reaches takes no memory of the process.
+    enum Column : std::size_t { kUpdate, kDraw, kAllocations, kUpdateCpu, kDrawCpu, kColumns };
+    double* At(Column column) const { return samples_.get() + std::size_t(column) * capacity_; }
+    Summary Summarise(Column column, double max) const;
 
     std::size_t capacity_;
-    std::unique_ptr<double[]> update_;
-    std::unique_ptr<double[]> draw_;
-    std::unique_ptr<double[]> allocations_;
-    std::unique_ptr<double[]> updateCpu_;
-    std::unique_ptr<double[]> drawCpu_;
+    std::unique_ptr<double[]> samples_;
     std::size_t next_ = 0;
     long long frames_ = 0;
     double updateMax_ = 0;
