@@ -446,6 +446,25 @@ TEST_F(SdlPictureMemory, ALargePictureOfFewColoursDrawnAtItsSizeIsHeldAsRuns) {
     }
 }
 
+// Read ahead while the frame is laid out, a large picture of few colours comes back as runs too,
+// showing what a read at once shows.
+TEST_F(SdlPictureMemory, ALargePictureOfFewColoursReadAheadIsHeldAsRuns) {
+    const TexturePtr large = display_->LoadTexture(Halves("ahead.png", 300, 300));
+    ASSERT_NE(large, nullptr);
+    auto laidOut = std::make_unique<Canvas>(*display_);
+    ASSERT_TRUE(laidOut->SetIncremental(true));
+    laidOut->Clear(kGrey);
+    laidOut->DrawTexture(*large, {.centre = {150, 150}, .size = {300, 300}});
+    EXPECT_TRUE(large->Reading());
+    laidOut->EndFrame();
+    EXPECT_FALSE(large->Reading());
+    ASSERT_NE(large->Runs(), nullptr);
+    EXPECT_LT(large->Runs()->Bytes(), large->Bytes() / 4);
+    const Picture frame = Frame();
+    EXPECT_EQ(frame.At(10, 10), kRed) << ToString(frame.At(10, 10));
+    EXPECT_EQ(frame.At(290, 290), kBlue) << ToString(frame.At(290, 290));
+}
+
 // A turned picture larger than a quarter of the screen lands as the canvas's own turned blend
 // samples it (the renderer would make a temporary the size of a square around it each frame).
 TEST_F(SdlPictureMemory, ATurnedPictureOfAnySizeIsSampledStraightIntoTheFrame) {
