@@ -37,6 +37,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The runtime libraries (SDL2 and its add-ons, SQLite, and whatever the binaries link) are read
 # off the binaries by dpkg-shlibdeps, so a new dependency is declared without an edit here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# libcurl is loaded only when remote settings are fetched over HTTP(S), so the binaries do not
+# name it: declared here (7.85 is the first with the protocol lists the fetcher sets).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85.0)")
 # The game ships its own font; the system's DejaVu Sans stands in when that file is damaged.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-dejavu-core)
 set(CPACK_STRIP_FILES ON)

@@ -5,7 +5,7 @@
 PAWPATH_PACKAGES=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libsqlite3-dev nlohmann-json3-dev libenet-dev libdeflate-dev
+  libsqlite3-dev nlohmann-json3-dev libenet-dev libdeflate-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libcpp-httplib-dev
   dpkg-dev desktop-file-utils appstream

@@ -3,26 +3,26 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace pawpath {
 
 FrameStats::FrameStats(std::size_t capacity)
-    : update_(std::max<std::size_t>(1, capacity)),
-      draw_(update_.size()),
-      allocations_(update_.size()),
-      updateCpu_(update_.size()),
-      drawCpu_(update_.size()) {}
+    : capacity_(std::max<std::size_t>(1, capacity)), samples_(new double[kColumns * capacity_]) {}
 
 void FrameStats::Record(double updateMs, double drawMs, long long allocations) {
-    update_[next_] = updateMs;
-    draw_[next_] = drawMs;
+    At(kUpdate)[next_] = updateMs;
+    At(kDraw)[next_] = drawMs;
+    At(kAllocations)[next_] = 0;
+    At(kUpdateCpu)[next_] = 0;
+    At(kDrawCpu)[next_] = 0;
     if (allocations >= 0) {
         counted_ = true;
-        allocations_[next_] = double(allocations);
+        At(kAllocations)[next_] = double(allocations);
         allocationsMax_ = std::max(allocationsMax_, double(allocations));
         if (allocations > 0) ++allocatingFrames_;
     }
-    next_ = (next_ + 1) % update_.size();
+    next_ = (next_ + 1) % capacity_;
     ++frames_;
     updateMax_ = std::max(updateMax_, updateMs);
     drawMax_ = std::max(drawMax_, drawMs);
@@ -30,28 +30,29 @@ void FrameStats::Record(double updateMs, double drawMs, long long allocations) {
 
 void FrameStats::RecordCpu(double updateMs, double drawMs) {
     if (frames_ == 0) return;
-    const std::size_t last = (next_ + update_.size() - 1) % update_.size();
+    const std::size_t last = (next_ + capacity_ - 1) % capacity_;
     cpuTimed_ = true;
-    updateCpu_[last] = updateMs;
-    drawCpu_[last] = drawMs;
+    At(kUpdateCpu)[last] = updateMs;
+    At(kDrawCpu)[last] = drawMs;
     updateCpuMax_ = std::max(updateCpuMax_, updateMs);
     drawCpuMax_ = std::max(drawCpuMax_, drawMs);
 }
 
-FrameStats::Summary FrameStats::Summarise(const std::vector<double>& samples, double max) const {
-    const auto kept = std::size_t(std::min<long long>(frames_, static_cast<long long>(samples.size())));
+FrameStats::Summary FrameStats::Summarise(Column column, double max) const {
+    const auto kept = std::size_t(std::min<long long>(frames_, static_cast<long long>(capacity_)));
     if (kept == 0) return {};
-    std::vector<double> sorted(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(kept));
+    const double* samples = At(column);
+    std::vector<double> sorted(samples, samples + kept);
     std::sort(sorted.begin(), sorted.end());
     auto rank = [&](double p) { return sorted[std::size_t(std::ceil(p * double(kept))) - 1]; };
     return {rank(0.50), rank(0.99), max};
 }
 
-FrameStats::Summary FrameStats::Update() const { return Summarise(update_, updateMax_); }
-FrameStats::Summary FrameStats::Draw() const { return Summarise(draw_, drawMax_); }
-FrameStats::Summary FrameStats::Allocations() const { return Summarise(allocations_, allocationsMax_); }
-FrameStats::Summary FrameStats::UpdateCpu() const { return Summarise(updateCpu_, updateCpuMax_); }
-FrameStats::Summary FrameStats::DrawCpu() const { return Summarise(drawCpu_, drawCpuMax_); }
+FrameStats::Summary FrameStats::Update() const { return Summarise(kUpdate, updateMax_); }
+FrameStats::Summary FrameStats::Draw() const { return Summarise(kDraw, drawMax_); }
+FrameStats::Summary FrameStats::Allocations() const { return Summarise(kAllocations, allocationsMax_); }
+FrameStats::Summary FrameStats::UpdateCpu() const { return Summarise(kUpdateCpu, updateCpuMax_); }
+FrameStats::Summary FrameStats::DrawCpu() const { return Summarise(kDrawCpu, drawCpuMax_); }
 
 std::string FrameStats::Line() const {
     const Summary u = Update(), d = Draw();

@@ -6,8 +6,8 @@
 // Samples go into a buffer made at start, holding the most recent kCapacity frames, so
 // recording never allocates.
 #include <cstddef>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace pawpath {
 
@@ -42,13 +42,14 @@ public:
     std::string Line() const;
 
 private:
-    Summary Summarise(const std::vector<double>& samples, double max) const;
+    // The kept frames' figures, one column per figure. Its memory is only written as frames
+    // come, so what a short run never reaches takes no memory of the process.
+    enum Column : std::size_t { kUpdate, kDraw, kAllocations, kUpdateCpu, kDrawCpu, kColumns };
+    double* At(Column column) const { return samples_.get() + std::size_t(column) * capacity_; }
+    Summary Summarise(Column column, double max) const;
 
-    std::vector<double> update_;
-    std::vector<double> draw_;
-    std::vector<double> allocations_;
-    std::vector<double> updateCpu_;
-    std::vector<double> drawCpu_;
+    std::size_t capacity_;
+    std::unique_ptr<double[]> samples_;
     std::size_t next_ = 0;
     long long frames_ = 0;
     double updateMax_ = 0;

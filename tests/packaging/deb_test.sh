@@ -16,7 +16,7 @@ echo "package: $(basename "$deb"), $(du -k "$deb" | cut -f1) KB"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libsqlite3-0 libdeflate0; do
+for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libsqlite3-0 libdeflate0 libcurl4; do
   case "$depends" in *"$lib"*) ;; *) echo "FAIL: the package does not declare $lib"; exit 1 ;; esac
 done
 case "$(dpkg-deb -f "$deb" Recommends)" in

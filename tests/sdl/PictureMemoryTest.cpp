@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -12,7 +13,10 @@
 #include "TestSupport.h"
 #include "platform/sdl/Canvas.h"
 #include "platform/sdl/Display.h"
+#include "platform/sdl/FilePicture.h"
+#include "platform/sdl/PictureFile.h"
 #include "platform/sdl/ResizeCache.h"
+#include "platform/sdl/TransformedBlend.h"
 
 namespace pawpath::sdl {
 namespace {
@@ -60,24 +64,70 @@ protected:
         canvas_->DrawTexture(texture, {.centre = centre, .size = {size, size}, .tint = tint});
     }
 
+    // The headless frame's pixels as drawn, ARGB8888.
+    std::vector<std::uint32_t> FramePixels() {
+        SDL_RenderFlush(display_->Native());
+        const Display::FrameView frame = display_->FramePixels();
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < display_->Height(); ++y) {
+            const std::uint32_t* row = frame.pixels + std::size_t(y) * std::size_t(frame.pitchPixels);
+            pixels.insert(pixels.end(), row, row + display_->Width());
+        }
+        return pixels;
+    }
+    // What BlendTransformed makes of `picture` over a frame cleared to kGrey.
+    std::vector<std::uint32_t> Expected(const std::vector<std::uint32_t>& picture, int w, int h, const RectF& area,
+                                        float degrees) {
+        std::vector<std::uint32_t> frame(std::size_t(display_->Width() * display_->Height()), 0xff5a5a5au);
+        BlendTransformed({frame.data(), display_->Width(), {0, 0, display_->Width(), display_->Height()}},
+                         {picture.data(), w, w, h}, area, degrees, 0, test::kWhite);
+        return frame;
+    }
+
     test::TempDir dir_;
     std::unique_ptr<Display> display_;
     std::unique_ptr<Canvas> canvas_;
 };
 
+// The pixels of a texture whose pixels can be read (headless).
+std::vector<std::uint32_t> PixelsOf(SDL_Texture* native, int width, int height) {
+    std::vector<std::uint32_t> out;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!native || SDL_LockTexture(native, nullptr, &pixels, &pitch) != 0) return out;
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) + y * pitch);
+        out.insert(out.end(), row, row + width);
+    }
+    SDL_UnlockTexture(native);
+    return out;
+}
+std::vector<std::uint32_t> PixelsOf(const PixelRuns& runs, int width, int height) {
+    std::vector<std::uint32_t> out(std::size_t(width * height));
+    for (int y = 0; y < height; ++y) runs.Expand(y, 0, width, &out[std::size_t(y * width)]);
+    return out;
+}
+
+// Small pictures are read at once (a bad one shows then) and kept once drawn; one that nothing
+// used lets its pixels go when its screen did not show it for a while, and is read again, the
+// same, when it is drawn after all.
 TEST_F(SdlPictureMemory, LargePicturesAreReadWhenDrawnAndLetGoWhenNotDrawnForAWhile) {
     const TexturePtr large = display_->LoadTexture(Halves("large.png", 300, 300));
     const TexturePtr small = display_->LoadTexture(Halves("small.png", 20, 20));
+    const TexturePtr unused = display_->LoadTexture(Halves("unused.png", 20, 20));
     ASSERT_NE(large, nullptr);
     ASSERT_NE(small, nullptr);
+    ASSERT_NE(unused, nullptr);
     ASSERT_GE(large->Bytes(), kLargePicture);
     EXPECT_EQ(large->Width(), 300);
     EXPECT_FALSE(large->Resident());
-    EXPECT_TRUE(small->Resident());  // small ones are read at once, and kept
+    EXPECT_TRUE(small->Resident());
+    EXPECT_TRUE(unused->Resident());
 
     for (int pass = 0; pass < 2; ++pass) {
         canvas_->Clear(kGrey);
         Draw(*large, 300);
+        Draw(*small, 20, {20, 20});
         EXPECT_TRUE(large->Resident()) << pass;
         const Picture frame = Frame();
         EXPECT_TRUE(Near(frame.At(50, 150), kRed)) << pass << ": " << ToString(frame.At(50, 150));
@@ -85,7 +135,18 @@ TEST_F(SdlPictureMemory, LargePicturesAreReadWhenDrawnAndLetGoWhenNotDrawnForAWh
         IdleFrames();
         EXPECT_FALSE(large->Resident()) << pass;
         EXPECT_TRUE(small->Resident()) << pass;
+        EXPECT_FALSE(unused->Resident()) << pass;
     }
+    for (const TexturePtr& texture : {unused, small}) {
+        canvas_->Clear(kGrey);
+        Draw(*texture, 20, {150, 150});
+        const Picture frame = Frame();
+        EXPECT_TRUE(texture->Resident());
+        EXPECT_TRUE(Near(frame.At(145, 150), kRed)) << ToString(frame.At(145, 150));
+        EXPECT_TRUE(Near(frame.At(155, 150), kBlue)) << ToString(frame.At(155, 150));
+    }
+    IdleFrames();
+    EXPECT_TRUE(unused->Resident()) << "once drawn, kept as any small picture";
 }
 
 TEST_F(SdlPictureMemory, BrokenPicturesLogOnceAndDrawNothing) {
@@ -113,6 +174,71 @@ TEST_F(SdlPictureMemory, BrokenPicturesLogOnceAndDrawNothing) {
     EXPECT_EQ(test::CountErrorsStartingWith(log, "Picture could not be read: " + large.string()), 1);
     EXPECT_FALSE(texture->Drawable());
     EXPECT_TRUE(Near(Frame().At(150, 150), kGrey));
+}
+
+// Drawn at its own size by a canvas that draws at the frame's end, a large picture is read on
+// another thread while the frame is laid out: it must land exactly as one read at once.
+TEST_F(SdlPictureMemory, APictureReadWhileTheFrameIsLaidOutLandsAsOneReadAtOnce) {
+    std::mt19937 random(5);
+    std::vector<Rgba> noise(300 * 300);
+    for (Rgba& p : noise) p = {std::uint8_t(random()), std::uint8_t(random()), std::uint8_t(random()), std::uint8_t(random())};
+    const fs::path file = dir_.Path() / "noise.png";
+    test::WritePng(file, 300, 300, noise);
+    const fs::path broken = dir_.Path() / "broken.png";
+    test::WritePng(broken, 300, 300, noise);
+    fs::resize_file(broken, fs::file_size(broken) / 2);
+
+    // Read at once, as the canvas that draws each draw as it comes does.
+    const TexturePtr atOnce = display_->LoadTexture(file);
+    ASSERT_NE(atOnce, nullptr);
+    canvas_->Clear(kGrey);
+    Draw(*atOnce, 300);
+    const Picture want(Capture("at-once.png"));
+
+    auto laidOut = std::make_unique<Canvas>(*display_);
+    ASSERT_TRUE(laidOut->SetIncremental(true));
+    const TexturePtr ahead = display_->LoadTexture(file);
+    const TexturePtr bad = display_->LoadTexture(broken);
+    ASSERT_NE(ahead, nullptr);
+    ASSERT_NE(bad, nullptr);
+    Log::Capture log;
+    laidOut->Clear(kGrey);
+    laidOut->DrawTexture(*ahead, {.centre = {150, 150}, .size = {300, 300}});
+    laidOut->DrawTexture(*bad, {.centre = {150, 150}, .size = {300, 300}});
+    EXPECT_TRUE(ahead->Reading());
+    EXPECT_FALSE(ahead->Resident());
+    EXPECT_TRUE(ahead->Drawable());
+    laidOut->EndFrame();
+    EXPECT_FALSE(ahead->Reading());
+    EXPECT_TRUE(ahead->Resident());
+    EXPECT_EQ(ahead->Opaque(), atOnce->Opaque());
+    const Picture got(Capture("ahead.png"));
+    int differing = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x) differing += got.At(x, y) == want.At(x, y) ? 0 : 1;
+    EXPECT_EQ(differing, 0) << "pixels that differ from the frame read at once";
+    // A damaged one says so once, as when read at once, and draws nothing.
+    EXPECT_EQ(test::CountErrorsStartingWith(log, "Picture could not be read: " + broken.string()), 1);
+    EXPECT_FALSE(bad->Drawable());
+
+    // Drawn the same way frame after frame, it is not drawn again, so it idles and is let go;
+    // the same draws then read it neither ahead nor at the frame's end.
+    for (std::uint64_t frame = 0; frame < kIdleFrames + 2 * kSweepFrames; ++frame) {
+        laidOut->Clear(kGrey);
+        laidOut->DrawTexture(*ahead, {.centre = {150, 150}, .size = {300, 300}});
+        laidOut->EndFrame();
+        display_->Present();
+    }
+    EXPECT_FALSE(ahead->Resident());
+    EXPECT_FALSE(ahead->Reading());
+
+    // The display may close while a picture is still being read into one of its textures.
+    const TexturePtr last = display_->LoadTexture(file);
+    laidOut->DrawTexture(*last, {.centre = {150, 150}, .size = {300, 300}});
+    laidOut.reset();
+    canvas_.reset();
+    display_.reset();
+    EXPECT_FALSE(last->Drawable());
 }
 
 TEST_F(SdlPictureMemory, APictureNotInMemoryIsShownSmallerWithoutBeingReadWhole) {
@@ -253,6 +379,136 @@ TEST_F(SdlPictureMemory, ACopyOfFewColoursIsHeldAsRunsAndDrawsAsItsPixels) {
     EXPECT_TRUE(Near(fromRuns.At(20, 160), kRed)) << ToString(fromRuns.At(20, 160));
 }
 
+// A picture asked for as runs is built as its rows are read: where its colours allow, the runs
+// hold exactly the pixels it would be read as; where its rows turn many-coloured part way, it
+// becomes those pixels on the way, the same ones. Whole or a region, at its size or scaled.
+TEST_F(SdlPictureMemory, APictureReadAsRunsHoldsThePixelsItWouldBeReadAs) {
+    std::mt19937 random(5);
+    for (const bool noisyEnd : {false, true}) {
+        std::vector<Rgba> pixels(300 * 200);
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 300; ++x) {
+                Rgba p = (x / 37 + y / 23) % 3 == 0 ? kRed : (x / 37) % 2 ? kBlue : Rgba{20, 200, 90, 128};
+                if (noisyEnd && y >= 140) p = {std::uint8_t(random()), std::uint8_t(random()), std::uint8_t(random()), 255};
+                pixels[std::size_t(y * 300 + x)] = p;
+            }
+        }
+        const fs::path file = dir_.Path() / (noisyEnd ? "noisy.png" : "few.png");
+        test::WritePng(file, 300, 200, pixels);
+        std::string error;
+        const std::optional<PictureSize> size = ReadPictureSize(file, error);
+        ASSERT_TRUE(size) << error;
+        const FilePicture source(file, *size, 300, 200);
+        const PixelRect part{10, 20, 200, 150};
+        struct Case {
+            const PixelRect* region;
+            int width, height;
+        };
+        for (const Case& c : {Case{nullptr, 300, 200}, Case{nullptr, 170, 90}, Case{&part, 200, 150}, Case{&part, 150, 120}}) {
+            const MadePixels asPixels = source.Make(display_->Native(), c.region, c.width, c.height, Holding::Native);
+            const MadePixels asRuns = source.Make(display_->Native(), c.region, c.width, c.height, Holding::RunsIfFew);
+            ASSERT_NE(asPixels.native, nullptr);
+            ASSERT_TRUE(asRuns);
+            const std::vector<std::uint32_t> want = PixelsOf(asPixels.native, c.width, c.height);
+            ASSERT_EQ(want.size(), std::size_t(c.width * c.height));
+            if (noisyEnd) {
+                ASSERT_FALSE(asRuns.runs.has_value()) << c.width << "x" << c.height;
+                EXPECT_EQ(PixelsOf(asRuns.native, c.width, c.height), want) << c.width << "x" << c.height;
+            } else {
+                ASSERT_TRUE(asRuns.runs.has_value()) << c.width << "x" << c.height;
+                EXPECT_EQ(asRuns.native, nullptr);
+                EXPECT_LT(asRuns.runs->Bytes(), want.size());
+                EXPECT_EQ(PixelsOf(*asRuns.runs, c.width, c.height), want) << c.width << "x" << c.height;
+            }
+            EXPECT_EQ(asRuns.facts.opaque, asPixels.facts.opaque);
+            SDL_DestroyTexture(asPixels.native);
+            if (asRuns.native) SDL_DestroyTexture(asRuns.native);
+        }
+    }
+}
+
+// Drawn 1:1, a large picture of few colours is read as runs and never as pixels; it lets them go
+// when idle like any large picture, and comes back the same.
+TEST_F(SdlPictureMemory, ALargePictureOfFewColoursDrawnAtItsSizeIsHeldAsRuns) {
+    const TexturePtr large = display_->LoadTexture(Halves("large.png", 300, 300));
+    ASSERT_NE(large, nullptr);
+    for (int pass = 0; pass < 2; ++pass) {
+        canvas_->Clear(kGrey);
+        Draw(*large, 300);
+        ASSERT_NE(large->Runs(), nullptr) << pass;
+        EXPECT_LT(large->Runs()->Bytes(), large->Bytes() / 4);
+        const Picture frame = Frame();
+        EXPECT_EQ(frame.At(10, 10), kRed) << ToString(frame.At(10, 10));
+        EXPECT_EQ(frame.At(290, 290), kBlue) << ToString(frame.At(290, 290));
+        IdleFrames();
+        EXPECT_FALSE(large->Resident()) << pass;
+        EXPECT_EQ(large->Runs(), nullptr) << pass;
+    }
+}
+
+// Read ahead while the frame is laid out, a large picture of few colours comes back as runs too,
+// showing what a read at once shows.
+TEST_F(SdlPictureMemory, ALargePictureOfFewColoursReadAheadIsHeldAsRuns) {
+    const TexturePtr large = display_->LoadTexture(Halves("ahead.png", 300, 300));
+    ASSERT_NE(large, nullptr);
+    auto laidOut = std::make_unique<Canvas>(*display_);
+    ASSERT_TRUE(laidOut->SetIncremental(true));
+    laidOut->Clear(kGrey);
+    laidOut->DrawTexture(*large, {.centre = {150, 150}, .size = {300, 300}});
+    EXPECT_TRUE(large->Reading());
+    laidOut->EndFrame();
+    EXPECT_FALSE(large->Reading());
+    ASSERT_NE(large->Runs(), nullptr);
+    EXPECT_LT(large->Runs()->Bytes(), large->Bytes() / 4);
+    const Picture frame = Frame();
+    EXPECT_EQ(frame.At(10, 10), kRed) << ToString(frame.At(10, 10));
+    EXPECT_EQ(frame.At(290, 290), kBlue) << ToString(frame.At(290, 290));
+}
+
+// A turned picture larger than a quarter of the screen lands as the canvas's own turned blend
+// samples it (the renderer would make a temporary the size of a square around it each frame).
+TEST_F(SdlPictureMemory, ATurnedPictureOfAnySizeIsSampledStraightIntoTheFrame) {
+    std::mt19937 random(7);
+    std::vector<Rgba> pixels(200 * 200);
+    for (int i = 0; i < 200 * 200; ++i) {
+        const int x = i % 200, y = i / 200;
+        pixels[std::size_t(i)] = (x / 20 + y / 20) % 2 ? Rgba{240, 200, 40, std::uint8_t(x + 50)}
+                                                      : Rgba{std::uint8_t(random()), 60, 90, std::uint8_t(y % 3 ? 255 : 0)};
+    }
+    const fs::path file = dir_.Path() / "rays.png";
+    test::WritePng(file, 200, 200, pixels);
+    const TexturePtr rays = display_->LoadTexture(file);
+    ASSERT_NE(rays, nullptr);
+    ASSERT_GT(4 * 200 * 200, display_->Width() * display_->Height());
+    for (const float degrees : {30.0f, -115.0f}) {
+        canvas_->Clear(kGrey);
+        canvas_->DrawTexture(*rays, {.centre = {150, 150}, .size = {200, 200}, .degrees = degrees});
+        const std::vector<std::uint32_t> want = Expected(PixelsOf(rays->Native(), 200, 200), 200, 200, {50, 50, 200, 200}, degrees);
+        EXPECT_EQ(FramePixels(), want) << degrees << " degrees";
+    }
+}
+
+// A copy held as runs drawn scaled, larger than a quarter of the screen (a full-screen overlay
+// pressed), is sampled from its runs, as the canvas's own blend samples pixels.
+TEST_F(SdlPictureMemory, ALargeCopyHeldAsRunsDrawnScaledIsSampledFromItsRuns) {
+    const TexturePtr large = display_->LoadTexture(Halves("large.png", 600, 600));
+    ASSERT_NE(large, nullptr);
+    const TexturePtr copy = display_->ResizedCopy(*large, nullptr, 290, 290);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->Runs(), nullptr);
+    const std::vector<std::uint32_t> pixels = PixelsOf(*copy->Runs(), 290, 290);
+    for (const SizeF size : {SizeF{280, 270}, SizeF{-310, 300}}) {
+        canvas_->Clear(kGrey);
+        canvas_->DrawTexture(*copy, {.centre = {150, 150}, .size = size, .tint = {255, 255, 255, 200}});
+        std::vector<std::uint32_t> want(std::size_t(300 * 300), 0xff5a5a5au);
+        const float w = std::abs(size.w);
+        BlendTransformed({want.data(), 300, {0, 0, 300, 300}}, {pixels.data(), 290, 290, 290},
+                         {150 - w / 2, 150 - size.h / 2, w, size.h}, 0, size.w < 0 ? int(Flip::Horizontal) : 0,
+                         {255, 255, 255, 200});
+        EXPECT_EQ(FramePixels(), want) << size.w << "x" << size.h;
+    }
+}
+
 TEST_F(SdlPictureMemory, CopiesKeepToTheirBudgetExceptWhatIsOnScreen) {
     std::vector<TexturePtr> textures;
     for (std::uint8_t i = 0; i < 3; ++i) textures.push_back(display_->CreateTexture(8, 8, std::vector<Rgba>(64, {i, 0, 0, 255})));
@@ -276,6 +532,27 @@ TEST_F(SdlPictureMemory, CopiesKeepToTheirBudgetExceptWhatIsOnScreen) {
     frames({0}, int(kIdleFrames + kSweepFrames));  // the others idle, and go
     EXPECT_EQ(cache.Size(), 1u);
     EXPECT_EQ(cache.Bytes(), copyBytes);
+}
+
+// A bar that drains is cropped anew every few frames: the copy of a crop it has passed goes once
+// the next crop gets its copy, while pieces of one picture drawn every frame (nine slices) stay.
+TEST_F(SdlPictureMemory, CopiesOfCropsPassedByGoWhenTheNextCropIsCopied) {
+    const TexturePtr bar = display_->CreateTexture(100, 10, std::vector<Rgba>(1000, kRed));
+    const TexturePtr panel = display_->CreateTexture(30, 30, std::vector<Rgba>(900, kBlue));
+    ResizeCache cache(*display_, 64);
+    const auto steady = [&](const std::function<void()>& draw) {
+        for (std::uint64_t f = 0; f < ResizeCache::kSteadyFrames; ++f) {
+            draw();
+            display_->Present();
+        }
+    };
+    for (int shown : {100, 90, 80, 70}) {
+        steady([&] {
+            cache.Get(*bar, PixelRect{0, 0, shown, 10}, 2 * shown, 20);
+            for (int slice = 0; slice < 3; ++slice) cache.Get(*panel, PixelRect{10 * slice, 0, 10, 30}, 40, 120);
+        });
+    }
+    EXPECT_EQ(cache.Size(), 1u + 3u) << "the bar's last crop and the panel's three slices";
 }
 
 // A screen draws many pieces at steady sizes every frame (a board's tiles, a panel's nine

@@ -337,6 +337,75 @@ TEST(SdlBlend, TurnedAndScaledBlendLandsTheOnePixelSampleBitForBit) {
     EXPECT_GT(compared, 100000);
 }
 
+// A picture held as runs is sampled from its rows, read as they are needed: drawn upright at any
+// scale, mirrored or not, within any clip, across chunk boundaries, it must land the very bits
+// its pixels land; and each row it reads is one the sample needs.
+TEST(SdlBlend, APictureGivenByItsRowsLandsTheBitsOfItsPixels) {
+    constexpr int frameW = 700, frameH = 60;
+    std::mt19937 random(23);
+    std::uniform_int_distribution<std::uint32_t> any;
+    struct Source {
+        std::vector<std::uint32_t> pixels;
+        int width = 0;
+        int height = 0;
+        int outside = 0;  // reads past the picture
+    };
+    const auto read = [](const void* context, int y, int x, int count, std::uint32_t* out) {
+        auto& source = *static_cast<Source*>(const_cast<void*>(context));
+        if (y < 0 || y >= source.height || x < 0 || count < 0 || x + count > source.width) {
+            ++source.outside;
+            return;
+        }
+        std::copy_n(source.pixels.begin() + std::ptrdiff_t(y * source.width + x), count, out);
+    };
+    long long changed = 0;
+    for (int trial = 0; trial < 120; ++trial) {
+        Source source;
+        source.width = 1 + int(any(random) % 600);
+        source.height = 1 + int(any(random) % 40);
+        source.pixels.resize(std::size_t(source.width * source.height));
+        for (auto& p : source.pixels) {
+            const std::uint32_t kind = any(random) % 4;  // clear, a flat colour, half see-through, noise
+            p = kind == 0 ? 0u : kind == 1 ? 0xff3366ccu : kind == 2 ? 0x80ff8800u : any(random);
+        }
+        std::uniform_real_distribution<float> x(-100, 600), y(-20, 50), w(0.5f, 900), h(0.5f, 80);
+        const RectF area{x(random), y(random), w(random), h(random)};
+        const int flip = int(any(random) % 4);
+        const float degrees = any(random) % 2 ? 0.0f : -0.0f;
+        const Rgba tint = any(random) % 2 ? kWhite : Rgba{255, 200, 100, 180};
+        const int cx0 = int(any(random) % 400), cy0 = int(any(random) % 30);
+        const PixelRect clip{cx0, cy0, 1 + int(any(random) % std::uint32_t(frameW - cx0)),
+                             1 + int(any(random) % std::uint32_t(frameH - cy0))};
+        std::vector<std::uint32_t> frame(std::size_t(frameW * frameH));
+        for (auto& p : frame) p = any(random);
+        std::vector<std::uint32_t> fromRows = frame;
+        BlendTransformed({frame.data(), frameW, clip}, {source.pixels.data(), source.width, source.width, source.height},
+                         area, degrees, flip, tint);
+        std::vector<std::uint32_t> scratch(2 * std::size_t(source.width), 0xdeadbeefu);
+        PixelsIn rows{nullptr, 0, source.width, source.height};
+        rows.readRow = read;
+        rows.context = &source;
+        rows.scratch = scratch.data();
+        const std::vector<std::uint32_t> before = fromRows;
+        BlendTransformed({fromRows.data(), frameW, clip}, rows, area, degrees, flip, tint);
+        ASSERT_EQ(fromRows, frame) << "area " << area.x << ", " << area.y << " " << area.w << "x" << area.h << ", flip "
+                                   << flip << ", picture " << source.width << "x" << source.height;
+        EXPECT_EQ(source.outside, 0);
+        for (std::size_t i = 0; i < frame.size(); ++i) changed += frame[i] != before[i];
+    }
+    EXPECT_GT(changed, 100000);
+    // Turned, a picture given by its rows is not drawn (its samples need pixels anywhere).
+    Source source{std::vector<std::uint32_t>(16, 0xff3366ccu), 4, 4};
+    std::vector<std::uint32_t> scratch(8);
+    PixelsIn rows{nullptr, 0, 4, 4};
+    rows.readRow = read;
+    rows.context = &source;
+    rows.scratch = scratch.data();
+    std::vector<std::uint32_t> frame(std::size_t(frameW * frameH), 0xff000000u);
+    BlendTransformed({frame.data(), frameW, {0, 0, frameW, frameH}}, rows, {10, 10, 20, 20}, 30, 0, kWhite);
+    EXPECT_TRUE(std::all_of(frame.begin(), frame.end(), [](std::uint32_t p) { return p == 0xff000000u; }));
+}
+
 // Writes a PNG of the given colour type with libpng (SDL saves only RGBA): `rgba` is what its
 // pixels are, as the game should read them.
 void WritePngOfType(const fs::path& file, int w, int h, int colourType, int bitDepth, bool interlaced,

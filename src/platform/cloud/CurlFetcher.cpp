@@ -1,20 +1,16 @@
 #include "platform/cloud/CurlFetcher.h"
 
-#include <curl/curl.h>
-
 #include <cctype>
 #include <memory>
 #include <mutex>
 #include <string_view>
 #include <utility>
 
+#include "platform/cloud/CurlLibrary.h"
+#include "platform/cloud/FileFetch.h"
+
 namespace pawpath {
 namespace {
-
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Transfer {
     HttpResult result;
@@ -58,13 +54,70 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return t.cancel->load() ? 1 : 0;  // non-zero aborts the transfer
 }
 
-struct CurlDeleter {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-};
+HttpResult CurlGet(const CurlLibrary& lib, const HttpRequest& request, const std::atomic<bool>& cancel) {
+    Transfer t;
+    t.maxBody = request.maxBodyBytes;
+    t.cancel = &cancel;
+    const auto cleanup = [&lib](CURL* curl) { lib.easy_cleanup(curl); };
+    std::unique_ptr<CURL, decltype(cleanup)> curl(lib.easy_init(), cleanup);
+    if (!curl) {
+        t.result.error = "libcurl could not start a transfer";
+        return t.result;
+    }
+    char errorText[CURL_ERROR_SIZE] = {};
+    CURL* c = curl.get();
+    const auto set = lib.easy_setopt;
+    set(c, CURLOPT_URL, request.url.c_str());
+    // Only what a settings document can come from (files are read without libcurl); a redirect
+    // never leads to a local file.
+    set(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    set(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(c, CURLOPT_FOLLOWLOCATION, 1L);
+    set(c, CURLOPT_MAXREDIRS, 5L);
+    set(c, CURLOPT_NOSIGNAL, 1L);
+    set(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutSeconds * 1000));
+    set(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeoutSeconds * 1000));
+    set(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+    set(c, CURLOPT_USERAGENT, "pawpath");
+    set(c, CURLOPT_ERRORBUFFER, errorText);
+    set(c, CURLOPT_WRITEFUNCTION, OnBody);
+    set(c, CURLOPT_WRITEDATA, &t);
+    set(c, CURLOPT_HEADERFUNCTION, OnHeader);
+    set(c, CURLOPT_HEADERDATA, &t);
+    set(c, CURLOPT_NOPROGRESS, 0L);
+    set(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    set(c, CURLOPT_XFERINFODATA, &t);
+
+    const CURLcode code = lib.easy_perform(c);
+    HttpResult& r = t.result;
+    if (code == CURLE_ABORTED_BY_CALLBACK || (code != CURLE_OK && cancel.load())) {
+        r.kind = HttpResult::Kind::Canceled;
+        r.body.clear();
+        r.error = "canceled";
+        return r;
+    }
+    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        r.kind = HttpResult::Kind::TooLarge;
+        r.body.clear();
+        r.error = "larger than " + std::to_string(request.maxBodyBytes) + " bytes";
+        return r;
+    }
+    if (code != CURLE_OK) {
+        r.kind = HttpResult::Kind::Failed;
+        r.body.clear();
+        r.error = errorText[0] ? errorText : lib.easy_strerror(code);
+        return r;
+    }
+    long status = 0;
+    lib.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    r.kind = HttpResult::Kind::Response;
+    r.status = status;
+    return r;
+}
 
 }  // namespace
 
-CurlFetcher::CurlFetcher() { InitCurlOnce(); }
+CurlFetcher::CurlFetcher() = default;
 
 CurlFetcher::~CurlFetcher() { CancelAll(); }
 
@@ -87,65 +140,15 @@ void CurlFetcher::CancelAll() {
 }
 
 HttpResult CurlFetcher::Fetch(const HttpRequest& request, const std::atomic<bool>& cancel) {
-    InitCurlOnce();
-    Transfer t;
-    t.maxBody = request.maxBodyBytes;
-    t.cancel = &cancel;
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    if (!curl) {
-        t.result.error = "libcurl could not start a transfer";
-        return t.result;
-    }
-    char errorText[CURL_ERROR_SIZE] = {};
-    CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
-    // Only what a settings document can come from; a redirect never leads to a local file.
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutSeconds * 1000));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeoutSeconds * 1000));
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
-    curl_easy_setopt(c, CURLOPT_USERAGENT, "pawpath");
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
-
-    const CURLcode code = curl_easy_perform(c);
-    HttpResult& r = t.result;
-    if (code == CURLE_ABORTED_BY_CALLBACK || (code != CURLE_OK && cancel.load())) {
-        r.kind = HttpResult::Kind::Canceled;
-        r.body.clear();
-        r.error = "canceled";
+    if (IsFileUrl(request.url)) return FetchFile(request);
+    std::string error;
+    const CurlLibrary* lib = CurlLibrary::Get(error);
+    if (!lib) {
+        HttpResult r;
+        r.error = error;
         return r;
     }
-    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-        r.kind = HttpResult::Kind::TooLarge;
-        r.body.clear();
-        r.error = "larger than " + std::to_string(request.maxBodyBytes) + " bytes";
-        return r;
-    }
-    if (code != CURLE_OK) {
-        r.kind = HttpResult::Kind::Failed;
-        r.body.clear();
-        r.error = errorText[0] ? errorText : curl_easy_strerror(code);
-        return r;
-    }
-    long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-    const char* scheme = nullptr;
-    curl_easy_getinfo(c, CURLINFO_SCHEME, &scheme);
-    const bool file = scheme && (std::string_view(scheme) == "FILE" || std::string_view(scheme) == "file");
-    r.kind = HttpResult::Kind::Response;
-    r.status = file && status == 0 ? 200 : status;
-    return r;
+    return CurlGet(*lib, request, cancel);
 }
 
 }  // namespace pawpath

@@ -1,7 +1,8 @@
 #pragma once
 // IHttpFetcher over libcurl: each fetch runs on a worker thread of its own (there is one fetch a
 // run), bounded by the request's connect and total timeouts; CancelAll aborts the transfer from
-// curl's progress callback and joins the threads.
+// curl's progress callback and joins the threads. A file:// URL is read without libcurl
+// (FileFetch), which is loaded on the worker of the first http or https fetch (CurlLibrary).
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -22,7 +23,8 @@ public:
     void Get(const HttpRequest& request, std::function<void(HttpResult)> done) override;
     void CancelAll() override;
 
-    // The transfer itself, on the calling thread; `cancel` is polled while it runs.
+    // The transfer itself, on the calling thread; `cancel` is polled while it runs. Without
+    // libcurl an http or https fetch fails, its error saying why.
     static HttpResult Fetch(const HttpRequest& request, const std::atomic<bool>& cancel);
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
-// One GET of a small document, answered later on any thread. The desktop does it with libcurl on
-// a worker thread (CurlFetcher); a build without threads puts its own fetch behind this interface.
+// One GET of a small document, answered later on any thread. The desktop does it on a worker
+// thread (CurlFetcher: libcurl, or a plain read for a file URL); a build without threads puts its
+// own fetch behind this interface.
 #include <cstddef>
 #include <functional>
 #include <memory>

@@ -162,6 +162,10 @@ void Canvas::Submit(Command command) {
                    std::uint64_t(command.nearest) << 41 | std::uint64_t(command.direct) << 42 |
                    std::uint64_t(command.clipped) << 43 | std::uint64_t(command.transformed) << 44);
     command.hash = Mix(h, command.clipped ? Pack(command.clip) : 0);
+    // A large picture never read yet, drawn at its own size (a new draw, so it runs at the
+    // frame's end), is read on another thread while the rest of the frame is laid out; the draw
+    // waits for it.
+    if (command.kind == Kind::Texture && !command.texture->Resident()) command.texture->Prefetch();
     commands_.push_back(std::move(command));
 }
 
@@ -232,9 +236,13 @@ void Canvas::DrawTexture(const Texture& texture, const TextureDraw& how) {
             oneToOne = true;
             dst = {std::round(dst.x), std::round(dst.y), float(iw), float(ih)};
             c.direct = !(drawn->Opaque() && how.tint.a == 255);
-        } else if (4 * std::size_t(iw) * std::size_t(ih) <= screenPixels_ && display_.CanBlendDirect(*drawn)) {
+        } else if ((how.degrees == 0 && drawn->Runs()) ||
+                   ((!upright || 4 * std::size_t(iw) * std::size_t(ih) <= screenPixels_) && display_.CanBlendDirect(*drawn))) {
             // A sprite that pulses, hops or turns: sampled straight into the frame, rather than
-            // through the renderer's temporaries of its whole size.
+            // through the renderer's temporaries of its whole size (a turned picture's takes
+            // the memory of a square around it, made anew every frame). A large picture scaled
+            // upright is left to the renderer's scaled copy below, which cuts it to the screen;
+            // unless it is held as runs, which the renderer would first make into its pixels.
             c.transformed = true;
         } else if (shownW == iw && shownH == ih) {
             oneToOne = true;

@@ -116,8 +116,11 @@ struct Display::State {
     SurfacePtr offscreen;                // headless target
     std::shared_ptr<TextureHost> host;   // textures check it before destroying themselves
     std::uint64_t readsAtTrim = 0;
+    std::vector<std::uint32_t> scratch;  // rows of a picture held as runs, sampled scaled
 
     ~State() {
+        // Pictures still being read write into textures the renderer owns.
+        if (host) host->Settle();
         host.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         offscreen.reset();
@@ -172,30 +175,16 @@ struct Display::State {
         return native;
     }
 
-    // A texture of pixels just made; a large one of long runs of one colour (a backdrop, a
-    // shade) is held as those runs, in a small part of the memory.
+    // A texture of pixels just made, native or runs.
     TexturePtr Held(MadePixels made, int width, int height) {
-        Uint32 format = 0;
-        int access = 0;
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (std::size_t(width) * std::size_t(height) * 4 >= kLargePicture && offscreen &&
-            SDL_QueryTexture(made.native, &format, &access, nullptr, nullptr) == 0 &&
-            access == SDL_TEXTUREACCESS_STREAMING && format == SDL_PIXELFORMAT_ARGB8888 &&
-            SDL_LockTexture(made.native, nullptr, &pixels, &pitch) == 0) {
-            std::optional<PixelRuns> runs = PixelRuns::Of(static_cast<const std::uint32_t*>(pixels), pitch / 4, width, height);
-            SDL_UnlockTexture(made.native);
-            if (runs) {
-                SDL_DestroyTexture(made.native);
-                return std::make_shared<const Texture>(std::move(*runs), width, height, host, made.facts);
-            }
-        }
+        if (made.runs) return std::make_shared<const Texture>(std::move(*made.runs), width, height, host, made.facts);
         return std::make_shared<const Texture>(made.native, width, height, host, made.facts);
     }
 
     // Large pictures not drawn for a while let their pixels go.
     void ReleaseIdlePictures() {
-        const bool released = host->ReleaseIdle(kIdleFrames);
+        bool released = host->ReleaseIdle(kIdleFrames);
+        released = host->ReleaseUnused(kIdleFrames) || released;
         // Reading a picture leaves the decoder's buffers free in the middle of the heap, where
         // the allocator keeps them; hand their pages back.
         if (released || host->reads != readsAtTrim) {
@@ -393,8 +382,10 @@ TexturePtr Display::LoadTexture(const std::filesystem::path& file, float scale) 
     auto texture = std::make_shared<const Texture>(w, h, state_->host, std::make_shared<FilePicture>(file, *size, w, h));
     if (texture->Bytes() >= kLargePicture) {
         state_->host->large.push_back(texture);
-    } else if (!texture->Native()) {
+    } else if (!texture->ReadAhead()) {
         return nullptr;  // small pictures are read now, so a bad one shows at once
+    } else {
+        state_->host->unused.push_back(texture);
     }
     return texture;
 }
@@ -408,10 +399,13 @@ TexturePtr Display::TextureFromSurface(SDL_Surface* surface, bool readable) {
 TexturePtr Display::ResizedCopy(const Texture& texture, const PixelRect* region, int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
     if (!texture.Resident() && texture.HasSource()) {
-        const MadePixels made = texture.MakeFromSource(region, width, height);
-        return made.native ? state_->Held(made, width, height) : nullptr;
+        // Headless, a large copy of long runs of one colour (a backdrop, a shade) is held as
+        // those runs, in a small part of the memory (see PixelRuns).
+        const bool runs = state_->offscreen && std::size_t(width) * std::size_t(height) * 4 >= kLargePicture;
+        MadePixels made = texture.MakeFromSource(region, width, height, runs ? Holding::RunsIfFew : Holding::Native);
+        return made ? state_->Held(std::move(made), width, height) : nullptr;
     }
-    if (CanBlendDirect(texture)) {
+    if (texture.Runs() || CanBlendDirect(texture)) {
         // Headless, a picture in memory is resampled from its own pixels into a texture the
         // canvas can blend itself, as a copy made from the file would be.
         if (TexturePtr copy = ResampledCopy(texture, region, width, height)) return copy;
@@ -437,7 +431,9 @@ TexturePtr Display::ResizedCopy(const Texture& texture, const PixelRect* region,
 }
 
 TexturePtr Display::ResampledCopy(const Texture& texture, const PixelRect* region, int width, int height) {
-    SDL_Texture* source = texture.Native();
+    // Held as runs, its rows are read from them; its pixels are not made.
+    const PixelRuns* runs = texture.Runs();
+    SDL_Texture* source = runs ? nullptr : texture.Native();
     const SDL_Rect part = region ? SDL_Rect{region->x, region->y, region->w, region->h}
                                  : SDL_Rect{0, 0, texture.Width(), texture.Height()};
     SDL_Texture* native =
@@ -452,13 +448,20 @@ TexturePtr Display::ResampledCopy(const Texture& texture, const PixelRect* regio
                         });
     void* pixels = nullptr;
     int pitch = 0;
-    if (!resampler.Valid() || SDL_LockTexture(source, &part, &pixels, &pitch) != 0) {
+    if (!resampler.Valid() || (!runs && SDL_LockTexture(source, &part, &pixels, &pitch) != 0)) {
         SDL_DestroyTexture(native);
         return nullptr;
     }
+    if (runs) texture.Touch();
     std::vector<std::uint8_t> rgba(std::size_t(part.w) * 4);
+    std::vector<std::uint32_t> expanded(runs ? std::size_t(part.w) : 0);
     for (int y = 0; y < part.h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) + y * pitch);
+        const std::uint32_t* row = expanded.data();
+        if (runs) {
+            runs->Expand(part.y + y, part.x, part.w, expanded.data());
+        } else {
+            row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) + y * pitch);
+        }
         for (int x = 0; x < part.w; ++x) {
             const std::uint32_t p = row[x];
             std::uint8_t* out = &rgba[std::size_t(x) * 4];
@@ -469,7 +472,7 @@ TexturePtr Display::ResampledCopy(const Texture& texture, const PixelRect* regio
         }
         if (!resampler.Push(y, rgba.data())) break;
     }
-    SDL_UnlockTexture(source);
+    if (!runs) SDL_UnlockTexture(source);
     if (!written || !resampler.Done()) {
         SDL_DestroyTexture(native);
         return nullptr;
@@ -502,6 +505,7 @@ template <class Rows>
 bool Display::OneToOne(const Texture& texture, const PixelRect* region, int x, int y, Rows rows) {
     State& s = *state_;
     if (!s.offscreen || SDL_GetRenderTarget(s.renderer)) return false;
+    texture.MakeResident();
     if (const PixelRuns* runs = texture.Runs()) return FromRuns(*runs, texture, region, x, y, rows);
     if (!CanBlendDirect(texture)) return false;
     SDL_Texture* native = texture.Native();
@@ -570,7 +574,10 @@ bool Display::CanBlendDirect(const Texture& texture) const {
 bool Display::BlendTransformed(const Texture& texture, const PixelRect* region, const RectF& area, float degrees,
                                int flip, Rgba tint) {
     State& s = *state_;
-    if (!CanBlendDirect(texture) || SDL_GetRenderTarget(s.renderer)) return false;
+    if (!s.offscreen || SDL_GetRenderTarget(s.renderer)) return false;
+    // Upright, a picture held as runs is sampled from them, a row at a time: its pixels are not made.
+    const PixelRuns* runs = degrees == 0 ? texture.Runs() : nullptr;
+    if (!runs && !CanBlendDirect(texture)) return false;
     SDL_Rect bounds{0, 0, s.offscreen->w, s.offscreen->h};
     if (SDL_RenderIsClipEnabled(s.renderer)) {
         SDL_Rect clip{};
@@ -581,12 +588,30 @@ bool Display::BlendTransformed(const Texture& texture, const PixelRect* region, 
                                  : SDL_Rect{0, 0, texture.Width(), texture.Height()};
     // What was queued lands first, as it would have through the renderer.
     SDL_RenderFlush(s.renderer);
+    const PixelsOut to{static_cast<std::uint32_t*>(s.offscreen->pixels), s.offscreen->pitch / 4,
+                       PixelRect{bounds.x, bounds.y, bounds.w, bounds.h}};
+    if (runs) {
+        texture.Touch();
+        struct Rows {
+            const PixelRuns* runs;
+            int left, top;
+        } const rows{runs, part.x, part.y};
+        // Two rows of the region; it grows to the widest picture drawn so, once.
+        if (s.scratch.size() < 2 * std::size_t(part.w)) s.scratch.resize(2 * std::size_t(part.w));
+        PixelsIn from{nullptr, 0, part.w, part.h};
+        from.readRow = [](const void* context, int y, int x, int count, std::uint32_t* out) {
+            const auto& r = *static_cast<const Rows*>(context);
+            r.runs->Expand(r.top + y, r.left + x, count, out);
+        };
+        from.context = &rows;
+        from.scratch = s.scratch.data();
+        sdl::BlendTransformed(to, from, area, degrees, flip, tint);
+        return true;
+    }
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture.Native(), &part, &pixels, &pitch) != 0) return false;
     const PixelsIn from{static_cast<const std::uint32_t*>(pixels), pitch / 4, part.w, part.h};
-    const PixelsOut to{static_cast<std::uint32_t*>(s.offscreen->pixels), s.offscreen->pitch / 4,
-                       PixelRect{bounds.x, bounds.y, bounds.w, bounds.h}};
     sdl::BlendTransformed(to, from, area, degrees, flip, tint);
     SDL_UnlockTexture(texture.Native());
     return true;

@@ -57,7 +57,8 @@ public:
     // A texture from a picture file (PNG) at `scale` (at most 1) of its size, which is all the
     // memory it takes: the file is resampled as it is read. Null after an error line naming the
     // file when it is no readable picture. Large pictures (kLargePicture) are read when first
-    // drawn and let go when not drawn for a while (see Texture); smaller ones are read now.
+    // drawn and let go when not drawn for a while (see Texture); headless, one of few colours is
+    // held as runs. Smaller ones are read now, and let go if nothing used them for a while.
     TexturePtr LoadTexture(const std::filesystem::path& file, float scale = 1);
 
     // A texture from an SDL surface (the surface stays the caller's); for backend code.
@@ -66,7 +67,7 @@ public:
 
     // The region of `texture` (all of it when null) resampled once to width x height; for
     // renderers that scale slowly on every draw. Made from the picture's file when its pixels
-    // are not in memory, without reading them in.
+    // are not in memory, without reading them in (headless, a large one of few colours as runs).
     TexturePtr ResizedCopy(const Texture& texture, const PixelRect* region, int width, int height);
     // True when drawing runs on the CPU (headless, or a window without a GPU renderer).
     bool SoftwareRendering() const;
@@ -80,7 +81,8 @@ public:
     // over it next read the frame back from memory.
     bool CopyDirect(const Texture& texture, const PixelRect* region, int x, int y);
     // The same for a region scaled to `area`, turned `degrees` clockwise about its centre and
-    // mirrored by `flip` (see BlendTransformed).
+    // mirrored by `flip` (see BlendTransformed). Upright, a picture held as runs is sampled from
+    // them, without making its pixels.
     bool BlendTransformed(const Texture& texture, const PixelRect* region, const RectF& area, float degrees, int flip,
                           Rgba tint);
     // Whether those two can read the texture's pixels (headless, a picture read from a file):

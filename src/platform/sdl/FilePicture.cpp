@@ -2,16 +2,138 @@
 
 #include <SDL.h>
 
+#include <cstring>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "platform/services/Log.h"
 
 namespace pawpath::sdl {
+namespace {
+
+bool SoftwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+void ReadError(const std::filesystem::path& file, const std::string& error) {
+    Log::Error("Picture could not be read: " + file.string() + ": " + (error.empty() ? "rows missing" : error));
+}
+
+// The whole picture read into a locked streaming texture by a worker thread; the texture stays
+// this object's until Finish hands it over.
+class FileReading final : public PendingPixels {
+public:
+    FileReading(std::filesystem::path file, PictureSize fileSize, SDL_Texture* native, void* pixels, int pitch,
+                int width, int height)
+        : file_(std::move(file)), native_(native) {
+        worker_ = std::thread([this, fileSize, pixels, pitch, width, height] {
+            auto* out = static_cast<std::uint8_t*>(pixels);
+            Resampler resampler(fileSize.width, fileSize.height, {0, 0, float(fileSize.width), float(fileSize.height)},
+                                width, height, [&](int y, int rows, const std::uint32_t* from) {
+                                    for (int r = 0; r < rows; ++r) {
+                                        std::memcpy(out + std::size_t(y + r) * std::size_t(pitch),
+                                                    from + std::size_t(r) * std::size_t(width), std::size_t(width) * 4);
+                                    }
+                                    return true;
+                                });
+            if (!resampler.Valid()) error_ = "the region lies outside the picture";
+            read_ = resampler.Valid() &&
+                    ReadPictureRows(file_, fileSize, [&](int y, const std::uint8_t* rgba) { return resampler.Push(y, rgba); },
+                                    error_) &&
+                    resampler.Done();
+            facts_ = resampler.Facts();
+        });
+    }
+    ~FileReading() override {
+        if (worker_.joinable()) worker_.join();
+    }
+
+    MadePixels Finish() override {
+        worker_.join();
+        SDL_UnlockTexture(native_);
+        if (!read_) {
+            SDL_DestroyTexture(native_);
+            ReadError(file_, error_);
+            return {};
+        }
+        SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(native_, SDL_ScaleModeLinear);
+        return {native_, std::nullopt, facts_};
+    }
+
+private:
+    std::filesystem::path file_;
+    SDL_Texture* native_;
+    std::thread worker_;
+    // Written by the worker, read once it is joined.
+    bool read_ = false;
+    std::string error_;
+    PixelFacts facts_;
+};
+
+
+// The whole picture read as runs by a worker thread. Rows of too many colours end the read: the
+// pixels are then made at once when needed (Make), as if nothing had been read ahead.
+class RunsReading final : public PendingPixels {
+public:
+    RunsReading(std::filesystem::path file, PictureSize fileSize, int width, int height)
+        : file_(std::move(file)), runs_(width, height) {
+        worker_ = std::thread([this, fileSize, width, height] {
+            Resampler resampler(fileSize.width, fileSize.height, {0, 0, float(fileSize.width), float(fileSize.height)},
+                                width, height, [&](int, int rows, const std::uint32_t* from) {
+                                    for (int r = 0; r < rows; ++r) {
+                                        if (!runs_.Add(from + std::size_t(r) * std::size_t(width))) {
+                                            gaveUp_ = true;
+                                            return false;
+                                        }
+                                    }
+                                    return true;
+                                });
+            if (!resampler.Valid()) error_ = "the region lies outside the picture";
+            read_ = resampler.Valid() &&
+                    ReadPictureRows(file_, fileSize, [&](int y, const std::uint8_t* rgba) { return resampler.Push(y, rgba); },
+                                    error_) &&
+                    resampler.Done();
+            facts_ = resampler.Facts();
+        });
+    }
+    ~RunsReading() override {
+        if (worker_.joinable()) worker_.join();
+    }
+
+    MadePixels Finish() override {
+        worker_.join();
+        if (gaveUp_) return {};
+        std::optional<PixelRuns> held = read_ ? runs_.Finish() : std::nullopt;
+        if (!held) {
+            ReadError(file_, error_);
+            return {};
+        }
+        return {nullptr, std::move(held), facts_};
+    }
+    bool GaveUp() const override { return gaveUp_; }
+
+private:
+    std::filesystem::path file_;
+    PixelRunsBuilder runs_;
+    std::thread worker_;
+    // Written by the worker, read once it is joined.
+    bool read_ = false;
+    bool gaveUp_ = false;
+    std::string error_;
+    PixelFacts facts_;
+};
+
+}  // namespace
 
 FilePicture::FilePicture(std::filesystem::path file, PictureSize fileSize, int textureWidth, int textureHeight)
     : file_(std::move(file)), fileSize_(fileSize), textureWidth_(textureWidth), textureHeight_(textureHeight) {}
 
-MadePixels FilePicture::Make(SDL_Renderer* renderer, const PixelRect* region, int width, int height) const {
+MadePixels FilePicture::Make(SDL_Renderer* renderer, const PixelRect* region, int width, int height,
+                             Holding holding) const {
     // The texture's pixels in the file's.
     const float sx = float(fileSize_.width) / float(textureWidth_);
     const float sy = float(fileSize_.height) / float(textureHeight_);
@@ -20,22 +142,54 @@ MadePixels FilePicture::Make(SDL_Renderer* renderer, const PixelRect* region, in
                                 : RectF{0, 0, float(fileSize_.width), float(fileSize_.height)};
     // On the software renderer a streaming texture is the same memory, and its pixels can be
     // read to blend them faster than the renderer does (Display::BlendDirect).
-    SDL_RendererInfo info{};
-    const bool software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    SDL_Texture* native =
-        renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                     software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height)
-                 : nullptr;
-    if (!native) {
-        Log::Error("Picture could not be made: " + file_.string() + " at " + std::to_string(width) + "x" +
-                   std::to_string(height) + ": " + SDL_GetError());
+    const bool software = SoftwareRenderer(renderer);
+    std::string error;
+    const auto makeNative = [&]() -> SDL_Texture* {
+        SDL_Texture* made =
+            renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height)
+                     : nullptr;
+        if (!made) {
+            Log::Error("Picture could not be made: " + file_.string() + " at " + std::to_string(width) + "x" +
+                       std::to_string(height) + ": " + SDL_GetError());
+        }
+        return made;
+    };
+    std::optional<PixelRunsBuilder> runs;
+    SDL_Texture* native = nullptr;
+    if (holding == Holding::RunsIfFew && software) {
+        runs.emplace(width, height);
+    } else if (!(native = makeNative())) {
         return {};
     }
-    std::string error;
+    bool unmade = false;  // the pixels, needed after all, could not be made (already logged)
+    // Rows of too many colours for runs: the rows taken so far become pixels, and so do the rest.
+    const auto toPixels = [&]() {
+        if (!(native = makeNative())) return unmade = true, false;
+        const PixelRuns& soFar = runs->SoFar();
+        const SDL_Rect done{0, 0, width, runs->Rows()};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (done.h > 0) {
+            if (SDL_LockTexture(native, &done, &pixels, &pitch) != 0) return error = SDL_GetError(), false;
+            for (int y = 0; y < done.h; ++y) {
+                soFar.Expand(y, 0, width, reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch));
+            }
+            SDL_UnlockTexture(native);
+        }
+        runs.reset();
+        return true;
+    };
     Resampler resampler(fileSize_.width, fileSize_.height, area, width, height,
                         [&](int y, int rows, const std::uint32_t* pixels) {
-                            const SDL_Rect rect{0, y, width, rows};
-                            if (SDL_UpdateTexture(native, &rect, pixels, width * 4) == 0) return true;
+                            int row = 0;
+                            while (runs && row < rows && runs->Add(pixels + std::size_t(row) * std::size_t(width))) ++row;
+                            if (runs && row == rows) return true;
+                            if (runs && !toPixels()) return false;
+                            const SDL_Rect rect{0, y + row, width, rows - row};
+                            if (SDL_UpdateTexture(native, &rect, pixels + std::size_t(row) * std::size_t(width), width * 4) == 0) {
+                                return true;
+                            }
                             error = SDL_GetError();
                             return false;
                         });
@@ -43,14 +197,44 @@ MadePixels FilePicture::Make(SDL_Renderer* renderer, const PixelRect* region, in
     const bool read = resampler.Valid() &&
                       ReadPictureRows(file_, fileSize_, [&](int y, const std::uint8_t* rgba) { return resampler.Push(y, rgba); },
                                       error);
-    if (!read || !resampler.Done()) {
-        SDL_DestroyTexture(native);
-        Log::Error("Picture could not be read: " + file_.string() + ": " + (error.empty() ? "rows missing" : error));
+    std::optional<PixelRuns> held = runs ? runs->Finish() : std::nullopt;
+    if (!read || !resampler.Done() || (runs && !held)) {
+        if (native) SDL_DestroyTexture(native);
+        if (!unmade) ReadError(file_, error);
         return {};
     }
+    if (held) return {nullptr, std::move(held), resampler.Facts()};
     SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(native, SDL_ScaleModeLinear);
-    return {native, resampler.Facts()};
+    return {native, std::nullopt, resampler.Facts()};
+}
+
+
+std::unique_ptr<PendingPixels> FilePicture::Start(SDL_Renderer* renderer, int width, int height, Holding holding) const {
+    if (!SoftwareRenderer(renderer) || width != textureWidth_ || height != textureHeight_) return nullptr;
+    if (holding == Holding::RunsIfFew) {
+        try {
+            return std::make_unique<RunsReading>(file_, fileSize_, width, height);
+        } catch (const std::system_error&) {
+            return nullptr;  // no thread to be had
+        }
+    }
+    // Made here, on the renderer's thread; anything that fails is left to Make, which says why.
+    SDL_Texture* native = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!native) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(native, nullptr, &pixels, &pitch) != 0) {
+        SDL_DestroyTexture(native);
+        return nullptr;
+    }
+    try {
+        return std::make_unique<FileReading>(file_, fileSize_, native, pixels, pitch, width, height);
+    } catch (const std::system_error&) {
+        SDL_UnlockTexture(native);
+        SDL_DestroyTexture(native);
+        return nullptr;  // no thread to be had
+    }
 }
 
 }  // namespace pawpath::sdl

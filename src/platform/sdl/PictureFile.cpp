@@ -8,6 +8,7 @@
 #include <vector>
 
 #if defined(PAWPATH_HAVE_LIBDEFLATE)
+#include "platform/sdl/StreamedPng.h"
 #include "platform/sdl/TrueColourPng.h"
 #endif
 
@@ -119,6 +120,21 @@ bool ReadWhole(PngReader& r) {
     return true;
 }
 
+#if defined(PAWPATH_HAVE_LIBDEFLATE)
+// A file the streamed reader found damaged after handing on some rows: the error is libpng's, as
+// for every other file it refuses (its rows go nowhere).
+bool DamagedAfterRows(const std::filesystem::path& file, PictureSize expected, std::string& error) {
+    PngReader r;
+    bool read = Open(r, file) && r.width == expected.width && r.height == expected.height && !r.interlaced;
+    if (read) {
+        r.pixels.resize(std::size_t(r.width) * 4);
+        read = ReadRowByRow(r, [](int, const std::uint8_t*) { return true; });
+    }
+    error = read || r.message[0] == '\0' ? "the picture's data is damaged" : r.message;
+    return false;
+}
+#endif
+
 }  // namespace
 
 std::optional<PictureSize> ReadPictureSize(const std::filesystem::path& file, std::string& error) {
@@ -133,8 +149,14 @@ std::optional<PictureSize> ReadPictureSize(const std::filesystem::path& file, st
 bool ReadPictureRows(const std::filesystem::path& file, PictureSize expected, const PictureRow& row,
                      std::string& error) {
 #if defined(PAWPATH_HAVE_LIBDEFLATE)
-    // The game's own pictures take the fast road; libpng reads the rest, and says what is wrong.
+    // The game's own pictures take the fast road, inflated whole or, when too large for that, as
+    // a stream; libpng reads the rest, and says what is wrong.
     if (ReadTrueColourRows(file, expected, row)) return true;
+    switch (ReadStreamedRows(file, expected, row)) {
+        case StreamedRead::Read: return true;
+        case StreamedRead::Damaged: return DamagedAfterRows(file, expected, error);
+        case StreamedRead::NotMine: break;
+    }
 #endif
     PngReader r;
     bool read = Open(r, file);

@@ -80,6 +80,9 @@ TexturePtr ResizeCache::Get(const Texture& texture, const std::optional<PixelRec
         return hit->texture;
     }
     const PixelRect* part = region ? &*region : nullptr;
+    // A small picture let go unused is read again before it is copied, so that its copies are
+    // made from its pixels, as those of a picture never let go are.
+    if (!texture.Resident() && texture.HasSource() && texture.Bytes() < kLargePicture) texture.Native();
     if (std::size_t(width) * std::size_t(height) * 4 >= kLargePicture) {
         // Room first: large copies not drawn this frame or the last go before another is made.
         cache_.DropIf([&](const Key&, const Copy& c, std::uint64_t used) {
@@ -104,8 +107,16 @@ TexturePtr ResizeCache::Get(const Texture& texture, const std::optional<PixelRec
         // Its first size: read from the file at once, so it is held only at this size.
         copy = display_.ResizedCopy(texture, part, width, height);
     }
+    // A crop that moves on (a draining bar, cropped anew every few frames) is not drawn again:
+    // copies of the picture's other regions that were not drawn in this frame or the last go.
+    // The pieces of a picture drawn in parts (nine slices) are all drawn every frame, and stay.
+    if (region) {
+        cache_.DropIf([&](const Key& k, const Copy&, std::uint64_t used) {
+            return k.texture == key.texture && k.region != key.region && k.region != Key{}.region && used + 1 < frame;
+        });
+    }
     // Sprites that pulse come back to the same sizes over and over, so small copies stay; but no
-    // picture keeps more than a few sizes (a draining bar is cropped anew every few frames).
+    // picture keeps more than a few sizes.
     int copiesOfThis = 0;
     cache_.ForEachValue([&](const Key& k, const Copy&) { copiesOfThis += k.texture == key.texture ? 1 : 0; });
     if (copiesOfThis >= kCopiesPerPicture) {

@@ -47,31 +47,50 @@ Texture::Texture(int width, int height, std::weak_ptr<TextureHost> host, std::sh
                  MadePixels made)
     : Texture(nullptr, width, height, std::move(host)) {
     source_ = std::move(source);
-    if (made.native) Take(made);
+    if (made) Take(std::move(made));
+}
+
+PixelRunsBuilder::PixelRunsBuilder(int width, int height)
+    : width_(width), height_(height), budget_(std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0))) {
+    refused_ = width <= 0 || height <= 0 || width > 65535;
+    if (!refused_) runs_.rows.reserve(std::size_t(height) + 1);
+    runs_.rows.push_back(0);
+}
+
+bool PixelRunsBuilder::Add(const std::uint32_t* row) {
+    if (refused_ || Rows() >= height_) return refused_ = true, false;
+    const std::size_t start = runs_.colours.size();
+    for (int x = 0; x < width_; ++x) {
+        if (x > 0 && row[x] == row[x - 1]) {
+            runs_.ends.back() = std::uint16_t(x + 1);
+            continue;
+        }
+        runs_.colours.push_back(row[x]);
+        runs_.ends.push_back(std::uint16_t(x + 1));
+    }
+    runs_.rows.push_back(std::uint32_t(runs_.colours.size()));
+    if (runs_.Bytes() <= budget_) return true;  // a quarter of the pixels' bytes, in bytes
+    runs_.rows.pop_back();
+    runs_.colours.resize(start);
+    runs_.ends.resize(start);
+    refused_ = true;
+    return false;
+}
+
+std::optional<PixelRuns> PixelRunsBuilder::Finish() {
+    if (refused_ || Rows() != height_) return std::nullopt;
+    runs_.colours.shrink_to_fit();
+    runs_.ends.shrink_to_fit();
+    refused_ = true;  // taken
+    return std::move(runs_);
 }
 
 std::optional<PixelRuns> PixelRuns::Of(const std::uint32_t* pixels, int pitchPixels, int width, int height) {
-    if (width <= 0 || height <= 0 || width > 65535) return std::nullopt;
-    const std::size_t budget = std::size_t(width) * std::size_t(height);  // a quarter of the bytes, in bytes
-    PixelRuns runs;
-    runs.rows.reserve(std::size_t(height) + 1);
+    PixelRunsBuilder builder(width, height);
     for (int y = 0; y < height; ++y) {
-        runs.rows.push_back(std::uint32_t(runs.colours.size()));
-        const std::uint32_t* row = pixels + std::size_t(y) * std::size_t(pitchPixels);
-        for (int x = 0; x < width; ++x) {
-            if (x > 0 && row[x] == row[x - 1]) {
-                runs.ends.back() = std::uint16_t(x + 1);
-                continue;
-            }
-            runs.colours.push_back(row[x]);
-            runs.ends.push_back(std::uint16_t(x + 1));
-        }
-        if (runs.Bytes() > budget) return std::nullopt;
+        if (!builder.Add(pixels + std::size_t(y) * std::size_t(pitchPixels))) return std::nullopt;
     }
-    runs.rows.push_back(std::uint32_t(runs.colours.size()));
-    runs.colours.shrink_to_fit();
-    runs.ends.shrink_to_fit();
-    return runs;
+    return builder.Finish();
 }
 
 void PixelRuns::Expand(int y, int x, int count, std::uint32_t* out) const {
@@ -100,7 +119,27 @@ Texture::~Texture() {
 
 void Texture::Take(MadePixels made) const {
     native_ = made.native;
+    if (made.runs) runs_ = std::make_unique<const PixelRuns>(std::move(*made.runs));
     facts_ = made.facts;
+    read_ = true;
+}
+
+void TextureHost::Settle() {
+    for (const std::weak_ptr<const Texture>& weak : large) {
+        if (const TexturePtr texture = weak.lock()) texture->Settle();
+    }
+}
+
+bool TextureHost::ReleaseUnused(std::uint64_t frames) {
+    bool released = false;
+    std::erase_if(unused, [&](const std::weak_ptr<const Texture>& weak) {
+        const TexturePtr texture = weak.lock();
+        if (!texture || texture->Used() || !texture->Resident()) return true;
+        if (texture->LastUse() + frames > frame) return false;
+        released |= texture->Release();
+        return true;
+    });
+    return released;
 }
 
 bool TextureHost::ReleaseIdle(std::uint64_t frames) {
@@ -118,6 +157,8 @@ SDL_Texture* Texture::Native() const {
     const auto host = host_.lock();
     if (!host) return nullptr;
     lastUse_ = host->frame;
+    used_ = true;
+    if (pending_) Settle();
     if (!native_ && runs_ && !failed_) {
         // Drawn some other way than 1:1 by the canvas: its pixels are made from the runs.
         native_ = SDL_CreateTexture(host->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
@@ -130,48 +171,103 @@ SDL_Texture* Texture::Native() const {
             SDL_UnlockTexture(native_);
             SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(native_, SDL_ScaleModeLinear);
+            // A picture its file can make again is held once: as the pixels from now on.
+            if (source_) runs_.reset();
         } else {
             if (native_) SDL_DestroyTexture(native_);
             native_ = nullptr;
             failed_ = true;
         }
     }
-    if (!native_ && source_ && !failed_) {
-        // Room first: large pictures not drawn this frame or the last go before another comes in
-        // (a scene that follows another keeps little of it).
-        if (Bytes() >= kLargePicture) host->ReleaseIdle(2);
-        MadePixels made = source_->Make(host->renderer, nullptr, width_, height_);
-        ++host->reads;
-        if (made.native) {
-            Take(made);
-        } else {
-            failed_ = true;  // logged by the source; trying every frame would only log again
-        }
-    }
+    if (!native_ && source_ && !failed_) Read(Holding::Native);
     return native_;
+}
+
+bool Texture::MakeResident() const {
+    const auto host = host_.lock();
+    if (!host) return false;
+    lastUse_ = host->frame;
+    used_ = true;
+    if (pending_) Settle();
+    if (Resident()) return true;
+    if (!source_ || failed_) return false;
+    return Read(Bytes() >= kLargePicture ? Holding::RunsIfFew : Holding::Native);
+}
+
+bool Texture::Read(Holding holding) const {
+    const auto host = host_.lock();
+    if (!host) return false;
+    // Room first: large pictures not drawn this frame or the last go before another comes in
+    // (a scene that follows another keeps little of it).
+    if (Bytes() >= kLargePicture) host->ReleaseIdle(2);
+    MadePixels made = source_->Make(host->renderer, nullptr, width_, height_, holding);
+    ++host->reads;
+    if (!made) {
+        failed_ = true;  // logged by the source; trying every frame would only log again
+        return false;
+    }
+    Take(std::move(made));
+    return true;
 }
 
 void Texture::Touch() const {
     if (const auto host = host_.lock()) lastUse_ = host->frame;
+    used_ = true;
 }
 
-bool Texture::Drawable() const { return !host_.expired() && (native_ || runs_ || (source_ && !failed_)); }
+bool Texture::ReadAhead() const {
+    if (pending_) Settle();
+    return Resident() || (source_ && !failed_ && Read(Holding::Native));
+}
+
+void Texture::Prefetch() const {
+    // Only large pictures: the small ones are read when loaded, and the host settles the large
+    // ones before its renderer goes.
+    if (Resident() || !source_ || failed_ || read_ || pending_ || Bytes() < kLargePicture) return;
+    const auto host = host_.lock();
+    if (!host) return;
+    // Room first, as when the pixels are made at once.
+    host->ReleaseIdle(2);
+    pending_ = source_->Start(host->renderer, width_, height_, Holding::RunsIfFew);
+}
+
+void Texture::Settle() const {
+    if (!pending_) return;
+    if (host_.expired()) {
+        pending_.reset();  // the renderer took its texture with it
+        return;
+    }
+    MadePixels made = pending_->Finish();
+    const bool gaveUp = pending_->GaveUp();
+    pending_.reset();
+    if (gaveUp) return;  // made at once when needed, as if never read ahead
+    if (const auto host = host_.lock()) ++host->reads;
+    if (made) {
+        Take(std::move(made));
+    } else {
+        failed_ = true;  // logged by the source, as a read made at once
+    }
+}
+
+bool Texture::Drawable() const { return !host_.expired() && (native_ || runs_ || pending_ || (source_ && !failed_)); }
 
 bool Texture::Release() const {
-    if (!native_ || !source_ || host_.expired()) return false;
-    SDL_DestroyTexture(native_);
+    if (!Resident() || !source_ || host_.expired()) return false;
+    if (native_) SDL_DestroyTexture(native_);
     native_ = nullptr;
+    runs_.reset();
     return true;
 }
 
-MadePixels Texture::MakeFromSource(const PixelRect* region, int width, int height) const {
+MadePixels Texture::MakeFromSource(const PixelRect* region, int width, int height, Holding holding) const {
     const auto host = host_.lock();
     if (!host || !source_ || failed_) return {};
     lastUse_ = host->frame;
+    used_ = true;
     if (std::size_t(width) * std::size_t(height) * 4 >= kLargePicture) host->ReleaseIdle(2);
-    MadePixels made = source_->Make(host->renderer, region, width, height);
+    MadePixels made = source_->Make(host->renderer, region, width, height, holding);
     ++host->reads;
-    if (!made.native) {
+    if (!made) {
         failed_ = true;
     } else if (WholeOf(region, width_, height_)) {
         facts_ = made.facts;  // what the whole file holds, so what this picture holds

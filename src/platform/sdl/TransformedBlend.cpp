@@ -16,27 +16,18 @@ namespace {
 constexpr int kChunk = 256;  // frame pixels sampled before they are blended together
 
 #if !defined(__SSE2__)
-// The picture's colour at (u, v) in its pixels (pixel centres at .5), straight alpha; outside the
-// picture, nothing.
-std::uint32_t Sample(const PixelsIn& from, float u, float v) {
-    if (!(u >= 0 && v >= 0 && u < float(from.width) && v < float(from.height))) return 0;
-    const float x = u - 0.5f, y = v - 0.5f;
-    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
-    const float fx = x - float(x0), fy = y - float(y0);
-    const int xs[2] = {std::clamp(x0, 0, from.width - 1), std::clamp(x0 + 1, 0, from.width - 1)};
-    const int ys[2] = {std::clamp(y0, 0, from.height - 1), std::clamp(y0 + 1, 0, from.height - 1)};
-    const std::uint32_t* top = from.pixels + std::size_t(ys[0]) * std::size_t(from.pitchPixels);
-    const std::uint32_t* bottom = from.pixels + std::size_t(ys[1]) * std::size_t(from.pitchPixels);
+// The colour fx and fy of the way from the first of four taps to the others (the pixel to its
+// right, the one below, the one below right), straight alpha.
+std::uint32_t Weigh(std::uint32_t p00, std::uint32_t p01, std::uint32_t p10, std::uint32_t p11, float fx, float fy) {
     // Inside a flat area (most of a picture's inside) the four taps are one colour: the weighed
     // sum below would give back that colour, so it is taken as it is.
-    const std::uint32_t p = top[xs[0]];
-    if (p == top[xs[1]] && p == bottom[xs[0]] && p == bottom[xs[1]]) return (p >> 24) ? p : 0;
+    if (p00 == p01 && p00 == p10 && p00 == p11) return (p00 >> 24) ? p00 : 0;
     const float wx[2] = {1 - fx, fx}, wy[2] = {1 - fy, fy};
+    const std::uint32_t taps[2][2] = {{p00, p01}, {p10, p11}};
     float a = 0, r = 0, g = 0, b = 0;
     for (int j = 0; j < 2; ++j) {
-        const std::uint32_t* row = from.pixels + std::size_t(ys[j]) * std::size_t(from.pitchPixels);
         for (int i = 0; i < 2; ++i) {
-            const std::uint32_t p = row[xs[i]];
+            const std::uint32_t p = taps[j][i];
             const float w = wx[i] * wy[j] * float(p >> 24);
             a += w;
             r += w * float((p >> 16) & 0xff);
@@ -48,6 +39,29 @@ std::uint32_t Sample(const PixelsIn& from, float u, float v) {
     const float perAlpha = 1 / a;
     const auto channel = [perAlpha](float c) { return std::uint32_t(std::clamp(c * perAlpha + 0.5f, 0.0f, 255.0f)); };
     return std::uint32_t(std::clamp(a + 0.5f, 0.0f, 255.0f)) << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
+}
+
+// Where u (or v) falls between the picture's pixel centres: the tap before it, clamped, and how
+// far past that tap's centre.
+struct Between {
+    int first = 0;
+    int second = 0;
+    float fraction = 0;
+};
+Between Position(float u, int length) {
+    const float x = u - 0.5f;
+    const int x0 = int(std::floor(x));
+    return {std::clamp(x0, 0, length - 1), std::clamp(x0 + 1, 0, length - 1), x - float(x0)};
+}
+
+// The picture's colour at (u, v) in its pixels (pixel centres at .5), straight alpha; outside the
+// picture, nothing.
+std::uint32_t Sample(const PixelsIn& from, float u, float v) {
+    if (!(u >= 0 && v >= 0 && u < float(from.width) && v < float(from.height))) return 0;
+    const Between x = Position(u, from.width), y = Position(v, from.height);
+    const std::uint32_t* top = from.pixels + std::size_t(y.first) * std::size_t(from.pitchPixels);
+    const std::uint32_t* bottom = from.pixels + std::size_t(y.second) * std::size_t(from.pitchPixels);
+    return Weigh(top[x.first], top[x.second], bottom[x.first], bottom[x.second], x.fraction, y.fraction);
 }
 #endif
 
@@ -150,7 +164,8 @@ struct Sampler4 {
 
 void BlendTransformed(const PixelsOut& to, const PixelsIn& from, const RectF& area, float degrees, int flip,
                       Rgba tint) {
-    if (!from.pixels || from.width <= 0 || from.height <= 0 || !(area.w > 0) || !(area.h > 0)) return;
+    if (from.width <= 0 || from.height <= 0 || !(area.w > 0) || !(area.h > 0)) return;
+    if (!from.pixels && !(from.readRow && from.scratch && degrees == 0)) return;
     const float turn = degrees * 3.14159265358979f / 180.0f;
     const float c = std::cos(turn), s = std::sin(turn);
     const float cx = area.x + area.w / 2, cy = area.y + area.h / 2;
@@ -179,17 +194,35 @@ void BlendTransformed(const PixelsOut& to, const PixelsIn& from, const RectF& ar
         const float width = float(from.width), height = float(from.height);
         for (int start = x0; start < x1; start += kChunk) {
             const int count = std::min(kChunk, x1 - start);
+            int lo = from.width, hi = -1;  // the picture's columns the chunk's pixels sample
             for (int i = 0; i < count + 3 && i < kChunk + 4; ++i) {
                 const float dx = float(start + i) + 0.5f - cx;
                 float u = (dx * c + area.w / 2) * ku;
                 if (mirrorX) u = width - u;
                 const float x = u - 0.5f;
-                const int left = u >= 0 && u < width ? int(std::floor(x)) : 0;
-                insideX[std::size_t(i)] = u >= 0 && u < width ? -1 : 0;
+                const bool in = u >= 0 && u < width;
+                const int left = in ? int(std::floor(x)) : 0;
+                insideX[std::size_t(i)] = in ? -1 : 0;
                 fxs[std::size_t(i)] = x - float(left);
                 xs0[std::size_t(i)] = std::clamp(left, 0, from.width - 1);
                 xs1[std::size_t(i)] = std::clamp(left + 1, 0, from.width - 1);
+                if (in && i < count) {
+                    lo = std::min(lo, xs0[std::size_t(i)]);
+                    hi = std::max(hi, xs1[std::size_t(i)]);
+                }
             }
+            if (from.readRow && hi < lo) continue;  // the chunk misses the picture
+            // Rows read on demand go to the two rows of scratch, each read once while it is needed.
+            int slotRow[2] = {-1, -1};
+            const auto slot = [&](int row, int keep) {
+                for (int k = 0; k < 2; ++k) {
+                    if (slotRow[k] == row) return k;
+                }
+                const int k = keep == 0 ? 1 : 0;
+                slotRow[k] = row;
+                from.readRow(from.context, row, lo, hi - lo + 1, from.scratch + std::size_t(k) * std::size_t(from.width) + lo);
+                return k;
+            };
             for (int y = y0; y < y1; ++y) {
                 const float dy = float(y) + 0.5f - cy;
                 float v = (dy * c + area.h / 2) * kv;
@@ -198,10 +231,19 @@ void BlendTransformed(const PixelsOut& to, const PixelsIn& from, const RectF& ar
                 const float yf = v - 0.5f;
                 const int topRow = int(std::floor(yf));
                 const __m128 fy = _mm_set1_ps(yf - float(topRow));
-                const std::uint32_t* upper =
-                    from.pixels + std::size_t(std::clamp(topRow, 0, from.height - 1)) * std::size_t(from.pitchPixels);
-                const std::uint32_t* lower =
-                    from.pixels + std::size_t(std::clamp(topRow + 1, 0, from.height - 1)) * std::size_t(from.pitchPixels);
+                const int upperRow = std::clamp(topRow, 0, from.height - 1);
+                const int lowerRow = std::clamp(topRow + 1, 0, from.height - 1);
+                const std::uint32_t* upper = nullptr;
+                const std::uint32_t* lower = nullptr;
+                if (from.readRow) {
+                    const int held = slotRow[0] == lowerRow ? 0 : slotRow[1] == lowerRow ? 1 : -1;
+                    const int u = slot(upperRow, held);
+                    upper = from.scratch + std::size_t(u) * std::size_t(from.width);
+                    lower = from.scratch + std::size_t(slot(lowerRow, u)) * std::size_t(from.width);
+                } else {
+                    upper = from.pixels + std::size_t(upperRow) * std::size_t(from.pitchPixels);
+                    lower = from.pixels + std::size_t(lowerRow) * std::size_t(from.pitchPixels);
+                }
                 for (int i = 0; i < count; i += 4) {
                     const __m128 inside = _mm_load_ps(reinterpret_cast<const float*>(insideX.data() + i));
                     if (_mm_movemask_ps(inside) == 0) {
@@ -221,6 +263,41 @@ void BlendTransformed(const PixelsOut& to, const PixelsIn& from, const RectF& ar
                 while (first < last && samples[std::size_t(first)] == 0) ++first;
                 while (last > first && samples[std::size_t(last - 1)] == 0) --last;
                 std::uint32_t* row = to.pixels + std::size_t(y) * std::size_t(to.pitchPixels);
+                if (first < last) BlendRow(row + start + first, samples.data() + first, last - first, tint);
+            }
+        }
+        return;
+    }
+#else
+    if (from.readRow) {
+        // Upright, each frame row samples two rows of the picture, read whole into scratch.
+        std::uint32_t* top = from.scratch;
+        std::uint32_t* bottom = from.scratch + from.width;
+        for (int y = y0; y < y1; ++y) {
+            const float dy = float(y) + 0.5f - cy;
+            const float dys = dy * s, dyc = dy * c;
+            float v = (dyc + area.h / 2) * kv;
+            if (mirrorY) v = float(from.height) - v;
+            if (!(v >= 0 && v < float(from.height))) continue;
+            const Between rows = Position(v, from.height);
+            from.readRow(from.context, rows.first, 0, from.width, top);
+            from.readRow(from.context, rows.second, 0, from.width, bottom);
+            std::uint32_t* row = to.pixels + std::size_t(y) * std::size_t(to.pitchPixels);
+            for (int start = x0; start < x1; start += kChunk) {
+                const int count = std::min(kChunk, x1 - start);
+                for (int i = 0; i < count; ++i) {
+                    const float dx = float(start + i) + 0.5f - cx;
+                    float u = (dx * c + dys + area.w / 2) * ku;
+                    if (mirrorX) u = float(from.width) - u;
+                    std::uint32_t& out = samples[std::size_t(i)];
+                    out = 0;
+                    if (!(u >= 0 && u < float(from.width))) continue;
+                    const Between x = Position(u, from.width);
+                    out = Weigh(top[x.first], top[x.second], bottom[x.first], bottom[x.second], x.fraction, rows.fraction);
+                }
+                int first = 0, last = count;
+                while (first < last && samples[std::size_t(first)] == 0) ++first;
+                while (last > first && samples[std::size_t(last - 1)] == 0) --last;
                 if (first < last) BlendRow(row + start + first, samples.data() + first, last - first, tint);
             }
         }

@@ -15,6 +15,12 @@ struct PixelsIn {
     int pitchPixels = 0;
     int width = 0;
     int height = 0;
+    // A picture that is not held as pixels (runs) gives its rows instead, for draws that are not
+    // turned: `readRow` puts `count` pixels of row y from column x (of the region) in `out`, and
+    // `scratch` has room for two rows of `width` pixels.
+    void (*readRow)(const void* context, int y, int x, int count, std::uint32_t* out) = nullptr;
+    const void* context = nullptr;
+    std::uint32_t* scratch = nullptr;
 };
 
 struct PixelsOut {
@@ -24,7 +30,8 @@ struct PixelsOut {
 };
 
 // `area` is where the picture lands before it turns `degrees` clockwise about its centre;
-// `flip` mirrors it (Flip's bits) within that area.
+// `flip` mirrors it (Flip's bits) within that area. A picture given by its rows is drawn only
+// when `degrees` is 0; it lands exactly as the same pixels would.
 void BlendTransformed(const PixelsOut& to, const PixelsIn& from, const RectF& area, float degrees, int flip,
                       Rgba tint);
 
