@@ -22,6 +22,22 @@ void ReadError(const std::filesystem::path& file, const std::string& error) {
     Log::Error("Picture could not be read: " + file.string() + ": " + (error.empty() ? "rows missing" : error));
 }
 
+// Reads the whole file on the calling thread, resampled to width x height, handing the rows on to
+// `rows` (see Resampler); false, with why in `error`, when it could not be read.
+template <class Rows>
+bool ReadWhole(const std::filesystem::path& file, PictureSize fileSize, int width, int height, Rows rows,
+               std::string& error, PixelFacts& facts) {
+    Resampler resampler(fileSize.width, fileSize.height, {0, 0, float(fileSize.width), float(fileSize.height)}, width,
+                        height, std::move(rows));
+    if (!resampler.Valid()) error = "the region lies outside the picture";
+    const bool read =
+        resampler.Valid() &&
+        ReadPictureRows(file, fileSize, [&](int y, const std::uint8_t* rgba) { return resampler.Push(y, rgba); }, error) &&
+        resampler.Done();
+    facts = resampler.Facts();
+    return read;
+}
+
 // The whole picture read into a locked streaming texture by a worker thread; the texture stays
 // this object's until Finish hands it over.
 class FileReading final : public PendingPixels {
@@ -31,20 +47,16 @@ public:
         : file_(std::move(file)), native_(native) {
         worker_ = std::thread([this, fileSize, pixels, pitch, width, height] {
             auto* out = static_cast<std::uint8_t*>(pixels);
-            Resampler resampler(fileSize.width, fileSize.height, {0, 0, float(fileSize.width), float(fileSize.height)},
-                                width, height, [&](int y, int rows, const std::uint32_t* from) {
-                                    for (int r = 0; r < rows; ++r) {
-                                        std::memcpy(out + std::size_t(y + r) * std::size_t(pitch),
-                                                    from + std::size_t(r) * std::size_t(width), std::size_t(width) * 4);
-                                    }
-                                    return true;
-                                });
-            if (!resampler.Valid()) error_ = "the region lies outside the picture";
-            read_ = resampler.Valid() &&
-                    ReadPictureRows(file_, fileSize, [&](int y, const std::uint8_t* rgba) { return resampler.Push(y, rgba); },
-                                    error_) &&
-                    resampler.Done();
-            facts_ = resampler.Facts();
+            read_ = ReadWhole(
+                file_, fileSize, width, height,
+                [&](int y, int rows, const std::uint32_t* from) {
+                    for (int r = 0; r < rows; ++r) {
+                        std::memcpy(out + std::size_t(y + r) * std::size_t(pitch), from + std::size_t(r) * std::size_t(width),
+                                    std::size_t(width) * 4);
+                    }
+                    return true;
+                },
+                error_, facts_);
         });
     }
     ~FileReading() override {
@@ -74,7 +86,6 @@ private:
     PixelFacts facts_;
 };
 
-
 // The whole picture read as runs by a worker thread. Rows of too many colours end the read: the
 // pixels are then made at once when needed (Make), as if nothing had been read ahead.
 class RunsReading final : public PendingPixels {
@@ -82,22 +93,18 @@ public:
     RunsReading(std::filesystem::path file, PictureSize fileSize, int width, int height)
         : file_(std::move(file)), runs_(width, height) {
         worker_ = std::thread([this, fileSize, width, height] {
-            Resampler resampler(fileSize.width, fileSize.height, {0, 0, float(fileSize.width), float(fileSize.height)},
-                                width, height, [&](int, int rows, const std::uint32_t* from) {
-                                    for (int r = 0; r < rows; ++r) {
-                                        if (!runs_.Add(from + std::size_t(r) * std::size_t(width))) {
-                                            gaveUp_ = true;
-                                            return false;
-                                        }
-                                    }
-                                    return true;
-                                });
-            if (!resampler.Valid()) error_ = "the region lies outside the picture";
-            read_ = resampler.Valid() &&
-                    ReadPictureRows(file_, fileSize, [&](int y, const std::uint8_t* rgba) { return resampler.Push(y, rgba); },
-                                    error_) &&
-                    resampler.Done();
-            facts_ = resampler.Facts();
+            read_ = ReadWhole(
+                file_, fileSize, width, height,
+                [&](int, int rows, const std::uint32_t* from) {
+                    for (int r = 0; r < rows; ++r) {
+                        if (!runs_.Add(from + std::size_t(r) * std::size_t(width))) {
+                            gaveUp_ = true;
+                            return false;
+                        }
+                    }
+                    return true;
+                },
+                error_, facts_);
         });
     }
     ~RunsReading() override {
