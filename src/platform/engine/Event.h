@@ -13,6 +13,7 @@
 
 #include "platform/engine/Object.h"
 #include "platform/services/InlineFunction.h"
+#include "platform/services/KeptBuffer.h"
 
 namespace pawpath {
 
@@ -74,20 +75,9 @@ public:
         Prune();
         if (subs_.empty()) return;
         // Snapshot: removal or addition during the raise affects the next raise only.
-        std::vector<Subscription> own;
-        std::vector<Subscription>& snapshot = raising_ ? own : snapshot_;
+        auto lease = snapshot_.Lend();
+        std::vector<Subscription>& snapshot = lease.Items();
         snapshot.assign(subs_.begin(), subs_.end());
-        const bool outer = !raising_;
-        raising_ = true;
-        struct Done {
-            Event& event;
-            std::vector<Subscription>& snapshot;
-            bool outer;
-            ~Done() {
-                snapshot.clear();
-                if (outer) event.raising_ = false;
-            }
-        } done{*this, snapshot, outer};
         for (auto& s : snapshot) {
             if (!s.Live()) continue;
             s.call(args...);
@@ -134,8 +124,7 @@ private:
     }
 
     std::vector<Subscription> subs_;
-    std::vector<Subscription> snapshot_;  // the outermost raise's list
-    bool raising_ = false;
+    KeptBuffer<Subscription> snapshot_;  // the raise's list
 };
 
 }  // namespace pawpath

@@ -12,7 +12,7 @@ constexpr std::size_t kKeptTasks = 64;
 
 MainLoopQueue::MainLoopQueue() {
     tasks_.reserve(kKeptTasks);
-    draining_.reserve(kKeptTasks);
+    draining_.Reserve(kKeptTasks);
 }
 
 void MainLoopQueue::Post(Task task) {
@@ -23,23 +23,12 @@ void MainLoopQueue::Post(Task task) {
 
 int MainLoopQueue::Drain() {
     // A task that drains the queue again (a quit inside a task) gets a batch of its own.
-    std::vector<Task> own;
-    std::vector<Task>& batch = inDrain_ ? own : draining_;
+    auto lease = draining_.Lend();
+    std::vector<Task>& batch = lease.Items();
     {
         std::lock_guard lock(mutex_);
         batch.swap(tasks_);
     }
-    const bool outer = !inDrain_;
-    inDrain_ = true;
-    struct Done {
-        MainLoopQueue& queue;
-        std::vector<Task>& batch;
-        bool outer;
-        ~Done() {
-            batch.clear();
-            if (outer) queue.inDrain_ = false;
-        }
-    } done{*this, batch, outer};
     for (auto& task : batch) task();
     return static_cast<int>(batch.size());
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/services/InlineFunction.h"
+#include "platform/services/KeptBuffer.h"
 
 namespace pawpath {
 
@@ -30,8 +31,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<Task> tasks_;
-    std::vector<Task> draining_;  // the batch being run (its room is kept for the next)
-    bool inDrain_ = false;        // main thread only
+    KeptBuffer<Task> draining_;  // the batch being run (main thread only)
 };
 
 }  // namespace pawpath
