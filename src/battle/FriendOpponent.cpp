@@ -52,14 +52,22 @@ void FriendOpponent::Update(float dt) {
         Log::Info("Friend battle: connecting to " + relayAddress_ + " for room \"" + session_.Room() + "\"");
     }
     std::vector<netio::RelayLink::Event> events;
-    link_.Poll(SteadyNow(), events);
+    const double now = SteadyNow();
+    link_.Poll(now, events);
     for (auto& e : events) {
         if (stop_) break;
         switch (e.kind) {
-            case netio::RelayLink::Event::Kind::Connected: Send(session_.HelloMessage()); break;
+            case netio::RelayLink::Event::Kind::Connected:
+                Send(session_.HelloMessage());
+                keptAliveAt_ = now;
+                break;
             case netio::RelayLink::Event::Kind::Message: Handle(session_.Receive(e.bytes)); break;
             case netio::RelayLink::Event::Kind::Closed: Handle(session_.ConnectionClosed(e.reason)); break;
         }
+    }
+    if (!stop_ && session_.GetState() == net::FriendSession::State::Waiting && now - keptAliveAt_ >= kKeepAliveSeconds) {
+        Send(session_.KeepAliveMessage());
+        keptAliveAt_ = now;
     }
     if (!match_ || stop_) return;
     WatchYourTurn();

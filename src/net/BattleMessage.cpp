@@ -93,6 +93,7 @@ template <> constexpr MessageType kTypeOf<Move> = MessageType::Move;
 template <> constexpr MessageType kTypeOf<TurnTime> = MessageType::TurnTime;
 template <> constexpr MessageType kTypeOf<Chat> = MessageType::Chat;
 template <> constexpr MessageType kTypeOf<Leave> = MessageType::Leave;
+template <> constexpr MessageType kTypeOf<KeepAlive> = MessageType::KeepAlive;
 
 void WriteFields(Writer& w, const Hello& m) {
     const std::size_t length = std::min<std::size_t>(m.room.size(), 255);
@@ -103,6 +104,7 @@ void WriteFields(Writer& w, const RoomAssigned& m) { w.Bool(m.master); }
 void WriteFields(Writer&, const RoomFull&) {}
 void WriteFields(Writer& w, const Refused& m) { w.U8(static_cast<std::uint8_t>(m.reason)); }
 void WriteFields(Writer&, const PeerJoined&) {}
+void WriteFields(Writer&, const KeepAlive&) {}
 void WriteFields(Writer& w, const PeerLeft& m) { w.U8(static_cast<std::uint8_t>(m.reason)); }
 void WriteFields(Writer& w, const Start& m) {
     w.U32(m.seed);
@@ -142,9 +144,10 @@ std::string ReadFields(Reader&, RoomFull&) { return {}; }
 std::string ReadFields(Reader& r, Refused& m) {
     const std::uint8_t v = r.U8();
     m.reason = static_cast<RefuseReason>(v);
-    return v >= 1 && v <= 4 ? std::string() : "refusal reason " + std::to_string(v) + " is unknown";
+    return v >= 1 && v <= 5 ? std::string() : "refusal reason " + std::to_string(v) + " is unknown";
 }
 std::string ReadFields(Reader&, PeerJoined&) { return {}; }
+std::string ReadFields(Reader&, KeepAlive&) { return {}; }
 std::string ReadFields(Reader& r, PeerLeft& m) {
     const std::uint8_t v = r.U8();
     m.reason = static_cast<LeftReason>(v);
@@ -234,6 +237,7 @@ const char* TypeName(MessageType type) {
         case MessageType::TurnTime: return "TurnTime";
         case MessageType::Chat: return "Chat";
         case MessageType::Leave: return "Leave";
+        case MessageType::KeepAlive: return "KeepAlive";
     }
     return "unknown";
 }
@@ -276,6 +280,7 @@ Decoded Decode(std::span<const std::uint8_t> bytes) {
         case MessageType::TurnTime: return DecodeAs<TurnTime>(std::move(d), r);
         case MessageType::Chat: return DecodeAs<Chat>(std::move(d), r);
         case MessageType::Leave: return DecodeAs<Leave>(std::move(d), r);
+        case MessageType::KeepAlive: return DecodeAs<KeepAlive>(std::move(d), r);
     }
     return Fail(std::move(d), DecodeError::UnknownType, "message type " + std::to_string(type) + " is unknown");
 }

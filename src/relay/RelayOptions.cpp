@@ -35,6 +35,12 @@ std::string RelayUsage() {
            "  --wait-timeout S     seconds a player may wait alone for a friend (default 900)\n"
            "  --idle-timeout S     seconds a paired room may stay silent (default 120)\n"
            "  --max-rate N         messages per second per client (default 30, bursts of twice that)\n"
+           "  --host-silence S     seconds a player waiting alone may say nothing; the game says it is\n"
+           "                       still there every 10 s (default 30)\n"
+           "  --address-peers N    connections at once from one IP address, 1..4095 (default 32)\n"
+           "  --address-rooms N    rooms open at once from one IP address, 1..2000 (default 16)\n"
+           "  --address-joins N    room joins a minute from one IP address, 1..100000 (default 30,\n"
+           "                       bursts of as many): a room's secret cannot be guessed quickly\n"
            "  --help               this text\n";
 }
 
@@ -63,11 +69,21 @@ RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {
         } else if (arg == "--max-rooms") {
             if (!ParseInt(value, 1, 2000, n)) out.error = "--max-rooms must be 1..2000, not \"" + value + "\"";
             s.maxRooms = static_cast<int>(n);
-        } else if (arg == "--hello-timeout" || arg == "--wait-timeout" || arg == "--idle-timeout") {
+        } else if (arg == "--hello-timeout" || arg == "--wait-timeout" || arg == "--idle-timeout" ||
+                   arg == "--host-silence") {
             if (!ParseSeconds(value, 0.1, 86400, seconds))
                 out.error = arg + " must be seconds in 0.1..86400, not \"" + value + "\"";
-            (arg == "--hello-timeout" ? s.helloTimeout : arg == "--wait-timeout" ? s.waitTimeout : s.idleTimeout) =
-                seconds;
+            (arg == "--hello-timeout"  ? s.helloTimeout
+             : arg == "--wait-timeout" ? s.waitTimeout
+             : arg == "--idle-timeout" ? s.idleTimeout
+                                       : s.hostSilence) = seconds;
+        } else if (arg == "--address-peers" || arg == "--address-rooms" || arg == "--address-joins") {
+            const long high = arg == "--address-peers" ? 4095 : arg == "--address-rooms" ? 2000 : 100000;
+            if (!ParseInt(value, 1, high, n))
+                out.error = arg + " must be 1.." + std::to_string(high) + ", not \"" + value + "\"";
+            if (arg == "--address-peers") s.perAddress.peers = static_cast<int>(n);
+            else if (arg == "--address-rooms") s.perAddress.rooms = static_cast<int>(n);
+            else s.perAddress.joinsPerMinute = static_cast<double>(n);
         } else if (arg == "--max-rate") {
             if (!ParseInt(value, 1, 100000, n)) out.error = "--max-rate must be 1..100000, not \"" + value + "\"";
             s.messagesPerSecond = static_cast<double>(n);

@@ -18,6 +18,13 @@ double SteadySeconds() {
 constexpr std::size_t kSparePeers = 64;  // room for refusals when every room is full
 constexpr std::size_t kMaxPeers = 4095;
 
+// The peer's IP address, as the per-address limits count it.
+std::string AddressText(const ENetAddress& address) {
+    char text[64] = {};
+    if (enet_address_get_host_ip(&address, text, sizeof text) != 0) return "?";
+    return text;
+}
+
 }  // namespace
 
 struct RelayServer::Impl : RelayRooms::Output {
@@ -29,6 +36,9 @@ struct RelayServer::Impl : RelayRooms::Output {
     RelayRooms::ClientId nextId = 1;
     double lastTick = 0;
     RelayServer::TurnObserver observer;
+    std::function<double()> clock;
+
+    double Now() const { return clock ? clock() : SteadySeconds(); }
 
     static RelayRooms::ClientId IdOf(ENetPeer* peer) {
         return static_cast<RelayRooms::ClientId>(reinterpret_cast<std::uintptr_t>(peer->data));
@@ -56,7 +66,7 @@ struct RelayServer::Impl : RelayRooms::Output {
                 event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
                 enet_peer_timeout(event.peer, 0, netio::kPeerTimeoutMinimumMs, netio::kPeerTimeoutMaximumMs);
                 peers[id] = event.peer;
-                rooms->Connected(id, now);
+                rooms->Connected(id, now, AddressText(event.peer->address));
                 break;
             }
             case ENET_EVENT_TYPE_RECEIVE: {
@@ -100,7 +110,8 @@ std::unique_ptr<RelayServer> RelayServer::Open(const RelayConfig& config, LineSi
     impl->host->maximumWaitingData = 64 * 1024;
     impl->lines = std::move(lines);
     impl->rooms = std::make_unique<RelayRooms>(config.settings, *impl);
-    impl->lastTick = SteadySeconds();
+    impl->clock = config.clock;
+    impl->lastTick = impl->Now();
     return std::unique_ptr<RelayServer>(new RelayServer(std::move(impl)));
 }
 
@@ -112,7 +123,7 @@ void RelayServer::RunOnce(int waitMs) {
     Impl& s = *impl_;
     ENetEvent event;
     int got = enet_host_service(s.host.get(), &event, static_cast<enet_uint32>(waitMs));
-    const double now = SteadySeconds();
+    const double now = s.Now();
     const std::uint64_t forwardedBefore = s.rooms->Forwarded();
     while (got > 0) {
         s.Handle(event, now);

@@ -17,6 +17,8 @@ struct RelayConfig {
     std::string bind = "127.0.0.1";  // a dotted IPv4 address
     std::uint16_t port = 7777;       // 0: any free port (tests)
     RelaySettings settings;
+    // The relay's clock in seconds; a steady clock when empty. Tests move one by hand.
+    std::function<double()> clock;
 };
 
 class RelayServer {

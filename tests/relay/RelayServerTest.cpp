@@ -2,7 +2,9 @@
 // one that speaks it badly. Every wait is bounded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "net/BattleMessage.h"
@@ -21,10 +23,11 @@ double Now() {
 // The relay on its own thread, on a free port of 127.0.0.1; its log lines kept for the test.
 class RelayThread {
 public:
-    explicit RelayThread(RelaySettings settings = {}) {
+    explicit RelayThread(RelaySettings settings = {}, std::function<double()> clock = {}) {
         RelayConfig config;
         config.port = 0;
         config.settings = settings;
+        config.clock = std::move(clock);
         std::string error;
         server_ = RelayServer::Open(config, [this](std::string_view line) {
             std::lock_guard lock(mutex_);
@@ -155,9 +158,10 @@ struct BareClient {
     std::uint32_t sequence = 0;
     Client* pump = nullptr;
 
-    explicit BareClient(std::uint16_t port) {
+    // `from`: the loopback address it sends from (all of 127/8 is this machine).
+    explicit BareClient(std::uint16_t port, const std::string& from = "127.0.0.1") {
         ENetAddress local{};
-        netio::NumericAddress("127.0.0.1", 0, local);  // the loopback interface only
+        netio::NumericAddress(from, 0, local);  // the loopback interface only
         host.reset(enet_host_create(&local, 1, 1, 0, 0));
         ENetAddress address{};
         EXPECT_TRUE(host && netio::NumericAddress("127.0.0.1", port, address));
@@ -331,6 +335,118 @@ TEST(RelayServer, ClientsOfAVanishedRelayLoseTheConnectionWithinSeconds) {
     ASSERT_TRUE(master.WaitClosed());
     EXPECT_EQ(master.closed(), "the connection to the relay was lost");
     EXPECT_LT(Now() - stopped, 12.0);
+}
+
+// Polls every live client until `done` or 30 s have passed.
+template <class F>
+bool PollUntil(F done) {
+    const double until = Now() + 30.0;
+    while (Now() < until) {
+        for (Client* c : gClients) c->Poll();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// One machine with many connections, each naming a room of its own as soon as it is in.
+struct Squatter {
+    netio::EnetLibrary library;
+    netio::HostPtr host;
+    int connected = 0, assigned = 0, tooMany = 0, other = 0;
+
+    Squatter(std::uint16_t port, int peers) {
+        ENetAddress local{}, relay{};
+        netio::NumericAddress("127.0.0.1", 0, local);
+        netio::NumericAddress("127.0.0.1", port, relay);
+        host.reset(enet_host_create(&local, static_cast<std::size_t>(peers), 1, 0, 0));
+        EXPECT_TRUE(host);
+        for (int i = 0; host && i < peers; ++i) enet_host_connect(host.get(), &relay, 1, 0);
+    }
+    void Poll() {
+        ENetEvent event;
+        while (host && enet_host_service(host.get(), &event, 0) > 0) {
+            if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                netio::SendReliable(event.peer, net::Encode({1, net::Hello{"sq" + std::to_string(connected++)}}));
+            } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                const net::Decoded d = net::Decode({event.packet->data, event.packet->dataLength});
+                if (d.ok() && d.message.payload == net::Payload(net::RoomAssigned{true})) ++assigned;
+                else if (d.ok() && d.message.payload == net::Payload(net::Refused{net::RefuseReason::TooMany})) ++tooMany;
+                else ++other;
+                enet_packet_destroy(event.packet);
+            }
+        }
+        if (host) enet_host_flush(host.get());
+    }
+};
+
+// One client with 1,010 connections, each saying Hello, against a relay of default settings: it
+// gets its address's share of rooms, every other try is refused with the reason, and two friends
+// on other addresses still meet.
+TEST(RelayServer, OneMachineWithAThousandConnectionsTakesOnlyItsShare) {
+    RelayThread relay;
+    const AddressLimits limits;
+    Squatter squatter(relay.port(), 1010);
+    ASSERT_TRUE(PollUntil([&] {
+        squatter.Poll();
+        return squatter.assigned + squatter.tooMany + squatter.other == 1010;
+    })) << squatter.connected << " in, " << squatter.assigned << " rooms, " << squatter.tooMany << " refused";
+    EXPECT_EQ(squatter.assigned, limits.rooms);
+    EXPECT_EQ(squatter.tooMany, 1010 - limits.rooms);
+    EXPECT_EQ(squatter.other, 0);
+
+    BareClient master(relay.port(), "127.0.0.2"), guest(relay.port(), "127.0.0.3");
+    auto pump = [&] {
+        squatter.Poll();
+        master.Poll();
+        guest.Poll();
+    };
+    ASSERT_TRUE(PollUntil([&] {
+        pump();
+        return master.connected && guest.connected;
+    }));
+    master.Send(net::Hello{"cats-4821"});
+    ASSERT_TRUE(PollUntil([&] {
+        pump();
+        const auto lines = relay.Lines();
+        return std::find(lines.begin(), lines.end(), "room \"cats-****\" opened") != lines.end();
+    }));
+    guest.Send(net::Hello{"cats-4821"});
+    EXPECT_TRUE(PollUntil([&] {
+        pump();
+        return master.joined && guest.joined;
+    }));
+}
+
+// The relay's clock moved by hand, on a real socket: a waiting host that keeps saying it is there
+// keeps its room; once it falls silent past the limit, it hears why and is let go.
+TEST(RelayServer, AWaitingHostThatFallsSilentLosesItsRoom) {
+    std::atomic<std::int64_t> millis{1'000'000};
+    RelaySettings settings;
+    settings.hostSilence = 30;
+    RelayThread relay(settings, [&millis] { return static_cast<double>(millis.load()) / 1000.0; });
+    Client host(relay.Address());
+    ASSERT_TRUE(host.WaitConnected());
+    host.Send(net::Hello{"owls-0042"});
+    ASSERT_TRUE(host.WaitFor(net::RoomAssigned{true}));
+    // The clock moves only while the relay's loop is held, so whatever the host sent before lies
+    // in the relay's socket and is read, with the new time, before the time limits are applied.
+    auto advance = [&](std::int64_t ms) {
+        relay.Pause();
+        millis += ms;
+        relay.Resume();
+    };
+    for (int i = 0; i < 4; ++i) {
+        host.SendRaw(net::Encode({1, net::KeepAlive{}}));  // repeats the Hello's number
+        advance(20'000);
+    }
+    host.WaitUntil([] { return false; }, 0.3);
+    EXPECT_TRUE(host.closed().empty());
+    EXPECT_TRUE(host.received().size() == 1) << "nothing but the room assignment";
+    advance(31'000);
+    EXPECT_TRUE(host.WaitFor(net::PeerLeft{net::LeftReason::Idle}));
+    EXPECT_TRUE(host.WaitClosed());
+    EXPECT_EQ(relay.Lines().back(), "room \"owls-****\" closed: its host said nothing for 30 s");
 }
 
 TEST(RelayLink, BadAddressesAndSilentRelaysEndWithAReason) {
