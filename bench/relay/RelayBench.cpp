@@ -235,6 +235,8 @@ int main(int argc, char** argv) {
     config.settings.maxRooms = rooms;
     config.settings.messagesPerSecond = 30;  // the default: the steady phase keeps under it
     config.settings.messageBurst = 60;
+    // Every simulated player is on 127.0.0.1: one address holds them all.
+    config.settings.perAddress = {4095, 2000, 1e6};
     std::string error;
     auto server = relay::RelayServer::Open(config, nullptr, &error);
     if (!server) {
