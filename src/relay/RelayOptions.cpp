@@ -30,6 +30,11 @@ std::string RelayUsage() {
            "  --port N             UDP port to listen on (default 7777; 0 picks a free one)\n"
            "  --bind ADDRESS       IPv4 address to listen on (default 127.0.0.1; 0.0.0.0 for every\n"
            "                       interface, so phones on the network can reach it)\n"
+           "  --ws-port N          also take WebSocket players (browsers) on this TCP port (default: off;\n"
+           "                       0 picks a free one)\n"
+           "  --tls-cert FILE      with --tls-key: the WebSocket port speaks wss with this PEM\n"
+           "                       certificate (chain), as a page served over https needs\n"
+           "  --tls-key FILE       the certificate's PEM private key\n"
            "  --max-rooms N        rooms held at once, 1..2000 (default 1000)\n"
            "  --hello-timeout S    seconds a new connection has to name its room (default 5)\n"
            "  --wait-timeout S     seconds a player may wait alone for a friend (default 900)\n"
@@ -66,6 +71,12 @@ RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {
             out.config.port = static_cast<std::uint16_t>(n);
         } else if (arg == "--bind") {
             out.config.bind = value;
+        } else if (arg == "--ws-port") {
+            if (!ParseInt(value, 0, 65535, n)) out.error = "--ws-port must be 0..65535, not \"" + value + "\"";
+            out.config.wsPort = static_cast<std::uint16_t>(n);
+        } else if (arg == "--tls-cert" || arg == "--tls-key") {
+            if (value.empty()) out.error = arg + " needs a file name";
+            (arg == "--tls-cert" ? out.config.tlsCert : out.config.tlsKey) = value;
         } else if (arg == "--max-rooms") {
             if (!ParseInt(value, 1, 2000, n)) out.error = "--max-rooms must be 1..2000, not \"" + value + "\"";
             s.maxRooms = static_cast<int>(n);
@@ -93,6 +104,10 @@ RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {
         }
         if (!out.error.empty()) return out;
     }
+    if (out.config.tlsCert.empty() != out.config.tlsKey.empty())
+        out.error = "--tls-cert and --tls-key go together";
+    else if (!out.config.tlsCert.empty() && !out.config.wsPort)
+        out.error = "--tls-cert and --tls-key need --ws-port (they secure the WebSocket port)";
     return out;
 }
 

@@ -50,6 +50,9 @@ public:
     // `address` names the client's source (its IP address); clients of one address share its limits.
     void Connected(ClientId client, double now, std::string address = {});
     void Received(ClientId client, std::span<const std::uint8_t> bytes, double now);
+    // The transport saw the client break its own rules (a WebSocket text message, a message too
+    // large to read): the same as a malformed message.
+    void Broke(ClientId client, std::string_view what) { Violation(client, what); }
     // The transport lost the client: it disconnected (timedOut false) or stopped answering.
     void Disconnected(ClientId client, bool timedOut, double now);
     // Applies the time limits; call it a few times a second.

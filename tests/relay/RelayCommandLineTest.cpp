@@ -19,6 +19,12 @@ TEST(RelayOptions, ReadsEveryOptionAndNamesWhatIsWrong) {
     EXPECT_EQ(defaults.config.port, 7777);
     EXPECT_EQ(defaults.config.bind, "127.0.0.1");
     EXPECT_EQ(defaults.config.settings.maxRooms, 1000);
+    EXPECT_FALSE(defaults.config.wsPort);
+    const RelayOptions wss = ParseRelayOptions({"--ws-port", "8443", "--tls-cert", "c.pem", "--tls-key", "k.pem"});
+    ASSERT_TRUE(wss.ok()) << wss.error;
+    EXPECT_EQ(wss.config.wsPort, std::optional<std::uint16_t>(8443));
+    EXPECT_EQ(wss.config.tlsCert, "c.pem");
+    EXPECT_EQ(wss.config.tlsKey, "k.pem");
 
     const RelayOptions set = ParseRelayOptions({"--port", "9000", "--bind", "127.0.0.2", "--max-rooms", "12",
                                                 "--idle-timeout", "30", "--max-rate", "10", "--host-silence", "12",
@@ -44,6 +50,9 @@ TEST(RelayOptions, ReadsEveryOptionAndNamesWhatIsWrong) {
         {{"--address-peers", "0"}, "--address-peers must be 1..4095, not \"0\""},
         {{"--address-rooms", "2001"}, "--address-rooms must be 1..2000, not \"2001\""},
         {{"--host-silence", "-1"}, "--host-silence must be seconds in 0.1..86400, not \"-1\""},
+        {{"--ws-port", "http"}, "--ws-port must be 0..65535, not \"http\""},
+        {{"--ws-port", "8443", "--tls-cert", "a.pem"}, "--tls-cert and --tls-key go together"},
+        {{"--tls-cert", "a.pem", "--tls-key", "k.pem"}, "--tls-cert and --tls-key need --ws-port (they secure the WebSocket port)"},
         {{"--port"}, "option --port needs a value or is unknown"},
         {{"--colour", "red"}, "unknown option --colour"},
     };
