@@ -95,6 +95,7 @@ struct RelayServer::Impl : RelayRooms::Output, WsListener::Sink {
     void WsReceived(std::uint32_t id, std::span<const std::uint8_t> bytes) override { rooms->Received(id, bytes, TurnNow()); }
     void WsBroke(std::uint32_t id, std::string_view what) override { rooms->Broke(id, what); }
     void WsLost(std::uint32_t id, bool timedOut) override { rooms->Disconnected(id, timedOut, TurnNow()); }
+    void WsLine(std::string_view text) override { Line(text); }
 
     void WaitForEnet() {
         if (enetWaiting || !enetReady) return;
@@ -163,7 +164,7 @@ std::unique_ptr<RelayServer> RelayServer::Open(const RelayConfig& config, LineSi
         ws.tlsKey = config.tlsKey;
         ws.maxConnections = peerCount;
         ws.handshakeSeconds = config.settings.helloTimeout;
-        ws.silentSeconds = netio::kPeerTimeoutMaximumMs / 1000.0;
+        ws.silentSeconds = config.wsSilence;
         std::string why;
         impl->ws = WsListener::Open(impl->io, ws, *impl, &why);
         if (!impl->ws) return fail(why);

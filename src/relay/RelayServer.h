@@ -22,6 +22,9 @@ struct RelayConfig {
     RelaySettings settings;
     std::optional<std::uint16_t> wsPort;  // the WebSocket port (TCP, on `bind`); none: no WebSocket
     std::string tlsCert, tlsKey;          // PEM files: the WebSocket port speaks wss
+    // Seconds a WebSocket client may answer nothing, not even a ping, before it counts as lost:
+    // as long as ENet gives a silent peer.
+    double wsSilence = 6.0;
     // The relay's clock in seconds; a steady clock when empty. Tests move one by hand.
     std::function<double()> clock;
 };

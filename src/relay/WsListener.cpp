@@ -23,6 +23,8 @@ namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 using boost::system::error_code;
 
+constexpr int kSocketSendBytes = 64 * 1024;
+
 std::chrono::steady_clock::duration Span(double seconds) {
     return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
 }
@@ -89,7 +91,11 @@ public:
         if (queued_ > WsListener::kMaxQueuedBytes) {
             // It does not read: its connection is lost. Told outside the rules' own call.
             dead_ = true;
-            asio::post(hub_.io, [self = this->shared_from_this()] { self->End(true); });
+            asio::post(hub_.io, [self = this->shared_from_this()] {
+                self->hub_.sink.WsLine("client " + std::to_string(self->id_) + " does not read: over " +
+                                       std::to_string(WsListener::kMaxQueuedBytes) + " bytes wait for it");
+                self->End(true);
+            });
             return;
         }
         out_.emplace_back(bytes.begin(), bytes.end());
@@ -195,6 +201,9 @@ void WsListener::Impl::Accept() {
             error_code ignored;
             const auto peer = socket.remote_endpoint(ignored);
             socket.set_option(tcp::no_delay(true), ignored);
+            // A fixed send buffer: the kernel's share of what waits for a client is bounded too
+            // (left to itself it grows one to megabytes).
+            socket.set_option(asio::socket_base::send_buffer_size(kSocketSendBytes), ignored);
             const std::uint32_t id = sink.WsNewId();
             std::shared_ptr<Session> session;
             if (tls) session = std::make_shared<StreamSession<beast::ssl_stream<beast::tcp_stream>>>(*this, id, std::move(socket), *tls);

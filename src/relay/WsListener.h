@@ -48,6 +48,8 @@ public:
         virtual void WsBroke(std::uint32_t id, std::string_view what) = 0;
         // The connection ended: closed by the client (timedOut false) or lost.
         virtual void WsLost(std::uint32_t id, bool timedOut) = 0;
+        // A line for the relay's log.
+        virtual void WsLine(std::string_view text) = 0;
     };
 
     // Listens; null with the reason when the address, the port or the certificate will not do.

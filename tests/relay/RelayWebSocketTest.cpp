@@ -10,13 +10,16 @@
 #include <filesystem>
 
 #include "WsTestClient.h"
+#include "relay/WsListener.h"
 
 namespace pawpath::relay {
 namespace {
 
-RelayThread WithWebSocket(RelaySettings settings = {}, std::string cert = {}, std::string key = {}) {
+RelayThread WithWebSocket(RelaySettings settings = {}, std::string cert = {}, std::string key = {},
+                          double silence = 6.0) {
     return RelayThread(settings, {}, [&](RelayConfig& c) {
         c.wsPort = 0;
+        c.wsSilence = silence;
         c.tlsCert = cert;
         c.tlsKey = key;
     });
@@ -113,6 +116,42 @@ TEST(RelayWebSocket, HostileFramesEndOnlyTheSendersRoom) {
     EXPECT_TRUE(bystanderA.WaitFor(net::Move{1, {2, 2}, {2, 5}}));
     EXPECT_TRUE(bystanderA.closed().empty());
     EXPECT_TRUE(bystanderB.closed().empty());
+}
+
+// A browser that stops reading while its friend talks fast: what waits for it at the relay is
+// capped, and past the cap its connection counts as lost (the friend is told) instead of the relay
+// holding ever more.
+TEST(RelayWebSocket, ASlowReaderCannotMakeTheRelayHoldUnboundedData) {
+    RelaySettings settings;
+    settings.messagesPerSecond = 1e6;  // the friend's rate limit would stop it long before
+    settings.messageBurst = 1e6;
+    RelayThread relay = WithWebSocket(settings, {}, {}, 3600);  // the reader's silence is not what ends it
+    Client desktop(relay.Address());
+    WsClient stuck(relay.wsPort(), false);
+    ASSERT_TRUE(desktop.WaitConnected());
+    desktop.Send(net::Hello{"slow"});
+    ASSERT_TRUE(desktop.WaitFor(net::RoomAssigned{true}));
+    ASSERT_TRUE(stuck.Connect()) << stuck.closed();
+    stuck.Send(net::Hello{"slow"});
+    ASSERT_TRUE(desktop.WaitFor(net::PeerJoined{}));  // the stuck side reads nothing at all
+    desktop.Send(net::Start{1, 1, true, 20000});
+    // Far more than the cap and the sockets' buffers together (the relay fixes its side's at
+    // 64 KB): 9 bytes a frame.
+    const std::size_t messages = 4 * (WsListener::kMaxQueuedBytes + 512 * 1024) / 9;
+    bool lost = false;
+    for (std::size_t sent = 0; sent < messages && !lost; sent += 500) {
+        for (int i = 0; i < 500; ++i) desktop.Send(net::Chat{1});
+        desktop.WaitUntil([&] { return false; }, 0.01);
+        lost = std::any_of(desktop.received().begin(), desktop.received().end(), [](const net::Message& m) {
+            return m.payload == net::Payload(net::PeerLeft{net::LeftReason::ConnectionLost});
+        });
+    }
+    EXPECT_TRUE(lost || desktop.WaitFor(net::PeerLeft{net::LeftReason::ConnectionLost}));
+    const auto lines = relay.Lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_NE(lines[lines.size() - 2].find(" does not read: over 65536 bytes wait for it"), std::string::npos)
+        << lines[lines.size() - 2];
+    EXPECT_EQ(lines.back(), "room \"slow\" closed: a player's connection was lost");
 }
 
 // A TCP connection that never finishes its handshake (silent, or half a request), and a WebSocket

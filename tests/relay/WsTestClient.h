@@ -20,11 +20,18 @@ class BasicWsClient {
 public:
     using Stream = boost::beast::websocket::stream<Next>;
 
-    explicit BasicWsClient(std::uint16_t port) : port_(port) {
+    // `reads` false: a reader that takes nothing off its socket after the handshake, with a small
+    // receive buffer, so what the relay sends it piles up on the relay's side.
+    explicit BasicWsClient(std::uint16_t port, bool reads = true) : port_(port), reads_(reads) {
         if constexpr (std::is_same_v<Next, boost::beast::tcp_stream>) ws_.emplace(io_);
         else {
             tls_.set_verify_mode(boost::asio::ssl::verify_none);
             ws_.emplace(io_, tls_);
+        }
+        if (!reads_) {
+            auto& socket = boost::beast::get_lowest_layer(*ws_).socket();
+            socket.open(boost::asio::ip::tcp::v4());
+            socket.set_option(boost::asio::socket_base::receive_buffer_size(4096));
         }
     }
 
@@ -56,7 +63,7 @@ public:
         WaitUntil([&] { return done; });
         if (open_) {
             ws_->binary(true);
-            Read();
+            if (reads_) Read();
         }
         return open_;
     }
@@ -127,6 +134,7 @@ private:
     std::optional<Stream> ws_;
     std::uint16_t port_;
     boost::beast::flat_buffer in_;
+    bool reads_ = true;
     bool open_ = false;
     std::uint32_t sequence_ = 0;
     std::vector<net::Message> received_;
