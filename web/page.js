@@ -79,6 +79,12 @@
   const query = new URLSearchParams(window.location.search);
   if (query.has('report-state')) args.push('--report-state');
   if (query.has('seed') && /^\d{1,19}$/.test(query.get('seed'))) args.push('--seed', query.get('seed'));
+  // A friend battle's link: ?room=NAME opens the game in that room; ?relay=wss://HOST:PORT names
+  // the relay (else the services file's battle_relay_ws). The game checks both.
+  if (query.get('relay')) args.push('--relay', query.get('relay'));
+  if (query.get('room')) args.push('--scene', 'GameScene', '--room', query.get('room'));
+  // For tests: a bot plays the player's side of N battles.
+  if (query.has('autoplay') && /^\d{1,3}$/.test(query.get('autoplay'))) args.push('--autoplay', '--battles', query.get('autoplay'));
 
   // Both downloads at once, into one bar.
   const files = ['pawpath.wasm', 'pawpath.data'];

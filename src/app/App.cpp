@@ -219,8 +219,14 @@ std::string App::FriendRelay() const {
     const auto file = options_.servicesFile.empty() ? sdl::AssetsFolder() / "services.json"
                                                     : std::filesystem::path(options_.servicesFile);
     const ServicesCheck services = CheckServicesFile(file);
+#ifdef __EMSCRIPTEN__
+    // A page reaches the relay over WebSocket (the page passes ?relay=... as --relay).
+    if (services.Available() && !services.config.battleRelayWs.empty()) return services.config.battleRelayWs;
+    return "ws://127.0.0.1:7778";
+#else
     if (services.Available() && !services.config.battleRelay.empty()) return services.config.battleRelay;
     return "127.0.0.1:7777";
+#endif
 }
 
 int App::StartAds(AdsPlugins plugins) {

@@ -57,7 +57,8 @@ std::string Usage() {
            "  --levels N            with --autoplay: quit after N cleared levels\n"
            "  --battles N           with --autoplay on GameScene: quit after N battles\n"
            "  --room NAME           on GameScene: a friend battle in room NAME, through the relay\n"
-           "  --relay HOST:PORT     the friend battle's relay (default: the services file's)\n"
+           "  --relay HOST:PORT     the friend battle's relay (default: the services file's); in the\n"
+           "                        browser build a ws:// or wss:// URL (the relay's --ws-port)\n"
            "  --ads FILE            how the simulated ad networks behave (default assets/ads.json)\n"
            "  --consent-region R    eea or other (default): where the consent step places the user\n"
            "  --no-ads              no consent step and no ads for the run\n"
@@ -160,7 +161,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.room = v;
         } else if (arg == "--relay") {
             if (!value(v)) return fail("--relay needs HOST:PORT");
-            if (const netio::HostPort hp = netio::ParseHostPort(v); !hp.ok()) return fail("--relay: " + hp.error);
+            // The desktop speaks ENet to HOST:PORT; the browser build a WebSocket URL.
+            if (netio::IsWebSocketUrl(v)) {
+                if (const std::string why = netio::CheckWebSocketUrl(v); !why.empty()) return fail("--relay: " + why);
+            } else if (const netio::HostPort hp = netio::ParseHostPort(v); !hp.ok()) {
+                return fail("--relay: " + hp.error);
+            }
             o.relay = v;
         } else {
             return fail("unknown option '" + arg + "'");

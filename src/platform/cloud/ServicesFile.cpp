@@ -97,6 +97,8 @@ ServicesCheck CheckServicesFile(const std::filesystem::path& file) {
     }
     if (!text_field("battle_relay", c.battleRelay, false))
         return damaged("\"battle_relay\" must be a non-empty string, HOST:PORT");
+    if (!text_field("battle_relay_ws", c.battleRelayWs, false))
+        return damaged("\"battle_relay_ws\" must be a non-empty string, a ws:// or wss:// URL");
     check.status = ServicesCheck::kAvailable;
     return check;
 }

@@ -9,7 +9,8 @@
 // A remote_config_url without a scheme is a file beside the services file; otherwise it must be
 // http, https or file. analytics_file is a plain file name (it cannot leave the data folder).
 // Optional: remote_config_connect_timeout_seconds (5), remote_config_timeout_seconds (10),
-// analytics_max_file_bytes (4 MiB), battle_relay (the friend battle's relay, "HOST:PORT").
+// analytics_max_file_bytes (4 MiB), battle_relay (the friend battle's relay, "HOST:PORT"),
+// battle_relay_ws (its WebSocket URL for the browser build, "wss://HOST:PORT").
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -24,7 +25,8 @@ struct ServicesConfig {
     double connectTimeoutSeconds = 5;
     double totalTimeoutSeconds = 10;
     std::size_t analyticsMaxFileBytes = 4u << 20;
-    std::string battleRelay;  // empty: not given
+    std::string battleRelay;    // empty: not given
+    std::string battleRelayWs;  // the relay's WebSocket URL, for the browser build; empty: not given
 };
 
 struct ServicesCheck {
