@@ -43,12 +43,23 @@ TEST_F(KestrelTest, OnlyItsOwnPlacementsRaiseTheFlags) {
     EXPECT_TRUE(kestrel.IsRewardVideoAvaiable());
 }
 
+// Both kinds: a video once shown is used up, so the next request must not show it again.
 TEST_F(KestrelTest, ASecondShowWhileTheFirstVideoIsUpAnswersFalseAndLoads) {
-    Ready();
-    EXPECT_TRUE(kestrel.ShowNormalVideo());
-    EXPECT_FALSE(kestrel.ShowNormalVideo());
-    EXPECT_THAT(networkB.shows, ElementsAre("video"));
-    EXPECT_THAT(networkB.loads, ElementsAre("video"));
+    struct Kind {
+        const char* placement;
+        bool (KestrelManager::*show)();
+    };
+    for (const Kind& kind : {Kind{"video", &KestrelManager::ShowNormalVideo},
+                             Kind{"rewardedVideo", &KestrelManager::ShowRewardVideo}}) {
+        SCOPED_TRACE(kind.placement);
+        Ready();
+        networkB.shows.clear();
+        EXPECT_TRUE((kestrel.*kind.show)());
+        EXPECT_FALSE((kestrel.*kind.show)());
+        EXPECT_THAT(networkB.shows, ElementsAre(kind.placement));
+        EXPECT_THAT(networkB.loads, ElementsAre(kind.placement));
+    }
+    EXPECT_FALSE(kestrel.IsRewardVideoAvaiable());
 }
 
 struct EndCase {
