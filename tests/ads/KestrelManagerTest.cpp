@@ -45,19 +45,15 @@ TEST_F(KestrelTest, OnlyItsOwnPlacementsRaiseTheFlags) {
 
 // Both kinds: a video once shown is used up, so the next request must not show it again.
 TEST_F(KestrelTest, ASecondShowWhileTheFirstVideoIsUpAnswersFalseAndLoads) {
-    struct Kind {
-        const char* placement;
-        bool (KestrelManager::*show)();
-    };
-    for (const Kind& kind : {Kind{"video", &KestrelManager::ShowNormalVideo},
-                             Kind{"rewardedVideo", &KestrelManager::ShowRewardVideo}}) {
-        SCOPED_TRACE(kind.placement);
+    for (const std::string placement : {"video", "rewardedVideo"}) {
+        SCOPED_TRACE(placement);
+        auto show = [&] { return placement == "video" ? kestrel.ShowNormalVideo() : kestrel.ShowRewardVideo(); };
         Ready();
         networkB.shows.clear();
-        EXPECT_TRUE((kestrel.*kind.show)());
-        EXPECT_FALSE((kestrel.*kind.show)());
-        EXPECT_THAT(networkB.shows, ElementsAre(kind.placement));
-        EXPECT_THAT(networkB.loads, ElementsAre(kind.placement));
+        EXPECT_TRUE(show());
+        EXPECT_FALSE(show());
+        EXPECT_THAT(networkB.shows, ElementsAre(placement));
+        EXPECT_THAT(networkB.loads, ElementsAre(placement));
     }
     EXPECT_FALSE(kestrel.IsRewardVideoAvaiable());
 }
