@@ -19,29 +19,22 @@ void RelayAddresses::Refill(Held& held, double now) const {
     held.joinsAt = std::max(held.joinsAt, now);
 }
 
-bool RelayAddresses::AddPeer(const std::string& address, double now) {
+bool RelayAddresses::Add(const std::string& address, double now, int Held::*count, int limit) {
     Held& held = At(address, now);
-    if (held.peers >= limits_.peers) return false;
-    ++held.peers;
+    if (held.*count >= limit) return false;
+    ++(held.*count);
     return true;
 }
 
-void RelayAddresses::RemovePeer(const std::string& address) {
+void RelayAddresses::Remove(const std::string& address, int Held::*count) {
     const auto it = addresses_.find(address);
-    if (it != addresses_.end() && it->second.peers > 0) --it->second.peers;
+    if (it != addresses_.end() && it->second.*count > 0) --(it->second.*count);
 }
 
-bool RelayAddresses::AddRoom(const std::string& address, double now) {
-    Held& held = At(address, now);
-    if (held.rooms >= limits_.rooms) return false;
-    ++held.rooms;
-    return true;
-}
-
-void RelayAddresses::RemoveRoom(const std::string& address) {
-    const auto it = addresses_.find(address);
-    if (it != addresses_.end() && it->second.rooms > 0) --it->second.rooms;
-}
+bool RelayAddresses::AddPeer(const std::string& address, double now) { return Add(address, now, &Held::peers, limits_.peers); }
+void RelayAddresses::RemovePeer(const std::string& address) { Remove(address, &Held::peers); }
+bool RelayAddresses::AddRoom(const std::string& address, double now) { return Add(address, now, &Held::rooms, limits_.rooms); }
+void RelayAddresses::RemoveRoom(const std::string& address) { Remove(address, &Held::rooms); }
 
 bool RelayAddresses::TakeJoin(const std::string& address, double now) {
     Held& held = At(address, now);

@@ -44,6 +44,8 @@ private:
     };
     Held& At(const std::string& address, double now);
     void Refill(Held& held, double now) const;
+    bool Add(const std::string& address, double now, int Held::*count, int limit);
+    void Remove(const std::string& address, int Held::*count);
 
     AddressLimits limits_;
     std::unordered_map<std::string, Held> addresses_;

@@ -8,8 +8,11 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <deque>
+#include <fstream>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -233,6 +236,8 @@ std::unique_ptr<WsListener> WsListener::Open(asio::io_context& io, const WsConfi
     auto impl = std::make_unique<Impl>(io, config, sink);
     if (config.tlsCert.empty() != config.tlsKey.empty()) return fail("a certificate needs its key, and a key its certificate");
     if (!config.tlsCert.empty()) {
+        for (const std::string& file : {config.tlsCert, config.tlsKey})
+            if (!std::ifstream(file)) return fail("cannot read " + file + ": " + std::strerror(errno));
         impl->tls.emplace(asio::ssl::context::tls_server);
         error_code ec;
         impl->tls->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
@@ -240,9 +245,9 @@ std::unique_ptr<WsListener> WsListener::Open(asio::io_context& io, const WsConfi
                                    asio::ssl::context::no_tlsv1_1,
                                ec);
         impl->tls->use_certificate_chain_file(config.tlsCert, ec);
-        if (ec) return fail("cannot use the certificate " + config.tlsCert + ": " + ec.message());
+        if (ec) return fail("cannot use the certificate " + config.tlsCert + ": not a PEM certificate (" + ec.message() + ")");
         impl->tls->use_private_key_file(config.tlsKey, asio::ssl::context::pem, ec);
-        if (ec) return fail("cannot use the key " + config.tlsKey + ": " + ec.message());
+        if (ec) return fail("cannot use the key " + config.tlsKey + ": not the certificate's PEM key (" + ec.message() + ")");
     }
     error_code ec;
     const auto address = asio::ip::make_address_v4(config.bind, ec);

@@ -223,7 +223,10 @@ TEST(RelayWebSocket, ACertificateMakesItWss) {
     config.tlsKey = key;
     std::string error;
     EXPECT_FALSE(RelayServer::Open(config, {}, &error));
-    EXPECT_NE(error.find("cannot use the certificate " + config.tlsCert), std::string::npos) << error;
+    EXPECT_EQ(error, "cannot read " + config.tlsCert + ": No such file or directory");
+    config.tlsCert = key;  // a key is no certificate
+    EXPECT_FALSE(RelayServer::Open(config, {}, &error));
+    EXPECT_NE(error.find("cannot use the certificate " + key + ": not a PEM certificate"), std::string::npos) << error;
     std::filesystem::remove_all(dir);
 }
 
