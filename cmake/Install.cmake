@@ -1,9 +1,9 @@
 # Install rules and the Debian package. The game and its tools go to games/ (where Debian puts
-# games and what comes with them), the game's data (level table, settings files, pictures, sounds, font) to
-# share/pawpath/, where the installed game looks for it (see AssetsFolder: beside its own folder),
-# with the credits and the font's licence text that must travel with it; the desktop entry, icons
-# and AppStream metadata to their usual places; the licence, the changelog and a manual page for
-# each program (made from its --help) where Debian wants them.
+# games and what comes with them), the game's data (level table, settings files, pictures,
+# sounds, font) to share/pawpath/, where the installed game looks for it (see AssetsFolder:
+# beside its own folder), with the credits and the font's licence text that must travel with it;
+# the desktop entry, icons and AppStream metadata to their usual places; the licence, the
+# changelog and a manual page for each program (made from its --help) where Debian wants them.
 set(PAWPATH_GAMES_DIR games CACHE STRING "Where the game's programs are installed, under the prefix")
 # The package's maintainer: a placeholder of the right form until the game is published.
 set(PAWPATH_MAINTAINER "Pawpath developers <pawpath@pawpath.example>" CACHE STRING
@@ -16,7 +16,10 @@ set(PAWPATH_INSTALLED_PROGRAMS
     "pawpath-events|count the analytics events a Pawpath run left"
     "pawpath-relay|pair two Pawpath friends by room name and relay their battle")
 set(section 6)
-find_program(HELP2MAN help2man REQUIRED)
+# The manual pages run the programs, so a cross build (the browser's) makes none.
+if(NOT CMAKE_CROSSCOMPILING)
+  find_program(HELP2MAN help2man REQUIRED)
+endif()
 find_program(GZIP gzip REQUIRED)
 set(manuals)
 foreach(entry IN LISTS PAWPATH_INSTALLED_PROGRAMS)
@@ -27,6 +30,9 @@ foreach(entry IN LISTS PAWPATH_INSTALLED_PROGRAMS)
     continue()
   endif()
   install(TARGETS ${program} RUNTIME DESTINATION ${PAWPATH_GAMES_DIR})
+  if(CMAKE_CROSSCOMPILING)
+    continue()
+  endif()
   # Relocations resolved at start and then made read-only, as Debian builds its programs.
   target_link_options(${program} PRIVATE -Wl,-z,relro,-z,now)
   set(manual ${CMAKE_BINARY_DIR}/man/${program}.${section}.gz)
