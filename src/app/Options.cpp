@@ -37,6 +37,7 @@ bool ParseScreen(const std::string& text, int& w, int& h) {
 
 std::string Usage() {
     return "usage: pawpath [options]\n"
+           "\n"
            "Pawpath, a casual puzzle game: clear the board by joining two equal animals with a path of\n"
            "at most three straight lines. With no options it opens a window on the title screen.\n"
            "\n"

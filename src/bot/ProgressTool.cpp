@@ -19,6 +19,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: pawpath-progress --data-dir DIR --level N [--score S]\n"
+    "\n"
     "Writes the saved level (and score) of Pawpath into a data folder, so that a run of the game\n"
     "can start on any level, e.g.:\n"
     "  pawpath-progress --data-dir DIR --level 97\n"

@@ -9,6 +9,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: pawpath-events --data-dir DIR [--file NAME]\n"
+    "\n"
     "Counts the analytics events a Pawpath run left in its data folder, one line per event name\n"
     "(and parameter), most frequent first.\n"
     "\n"

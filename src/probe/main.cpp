@@ -11,6 +11,7 @@ namespace {
 
 constexpr const char* kHelp =
     "usage: pawpath-board [FILE]\n"
+    "\n"
     "Reads a Pawpath board and then commands, one a line, from FILE (standard input without FILE,\n"
     "or with -), and answers each from the game's own rules: path search, hints, stuck boards and\n"
     "how the tiles slide on each level.\n"

@@ -29,6 +29,7 @@ bool ParseSeconds(const std::string& text, double low, double high, double& out)
 
 std::string RelayUsage() {
     return "usage: pawpath-relay [options]\n"
+           "\n"
            "Pairs two Pawpath players who name the same room and forwards their battle messages.\n"
            "Room events go to standard output, one line each; errors to standard error. Keeps no\n"
            "files. SIGINT or SIGTERM stops it.\n"
