@@ -1,5 +1,6 @@
 #include "platform/cloud/RemoteConfig.h"
 
+#include "platform/cloud/FileFetch.h"
 #include "platform/cloud/RemoteValues.h"
 #include "platform/cloud/TimeText.h"
 #include "platform/services/Log.h"
@@ -46,7 +47,8 @@ void RemoteConfig::FetchAsync(double maxCacheAgeSeconds, std::function<void(Fetc
         std::lock_guard lock(mutex_);
         if (fetching_) {
             Log::Error("Remote settings: a fetch is already under way; this one is dropped");
-        } else if (!Reachability::IsOnline()) {
+        } else if (!Reachability::IsOnline() && !IsFileUrl(settings_.url)) {
+            // A file on the device itself is read without a network.
             Fail(FetchFailureReason::Error, "no network connection");
         } else if (now < info_.throttledEndTime) {
             Fail(FetchFailureReason::Throttled, "still throttled; no request sent");
