@@ -37,8 +37,9 @@ void CountEventLines(std::istream& in, const std::string& fileName, EventCounts&
     long long number = 0;
     while (std::getline(in, line)) {
         ++number;
-        const bool last = in.peek() == std::char_traits<char>::eof();
+        // Before the peek, which sets eof at the end of the file even after a complete line.
         const bool complete = !in.eof();  // getline stopped at a '\n'
+        const bool last = in.peek() == std::char_traits<char>::eof();
         if (line.empty() && complete) continue;
         const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
         const bool ok = event.is_object() && event.contains("event") && event["event"].is_string();

@@ -210,6 +210,18 @@ TEST_F(ServicesTest, OfflineTheDevicesOwnFileIsStillRead) {
     EXPECT_EQ(gameServices->Remote()->Info().lastFetchStatus, LastFetchStatus::Success);
 }
 
+TEST_F(ServicesTest, WithoutADataFolderTheAnalyticsErrorNamesTheFile) {
+    GameServicesOptions options;
+    options.servicesFile = folder / "services.json";  // and no data folder: it could not be made
+    GameServices services(options);
+    services.CheckDependencies([](DependencyStatus) {});
+    services.Analytics().LogEvent("Title_Play");
+    services.Shutdown();
+    EXPECT_TRUE(log.ContainsError("Analytics file analytics.jsonl: there is no data folder to keep it in; "
+                                  "analytics events are not kept this run"));
+    for (const LogLine& line : log.Lines()) EXPECT_EQ(line.text.find("Analytics file :"), std::string::npos);
+}
+
 TEST_F(ServicesTest, AFifoForSettingsIsRefusedAndTheGameStillQuits) {
     // Nobody ever writes to it: a read that waited would hold the fetch, and the quit, for ever.
     const std::filesystem::path fifo = folder / "remote.fifo";

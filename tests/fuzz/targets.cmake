@@ -7,7 +7,7 @@ pawpath_fuzz_target(store_link SOURCES screens/StoreLink.cpp platform/services/L
 pawpath_fuzz_target(text_strip SOURCES platform/ui/TextEdit.cpp platform/text/SymbolCodes.cpp)
 pawpath_fuzz_target(battle_message SOURCES net/BattleMessage.cpp net/RoomName.cpp platform/text/SymbolCodes.cpp)
 pawpath_fuzz_target(relay_rooms SOURCES relay/RelayRooms.cpp net/BattleMessage.cpp net/RoomName.cpp platform/text/SymbolCodes.cpp)
-pawpath_fuzz_target(remote_values SOURCES platform/cloud/RemoteValues.cpp LIBS nlohmann_json::nlohmann_json)
+pawpath_fuzz_target(remote_values SOURCES platform/cloud/RemoteValues.cpp platform/services/ShownText.cpp LIBS nlohmann_json::nlohmann_json)
 pawpath_fuzz_target(ads_config SOURCES platform/adsdk/AdsConfig.cpp platform/services/RegularFile.cpp platform/services/ShownText.cpp LIBS nlohmann_json::nlohmann_json)
 pawpath_fuzz_target(services_file SOURCES platform/cloud/ServicesFile.cpp platform/services/RegularFile.cpp platform/services/ShownText.cpp LIBS nlohmann_json::nlohmann_json)
 pawpath_fuzz_target(analytics_lines SOURCES events/EventCounts.cpp platform/cloud/AnalyticsFile.cpp platform/services/Log.cpp platform/services/ShownText.cpp LIBS nlohmann_json::nlohmann_json)

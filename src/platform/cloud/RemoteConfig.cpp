@@ -5,6 +5,7 @@
 #include "platform/cloud/TimeText.h"
 #include "platform/services/Log.h"
 #include "platform/services/Reachability.h"
+#include "platform/services/ShownText.h"
 
 namespace pawpath {
 
@@ -34,7 +35,7 @@ void RemoteConfig::SetDefaults(const std::vector<std::pair<std::string, std::int
 }
 
 void RemoteConfig::Fail(FetchFailureReason reason, const std::string& why) {
-    Log::Error("Remote settings from " + UrlForLog(settings_.url) + ": " + why);
+    Log::Error("Remote settings from " + ShownText(UrlForLog(settings_.url)) + ": " + ShownText(why));
     info_.lastFetchStatus = LastFetchStatus::Failure;
     info_.lastFetchFailureReason = reason;
 }
