@@ -571,7 +571,7 @@ bool KeyValueStore::WriteBack() {
         return false;  // still kept; said once already
     }
     committedWrites.fetch_add(1, std::memory_order_relaxed);
-    Log::Error("Saved settings " + file_.string() + " take writes again; this run's progress kept in memory (" +
+    Log::Info("Saved settings " + file_.string() + " take writes again; this run's progress kept in memory (" +
                std::to_string(kept_.size()) + " value(s)) is written back");
     kept_.clear();
     return true;
