@@ -128,6 +128,7 @@ const FailureCase kFailureCases[] = {
     {"ServerError", 500, R"({"time_appear_title": 20})", "HTTP 500"},
     {"NotJson", 200, "time_appear_title=20", "the answer is not JSON; refused"},
     {"NotAnObject", 200, "[20, 30]", "the answer is not a JSON object of values; refused"},
+    {"NumberBeyondADouble", 200, R"({"time_appear_title": 20, "pad": -1e400})", "the answer is not JSON; refused"},
     {"LargerThan64KB", 200, R"({"time_appear_title": 20, "pad": ")" + std::string(70 * 1024, 'x') + "\"}",
      "the answer is larger than 64 KB; refused"},
 };

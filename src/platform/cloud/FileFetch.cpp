@@ -120,7 +120,8 @@ HttpResult FetchFile(const HttpRequest& request, const std::atomic<bool>* cancel
     // Only a regular file: a FIFO or a device would hold the fetch (and the game's exit) for
     // ever, and a folder is no answer.
     HttpResult r;
-    const RegularFileRead read = ReadRegularFile(*name, request.maxBodyBytes, r.body, cancel);
+    const RegularFileRead read =
+        ReadRegularFile(*name, request.maxBodyBytes, r.body, cancel, request.totalTimeoutSeconds);
     switch (read.fault) {
         case RegularFileRead::Fault::None: break;
         case RegularFileRead::Fault::TooLarge: return TooLarge(request.maxBodyBytes);
@@ -131,6 +132,9 @@ HttpResult FetchFile(const HttpRequest& request, const std::atomic<bool>* cancel
             return canceled;
         }
         case RegularFileRead::Fault::NotRegular: return Failed(path + " " + read.error);
+        case RegularFileRead::Fault::TimedOut:
+            return Failed("Operation timed out after " +
+                          std::to_string(static_cast<long>(request.totalTimeoutSeconds * 1000)) + " milliseconds");
         case RegularFileRead::Fault::Missing:
         case RegularFileRead::Fault::Unreadable: return Failed("Couldn't open file " + path);
     }

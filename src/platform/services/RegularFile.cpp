@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace pawpath {
@@ -31,7 +32,8 @@ struct Descriptor {
 }  // namespace
 
 RegularFileRead ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes,
-                                const std::atomic<bool>* stop) {
+                                const std::atomic<bool>* stop, double maxSeconds) {
+    const auto start = std::chrono::steady_clock::now();
     bytes.clear();
     // O_NONBLOCK: opening a FIFO with no writer, or a device, returns at once.
     Descriptor in{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
@@ -55,6 +57,10 @@ RegularFileRead ReadRegularFile(const std::filesystem::path& file, std::size_t m
         if (stop != nullptr && stop->load()) {
             bytes.clear();
             return Fault(RegularFileRead::Fault::Stopped, "reading it was stopped");
+        }
+        if (maxSeconds > 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > maxSeconds) {
+            bytes.clear();
+            return Fault(RegularFileRead::Fault::TimedOut, "took longer than its time to read");
         }
         const ssize_t n = ::read(in.fd, piece, sizeof piece);
         if (n == 0) break;

@@ -11,15 +11,16 @@
 namespace pawpath {
 
 struct RegularFileRead {
-    enum class Fault { None, Missing, NotRegular, TooLarge, Unreadable, Stopped };
+    enum class Fault { None, Missing, NotRegular, TooLarge, Unreadable, Stopped, TimedOut };
     Fault fault = Fault::None;
     std::string error;  // what is wrong, without the file's name: "is a folder, not a file"
     bool Ok() const { return fault == Fault::None; }
 };
 
-// Reads `file` into `bytes`. `stop`, when given, is looked at between pieces: a read asked to
-// stop ends with Fault::Stopped.
+// Reads `file` into `bytes`. Between pieces (a slow mount), `stop` is looked at when given, and
+// the time taken when maxSeconds is above 0: a read asked to stop ends with Fault::Stopped, one
+// past its time with Fault::TimedOut.
 RegularFileRead ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes,
-                                const std::atomic<bool>* stop = nullptr);
+                                const std::atomic<bool>* stop = nullptr, double maxSeconds = 0);
 
 }  // namespace pawpath
