@@ -4,8 +4,6 @@
 #include <sqlite3.h>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -23,6 +21,7 @@ namespace pawpath {
 namespace {
 
 using testing::AsAnotherUser;
+using testing::InAChild;
 using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
@@ -296,20 +295,6 @@ TEST_F(KeyValueStoreTest, AStoreThatCannotBeWrittenIsReadAndTheRunKeptInMemory) 
         EXPECT_EQ(ReadBytes(file), before);
         std::filesystem::permissions(folder, std::filesystem::perms::all);
     }
-}
-
-// Runs a check in a child process, which may change what the whole process may do.
-void InAChild(const std::function<void()>& check) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        check();
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the check failed in the child";
 }
 
 // The disk fills during the run: what the run saves stays in memory and reads back from there

@@ -1,6 +1,6 @@
 #include "platform/services/ShownText.h"
 
-#include <cstdint>
+#include "platform/text/SymbolCodes.h"
 
 namespace pawpath {
 namespace {
@@ -11,34 +11,6 @@ void AddByte(std::string& out, unsigned char c) {
     out += "\\x";
     out += kHex[c >> 4];
     out += kHex[c & 0xf];
-}
-
-// Length of the well-formed UTF-8 sequence at text[at] (2 to 4), or 0.
-std::size_t SequenceLength(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-    const unsigned char lead = byte(0);
-    std::size_t n = 0;
-    std::uint32_t point = 0;
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        n = 2;
-        point = lead & 0x1f;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        n = 3;
-        point = lead & 0x0f;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        n = 4;
-        point = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (text.size() - at < n) return 0;
-    for (std::size_t i = 1; i < n; ++i) {
-        if ((byte(i) & 0xc0) != 0x80) return 0;
-        point = (point << 6) | (byte(i) & 0x3f);
-    }
-    const bool overlong = (n == 3 && point < 0x800) || (n == 4 && point < 0x10000);
-    if (overlong || point > 0x10ffff || (point >= 0xd800 && point <= 0xdfff)) return 0;
-    return n;
 }
 
 bool Plain(std::string_view text, bool keepLineBreaks) {
@@ -64,7 +36,7 @@ std::string Escaped(std::string_view text, bool keepLineBreaks) {
             ++i;
             continue;
         }
-        const std::size_t n = SequenceLength(text, i);
+        const std::size_t n = Utf8SequenceLength(text, i);
         if (n == 0) {
             AddByte(out, u);
             ++i;
