@@ -32,8 +32,9 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 void Log::WriteLine(LogLevel level, std::string_view line, bool report) {
     // The last guard for text from outside that a caller did not escape: no control character
     // but the line break reaches the terminal or the file.
-    const std::string shown = ShownLines(line);
-    const std::string_view text = shown;
+    std::string escaped;
+    if (!ShownAsLines(line)) escaped = ShownLines(line);
+    const std::string_view text = escaped.empty() ? line : std::string_view(escaped);
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     const char* tag = level == LogLevel::Error ? "error: " : "";

@@ -60,4 +60,6 @@ std::string ShownText(std::string_view outside) { return Escaped(outside, false)
 
 std::string ShownLines(std::string_view text) { return Escaped(text, true); }
 
+bool ShownAsLines(std::string_view text) { return Plain(text, true); }
+
 }  // namespace pawpath

@@ -12,5 +12,7 @@ namespace pawpath {
 std::string ShownText(std::string_view outside);
 // The same, but '\n' is kept: for whole lines the game built itself (the log's own sink).
 std::string ShownLines(std::string_view text);
+// True when ShownLines would give the text back unchanged (no copy needed).
+bool ShownAsLines(std::string_view text);
 
 }  // namespace pawpath
