@@ -60,9 +60,10 @@ TEST(BoardProbe, AnswersFromTheRulesAndRefusesMalformedInput) {
     }
 }
 
+// A file that cannot be read is not a usage error: exit 1, with the reason.
 TEST(BoardProbe, AMissingFileOrAFolderIsAnError) {
     const std::pair<const char*, const char*> cases[] = {
-        {"/nonexistent/board.txt", "error: cannot open /nonexistent/board.txt\n"},
+        {"/nonexistent/board.txt", "error: cannot open /nonexistent/board.txt: No such file or directory\n"},
         {"/tmp", "error: /tmp is a folder, not a file\n"},
     };
     for (const auto& [file, message] : cases) {
@@ -71,7 +72,7 @@ TEST(BoardProbe, AMissingFileOrAFolderIsAnError) {
             std::string("'") + PAWPATH_BOARD_PROBE + "' " + file + " > /dev/null 2> '" + err + "'";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 2) << file;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << file;
         EXPECT_EQ(ReadAll(err), message);
     }
 }
