@@ -8,6 +8,7 @@
 #include "ads/AdsNetworks.h"
 #include "ads/AdsvertMachine.h"
 #include "app/AdsWiring.h"
+#include "app/FrameLog.h"
 #include "board/levels/LevelTableLoader.h"
 #include "bot/Autoplay.h"
 #include "bot/BattleAutoplay.h"
@@ -79,6 +80,22 @@ double ThreadCpuMilliseconds() {
     return -1;
 }
 
+// The main thread's CPU time of one opaque copy of the game's backdrop, held at the screen's size
+// as the canvas holds it, onto the frame: the median of 21; -1 where the frame is not in memory.
+double ScreenCopyMilliseconds(sdl::Display& display) {
+    const sdl::TexturePtr file = display.LoadTexture(sdl::ResourcesFolder() / "Backgrounds" / "BG_02.png", 1);
+    const sdl::TexturePtr picture = file ? display.ResizedCopy(*file, nullptr, display.Width(), display.Height()) : nullptr;
+    if (!picture || !display.CopyDirect(*picture, nullptr, 0, 0)) return -1;
+    std::vector<double> times;
+    for (int i = 0; i < 21; ++i) {
+        const double start = ThreadCpuMilliseconds();
+        display.CopyDirect(*picture, nullptr, 0, 0);
+        times.push_back(ThreadCpuMilliseconds() - start);
+    }
+    std::nth_element(times.begin(), times.begin() + 10, times.end());
+    return times[10];
+}
+
 }  // namespace
 
 FirstScene ChooseFirstScene(const Options& options, const std::vector<std::string>& registered) {
@@ -102,6 +119,7 @@ int App::Start() {
     started_ = true;
     // The terminal shows errors and what was asked for; the log file keeps every line.
     Log::SetVerbose(options_.verbose);
+    if (!options_.frameLog.empty()) frameLog_ = std::make_unique<FrameLog>();
     if (options_.levels && !options_.autoplay) {
         Log::Error("--levels counts the bot's clears: it needs --autoplay");
         return 2;
@@ -345,6 +363,7 @@ bool App::Frame() {
     const long long allocations = heapCounter_ ? heapCounter_().allocations - heapBefore : -1;
     stats_.Record(Milliseconds(updated - start), Milliseconds(drawn - updated), allocations);
     if (cpuStart >= 0) stats_.RecordCpu(cpuUpdated - cpuStart, cpuDrawn - cpuUpdated);
+    if (frameLog_) frameLog_->Note(FrameLog::Describe());  // outside the frame's figures
     if (!last) WaitForFrameRate(start);
     // The friend lives in real time: a friend battle's frames keep to the wall clock even when
     // each frame advances the game by a fixed step.
@@ -366,6 +385,11 @@ int App::Finish() {
         }
     }
     if (options_.stats) Log::Report(stats_.Line());
+    if (frameLog_ && display_) frameLog_->SetScreenCopyMs(ScreenCopyMilliseconds(*display_));
+    if (frameLog_ && !frameLog_->Write(options_.frameLog, stats_)) {
+        Log::Error("could not write the frame log " + options_.frameLog);
+        code = 1;
+    }
     bot_.reset();
     StopAds();
     report_.reset();

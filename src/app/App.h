@@ -28,6 +28,7 @@
 namespace pawpath {
 
 class AdSdkRuntime;
+class FrameLog;
 class AutoplayBot;
 class ScreenReport;
 class Engine;
@@ -108,6 +109,7 @@ private:
 
     Options options_;
     FrameStats stats_;
+    std::unique_ptr<FrameLog> frameLog_;  // --frame-log
     HeapCounter heapCounter_ = nullptr;
     std::unique_ptr<sdl::Display> display_;
     std::unique_ptr<sdl::AudioDevice> audio_;

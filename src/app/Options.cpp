@@ -50,6 +50,8 @@ std::string Usage() {
            "  --services FILE       the services file (default assets/services.json)\n"
            "  --stats               print frame time percentiles and heap allocations per frame\n"
            "                        at exit\n"
+           "  --frame-log FILE      write each frame's times, allocations and screen to FILE at\n"
+           "                        exit\n"
            "  --full-redraw         headless, draw the whole screen every frame (not only what\n"
            "                        changed)\n"
            "  --preview-level N     lay out level N for a designer's look\n"
@@ -139,6 +141,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--remote-config") {
             if (!value(v) || !IsRemoteConfigUrl(v)) return fail("--remote-config needs an http://, https:// or file:// URL");
             o.remoteConfigUrl = v;
+        } else if (arg == "--frame-log") {
+            if (!value(v) || v.empty()) return fail("--frame-log needs a file name");
+            o.frameLog = v;
         } else if (arg == "--services") {
             if (!value(v) || v.empty()) return fail("--services needs a file");
             o.servicesFile = v;

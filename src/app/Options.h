@@ -23,6 +23,7 @@ struct Options {
     std::string remoteConfigUrl;           // where the remote settings come from (http, https, file)
     std::string servicesFile;              // empty: the game's own assets/services.json
     bool stats = false;
+    std::string frameLog;                  // each frame's figures and screen, written at exit
     bool verbose = false;                  // every log line on the terminal too
     bool fullRedraw = false;  // headless: no drawing of only what changed
     bool help = false;
