@@ -34,6 +34,7 @@
 #include "platform/sdl/Display.h"
 #include "platform/sdl/ResourcePath.h"
 #include "platform/sdl/Resources.h"
+#include "platform/services/Clock.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Device.h"
 #include "platform/services/KeyValueStore.h"
@@ -117,6 +118,7 @@ App::~App() {
 
 int App::Start() {
     started_ = true;
+    if (options_.fixedDt) simulatedWall_ = std::make_unique<FakeClock>(pawpath::Clock::Now());
     // The terminal shows errors and what was asked for; the log file keeps every line.
     Log::SetVerbose(options_.verbose);
     if (!options_.frameLog.empty()) frameLog_ = std::make_unique<FrameLog>();
@@ -254,9 +256,12 @@ int App::StartAds(AdsPlugins plugins) {
         return 2;
     }
     // The SDKs' latency runs on a worker thread, or after frames where there are no threads.
+    // Under --fixed-dt a frame waits for the worker however loaded the machine is, so every
+    // answer lands at its simulated moment.
     std::unique_ptr<TaskRunner> runner;
     if (HostHasThreads()) {
-        runner = std::make_unique<ThreadTaskRunner>();
+        runner = std::make_unique<ThreadTaskRunner>(options_.fixedDt ? ThreadTaskRunner::kPatientWait
+                                                                     : ThreadTaskRunner::kFrameWait);
     } else {
         runner = std::make_unique<MainLoopTaskRunner>();
     }
@@ -316,7 +321,9 @@ void App::Update() {
     const std::vector<sdl::InputEvent>& events = input_->Poll();
     HandleSystemEvents(events);
     frameEvents_ = &events;
-    engine_->Step(NextFrameTime());
+    const float dt = NextFrameTime();
+    if (simulatedWall_) simulatedWall_->Advance(dt);
+    engine_->Step(dt);
     frameEvents_ = nullptr;
     CustomVibration::Update();  // a waveform moves on to its next segment
 }
@@ -413,6 +420,7 @@ int App::Finish() {
     display_.reset();
     if (servicesStarted_) Services::Stop();
     servicesStarted_ = false;
+    simulatedWall_.reset();
     return code;
 }
 
