@@ -3,8 +3,9 @@
 # three phone screen sizes, headless, each part repeated and the median printed (other work on
 # the machine moves single runs):
 #   - the title left alone for 300 frames;
-#   - the bot plays levels 1 to 3 from a fresh start, each with its clear screen, and the
-#     interstitials between them (remote settings that allow one every 10 s);
+#   - the bot plays three levels from level $first (each long enough for an interstitial at its
+#     end), each with its clear screen, and the interstitials between them (remote settings
+#     that allow one every 10 s);
 #   - a practice battle played to its result;
 #   - the same three levels with --no-ads, for its peak RSS.
 # It prints the CPU time of draw and update per frame (p50, p99, max over every frame of the
@@ -18,6 +19,7 @@ bin=${1:-build/bin}
 runs=${2:-5}
 [ $# -ge 2 ] && shift 2 || shift $#
 screens=${*:-750x1334 1080x2340 1440x3120}
+first=12
 here=$(cd "$(dirname "$0")" && pwd)
 game="$bin/pawpath"
 tmp=$(mktemp -d)
@@ -33,13 +35,14 @@ median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (
 part() {
   name=$1
   shift
+  "$bin/pawpath-progress" --data-dir "$out/data-$name" --level "$first" >/dev/null
   /usr/bin/time -f '%M' -o "$out/$name.rss" "$game" --headless --fixed-dt 0.0166667 --seed 1 \
     --data-dir "$out/data-$name" --screen "$screen" --remote-config "file://$tmp/remote.json" \
     --frame-log "$out/$name.log" "$@" >/dev/null 2>&1
 }
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
-echo "play-through (title, levels 1-3 with their clear screens and interstitials, a practice battle), $runs runs, medians:"
+echo "play-through (title, levels $first-$((first + 2)) with their clear screens and interstitials, a practice battle), $runs runs, medians:"
 for screen in $screens; do
   i=0
   while [ "$i" -lt "$runs" ]; do
