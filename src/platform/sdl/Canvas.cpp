@@ -130,6 +130,7 @@ bool Canvas::SetIncremental(bool on) {
         lastSquareHash_.assign(squares, 0);
         damaged_.assign(squares, 0);
         commands_.reserve(2048);
+        dropped_.reserve(2048);
         rectangles_.reserve(squares);
     }
     return true;
@@ -453,10 +454,10 @@ void Canvas::RunTexture(const Command& c) {
 }
 
 // Every command that reaches `area` (the whole screen when null), cut to it.
-void Canvas::RunFrame(const PixelRect* area) {
+void Canvas::RunFrame(const PixelRect* area, const std::vector<Command>& commands) {
     SDL_Renderer* r = display_.Native();
     const PixelRect all = area ? *area : PixelRect{0, 0, display_.Width(), display_.Height()};
-    for (const Command& c : commands_) {
+    for (const Command& c : commands) {
         if (!Overlap(all, c.bounds)) continue;
         PixelRect cut = all;
         if (c.clipped && !Intersect(cut, c.clip, cut)) continue;
@@ -562,9 +563,75 @@ void Canvas::DamageToRectangles() {
     }
 }
 
+PixelRect Canvas::Covered(const Command& c) const {
+    const PixelRect screen{0, 0, display_.Width(), display_.Height()};
+    PixelRect inner{};
+    if (c.kind == Kind::Clear) {
+        inner = screen;
+    } else if (c.copy && (c.kind == Kind::Fill || (c.kind == Kind::Texture && c.flip == 0))) {
+        // Whole pixels inside the rectangle; a picture sampled by the canvas itself may blend
+        // its outermost pixels, so one more is left out.
+        const int spare = c.transformed ? 1 : 0;
+        const int x0 = int(std::ceil(c.dst.x)) + spare, y0 = int(std::ceil(c.dst.y)) + spare;
+        const int x1 = int(std::floor(c.dst.x + c.dst.w)) - spare, y1 = int(std::floor(c.dst.y + c.dst.h)) - spare;
+        if (x1 <= x0 || y1 <= y0) return {};
+        inner = {x0, y0, x1 - x0, y1 - y0};
+    } else {
+        return {};
+    }
+    if (c.clipped && !Intersect(inner, c.clip, inner)) return {};
+    if (!Intersect(inner, screen, inner)) return {};
+    return inner;
+}
+
+void Canvas::DropHidden() {
+    // The largest few covers met so far, walking from the last command back.
+    constexpr std::size_t kCovers = 4;
+    std::array<PixelRect, kCovers> covers{};
+    std::size_t count = 0;
+    const auto inside = [](const PixelRect& a, const PixelRect& b) {
+        return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+    };
+    const std::size_t large = screenPixels_ / 16;
+    std::size_t hidden = 0;
+    std::vector<std::uint8_t>& drop = dropped_;
+    drop.assign(commands_.size(), 0);
+    for (std::size_t i = commands_.size(); i-- > 0;) {
+        const Command& c = commands_[i];
+        if (std::any_of(covers.begin(), covers.begin() + std::ptrdiff_t(count),
+                        [&](const PixelRect& r) { return inside(c.bounds, r); })) {
+            drop[i] = 1;
+            ++hidden;
+            continue;
+        }
+        const PixelRect cover = Covered(c);
+        if (std::size_t(cover.w) * std::size_t(cover.h) < large) continue;
+        if (count < kCovers) {
+            covers[count++] = cover;
+        } else {
+            auto smallest = std::min_element(covers.begin(), covers.end(), [](const PixelRect& a, const PixelRect& b) {
+                return std::size_t(a.w) * std::size_t(a.h) < std::size_t(b.w) * std::size_t(b.h);
+            });
+            if (std::size_t(smallest->w) * std::size_t(smallest->h) < std::size_t(cover.w) * std::size_t(cover.h)) {
+                *smallest = cover;
+            }
+        }
+    }
+    if (hidden == 0) return;
+    std::size_t to = 0;
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        if (drop[i]) continue;
+        if (to != i) commands_[to] = std::move(commands_[i]);
+        ++to;
+    }
+    commands_.resize(to);
+}
+
 void Canvas::EndFrame() {
     if (!incremental_) return;
     ++facts_.frames;
+    if (verify_) verifyCommands_ = commands_;
+    DropHidden();
     FindDamage();
     const bool whole = invalidated_;
     invalidated_ = false;
@@ -574,13 +641,13 @@ void Canvas::EndFrame() {
     facts_.drawnShare += double(drawnSquares) / double(std::max<std::size_t>(1, damaged_.size()));
     if (whole) ++facts_.whole;
     if (rectangles_.empty()) ++facts_.untouched;
-    for (const PixelRect& area : rectangles_) RunFrame(&area);
+    for (const PixelRect& area : rectangles_) RunFrame(&area, commands_);
     SDL_RenderFlush(display_.Native());
     if (verify_) {
         const Display::FrameView frame = display_.FramePixels();
         const std::size_t count = std::size_t(frame.pitchPixels) * std::size_t(display_.Height());
         verifyPixels_.assign(frame.pixels, frame.pixels + count);
-        RunFrame(nullptr);
+        RunFrame(nullptr, verifyCommands_);
         SDL_RenderFlush(display_.Native());
         long long off = 0;
         for (int y = 0; y < display_.Height(); ++y) {

@@ -74,6 +74,7 @@ public:
 
     // Later draws are cut to `clip` (screen pixels), or not cut when empty.
     void SetClip(const std::optional<PixelRect>& clip);
+    const std::optional<PixelRect>& Clip() const { return clip_; }
 
     // Draws from now on wait for EndFrame, which draws only what changed since the last one.
     // Only headless, where the frame stays in memory between frames; false (and nothing
@@ -86,8 +87,9 @@ public:
     // The next EndFrame draws the whole screen (the frame was disturbed from outside).
     void Invalidate() { invalidated_ = true; }
 
-    // The look check: every EndFrame also draws the whole frame from the same commands and
-    // compares it, pixel for pixel, with what was drawn only where it changed.
+    // The look check: every EndFrame also draws the whole frame from the same commands (the
+    // hidden ones too) and compares it, pixel for pixel, with what was drawn only where it
+    // changed.
     void SetVerify(bool on) { verify_ = on; }
     struct Redraws {
         long long frames = 0;       // EndFrames
@@ -151,9 +153,14 @@ private:
     std::array<DigitPairs, 8> digitPairs_{};
     std::uint64_t digitPairUses_ = 0;
     void Submit(Command command);
+    // The pixels a command surely replaces whole (an opaque fill or copy); empty otherwise.
+    PixelRect Covered(const Command& command) const;
+    // Drops the frame's commands that a later opaque one hides entirely (a board under a
+    // full-screen ad): they neither draw nor count as changes.
+    void DropHidden();
     void Run(const Command& command);
     void RunTexture(const Command& command);
-    void RunFrame(const PixelRect* area);
+    void RunFrame(const PixelRect* area, const std::vector<Command>& commands);
     // The squares whose commands differ from last frame's, grown so no inexact command is cut.
     void FindDamage();
     void DamageToRectangles();
@@ -171,11 +178,13 @@ private:
     bool invalidated_ = true;
     bool verify_ = false;
     std::vector<Command> commands_;
+    std::vector<std::uint8_t> dropped_;  // DropHidden's room
     int squaresX_ = 0, squaresY_ = 0;
     std::vector<std::uint64_t> squareHash_, lastSquareHash_;
     std::vector<std::uint8_t> damaged_;
     std::vector<PixelRect> rectangles_;
     std::vector<std::uint32_t> verifyPixels_;
+    std::vector<Command> verifyCommands_;  // the frame's commands before DropHidden
     DigitRun digits_;
     Redraws facts_;
 };
