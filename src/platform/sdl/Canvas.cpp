@@ -271,7 +271,12 @@ void Canvas::DrawTexture(const Texture& texture, const TextureDraw& how) {
     if (how.degrees == 0) {
         c.bounds = Around(dst.x, dst.y, dst.w, dst.h);
     } else {
-        const float radius = 0.5f * std::hypot(dst.w, dst.h);
+        // A turned picture reaches the circle through its corners, or only as far as its ink.
+        float radius = 0.5f * std::hypot(dst.w, dst.h);
+        if (const float ink = drawn->InkRadius(); ink >= 0 && drawn->Width() > 0 && drawn->Height() > 0) {
+            const float scale = std::max(dst.w / float(drawn->Width()), dst.h / float(drawn->Height()));
+            radius = std::min(radius, ink * scale + 1);
+        }
         const float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
         c.bounds = Around(cx - radius, cy - radius, 2 * radius, 2 * radius);
     }

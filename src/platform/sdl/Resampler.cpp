@@ -278,10 +278,32 @@ bool Resampler::Flush() {
     return !stopped_;
 }
 
+PixelFacts Resampler::Facts() const {
+    PixelFacts facts = facts_;
+    if (!facts.opaque && valid_) {
+        // In output pixels, with a pixel of the filter's reach to spare.
+        const float scale = std::max(float(width_) / float(xs_.high - xs_.low + 1), float(height_) / float(ys_.high - ys_.low + 1));
+        facts.inkRadius = std::sqrt(inkSquared_) * scale + 2;
+    }
+    return facts;
+}
+
+void Resampler::MeasureInk(int y, const std::uint8_t* rgba) {
+    int left = xs_.low, right = xs_.high;
+    while (left <= right && rgba[4 * left + 3] == 0) ++left;
+    if (left > right) return;
+    while (rgba[4 * right + 3] == 0) --right;
+    const float cx = 0.5f * float(xs_.low + xs_.high + 1), cy = 0.5f * float(ys_.low + ys_.high + 1);
+    const float dy = std::max(std::abs(float(y) - cy), std::abs(float(y + 1) - cy));
+    const float dx = std::max({std::abs(float(left) - cx), std::abs(float(right + 1) - cx)});
+    inkSquared_ = std::max(inkSquared_, dx * dx + dy * dy);
+}
+
 bool Resampler::Push(int y, const std::uint8_t* rgba) {
     if (!valid_ || stopped_ || y > ys_.high) return false;
     if (y < ys_.low) return true;
     Inspect(rgba);
+    MeasureInk(y, rgba);
     Horizontal(rgba, &ring_[std::size_t(y % ringRows_) * std::size_t(width_) * 4]);
     while (!stopped_ && next_ < height_ && ys_.first[std::size_t(next_)] + ys_.count[std::size_t(next_)] - 1 <= y) {
         EmitRow();

@@ -18,6 +18,9 @@ namespace pawpath::sdl {
 struct PixelFacts {
     bool opaque = false;          // every pixel has full alpha
     std::optional<Rgba> uniform;  // every pixel has this colour
+    // Every pixel that is not fully transparent lies within this distance of the picture's
+    // centre, in its pixels (a sunburst fading out inside its square); < 0 when not known.
+    float inkRadius = -1;
 };
 
 // Output rows as they are made: `rows` rows from row `y`, each of the output's width in ARGB8888
@@ -37,7 +40,7 @@ public:
     bool Push(int y, const std::uint8_t* rgba);
     // Every output row was made and taken by the sink.
     bool Done() const { return valid_ && next_ == height_ && !stopped_; }
-    PixelFacts Facts() const { return facts_; }
+    PixelFacts Facts() const;
 
 private:
     // For one axis: which source pixels feed each output pixel, and how much.
@@ -53,6 +56,7 @@ private:
     static Taps MakeTaps(int sourceLength, float start, float length, int outLength);
 
     void Inspect(const std::uint8_t* rgba);
+    void MeasureInk(int y, const std::uint8_t* rgba);
     void Horizontal(const std::uint8_t* rgba, float* out);
     void EmitRow();
     bool Flush();
@@ -73,6 +77,7 @@ private:
     int chunkFill_ = 0;
     int next_ = 0;  // the next output row to make
     PixelFacts facts_{true, std::nullopt};
+    float inkSquared_ = 0;  // of the farthest pixel with ink, in source pixels from the region's centre
     bool seenPixel_ = false;
     std::uint32_t firstPixel_ = 0;
 };
