@@ -297,7 +297,7 @@ int Canvas::DigitPairGap(const Font& font, int points, TTF_Font* face, char a, c
         table->gap.fill(kUnmeasured);
     }
     table->used = ++digitPairUses_;
-    std::int8_t& gap = table->gap[std::size_t(a - '0') * 10 + std::size_t(b - '0')];
+    std::int8_t& gap = table->gap[kRunAlphabet.find(a) * kRunCharacters + kRunAlphabet.find(b)];
     if (gap == kUnmeasured) {
         const char pair[3] = {a, b, 0}, second[2] = {b, 0};
         int pairWidth = 0, secondWidth = 0, height = 0, advance = 0, unused = 0;
@@ -313,7 +313,9 @@ int Canvas::DigitPairGap(const Font& font, int points, TTF_Font* face, char a, c
 bool Canvas::LayOutDigits(const Font& font, int points, std::string_view text, const TextStyle& style) {
     digits_.count = 0;
     if (text.size() < 2 || text.size() > kMaxDigits || style.wrapWidth > 0) return false;
-    if (!std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) return false;
+    if (!std::all_of(text.begin(), text.end(), [](char ch) { return kRunAlphabet.find(ch) != std::string_view::npos; })) {
+        return false;
+    }
     TTF_Font* face = font.AtSize(points);
     if (!face) return false;
     int pen = 0;

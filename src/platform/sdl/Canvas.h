@@ -127,11 +127,13 @@ private:
         std::uint64_t hash = 0;
     };
 
-    // A number that changes every frame (a score counting up) is set from the renders of its
-    // digits, side by side at their advances, so each new value costs neither rasterising nor a
-    // heap allocation. Only where that lands as the whole run's render would: digits whose ink
+    // A number that changes every frame (a score counting up, a clock's "12.3s") is set from the
+    // renders of its characters (digits, the point, a seconds mark), side by side at their
+    // advances, so each new value costs neither rasterising nor a heap allocation. Only where that lands as the whole run's render would: digits whose ink
     // keeps inside their advance and no kerning between them; false (render it whole) otherwise.
     static constexpr std::size_t kMaxDigits = 20;
+    static constexpr std::string_view kRunAlphabet = "0123456789.s";
+    static constexpr std::size_t kRunCharacters = kRunAlphabet.size();
     struct DigitRun {
         std::array<TexturePtr, kMaxDigits> glyphs;
         std::array<int, kMaxDigits> pens{};
@@ -147,7 +149,7 @@ private:
         std::uint64_t font = 0;
         int points = 0;
         std::uint64_t used = 0;
-        std::array<std::int8_t, 100> gap{};
+        std::array<std::int8_t, kRunCharacters * kRunCharacters> gap{};
     };
     int DigitPairGap(const Font& font, int points, _TTF_Font* face, char a, char b);
     std::array<DigitPairs, 8> digitPairs_{};
