@@ -60,13 +60,34 @@ for screen in $screens; do
   echo "  peak RSS of the levels with --no-ads: $(cat "$tmp/$screen"/noads-*/levels.rss | median | awk '{printf "%.1f", $1 / 1024}') MiB"
 done
 
-echo "headless start to the first frame (--frames 1), $((runs * 2)) runs:"
-"$game" --headless --frames 1 --data-dir "$tmp/start" >/dev/null 2>&1  # the store is made once
-i=0
-: >"$tmp/start-times"
-while [ "$i" -lt $((runs * 2)) ]; do
-  /usr/bin/time -f '%e %U %S' -o "$tmp/time" "$game" --headless --frames 1 --data-dir "$tmp/start" >/dev/null 2>&1
-  cat "$tmp/time" >>"$tmp/start-times"
-  i=$((i + 1))
+# The start: the game's whole run to its first frame (--frames 1) beside the least SDL program
+# that shows one on the same driver (bench_minimal_start), run in turn.
+minimal="$bin/bench_minimal_start"
+# Wall milliseconds of a command, added to file $1.
+timed() {
+  into=$1
+  shift
+  t0=$(date +%s%N)
+  "$@" >/dev/null 2>&1
+  t1=$(date +%s%N)
+  echo "$(( (t1 - t0) / 1000 ))" | awk '{printf "%.1f\n", $1 / 1000}' >>"$into"
+}
+echo "headless start to the first frame (--frames 1) beside a minimal SDL start, $((runs * 2)) runs each, median wall:"
+for screen in $screens; do
+  "$game" --headless --frames 1 --screen "$screen" --data-dir "$tmp/start" >/dev/null 2>&1  # the store is made once
+  : >"$tmp/start-game"
+  : >"$tmp/start-sdl"
+  i=0
+  while [ "$i" -lt $((runs * 2)) ]; do
+    timed "$tmp/start-game" "$game" --headless --frames 1 --screen "$screen" --data-dir "$tmp/start"
+    if [ -x "$minimal" ]; then timed "$tmp/start-sdl" "$minimal" "$screen"; fi
+    i=$((i + 1))
+  done
+  game_s=$(median <"$tmp/start-game")
+  if [ -s "$tmp/start-sdl" ]; then
+    sdl_s=$(median <"$tmp/start-sdl")
+    echo "$screen: game $game_s ms, minimal SDL $sdl_s ms ($(awk -v g="$game_s" -v m="$sdl_s" 'BEGIN {printf (m > 0 ? "%.1fx" : "-"), g / m}')) (load $(cut -d' ' -f1 /proc/loadavg))"
+  else
+    echo "$screen: game $game_s ms (no $minimal to compare with)"
+  fi
 done
-echo "median wall $(cut -d' ' -f1 "$tmp/start-times" | median) s, user $(cut -d' ' -f2 "$tmp/start-times" | median) s, system $(cut -d' ' -f3 "$tmp/start-times" | median) s"
