@@ -131,6 +131,7 @@ bool Canvas::SetIncremental(bool on) {
         damaged_.assign(squares, 0);
         commands_.reserve(2048);
         dropped_.reserve(2048);
+        later_.reserve(kLaterCovers);
         rectangles_.reserve(squares);
     }
     return true;
@@ -464,10 +465,28 @@ void Canvas::RunTexture(const Command& c) {
 void Canvas::RunFrame(const PixelRect* area, const std::vector<Command>& commands) {
     SDL_Renderer* r = display_.Native();
     const PixelRect all = area ? *area : PixelRect{0, 0, display_.Width(), display_.Height()};
-    for (const Command& c : commands) {
+    const bool cutByCovers = &commands == &commands_;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const Command& c = commands[i];
         if (!Overlap(all, c.bounds)) continue;
         PixelRect cut = all;
         if (c.clipped && !Intersect(cut, c.clip, cut)) continue;
+        // What a later opaque draw covers would be drawn over anyway: a draw that lands the same
+        // when cut is drawn only in the pieces left showing.
+        if (cutByCovers && c.exact && !later_.empty()) {
+            if (!Intersect(cut, c.bounds, cut)) continue;
+            Pieces pieces{};
+            const std::size_t count = CutByLaterCovers(i, cut, pieces);
+            if (count == kHidden) continue;
+            if (count > 0) {
+                for (std::size_t k = 0; k < count; ++k) {
+                    const SDL_Rect piece = Sdl(pieces[k]);
+                    SDL_RenderSetClipRect(r, &piece);
+                    Run(c);
+                }
+                continue;
+            }
+        }
         const SDL_Rect clip = Sdl(cut);
         SDL_RenderSetClipRect(r, &clip);
         Run(c);
@@ -583,6 +602,18 @@ PixelRect Canvas::Covered(const Command& c) const {
         const int x1 = int(std::floor(c.dst.x + c.dst.w)) - spare, y1 = int(std::floor(c.dst.y + c.dst.h)) - spare;
         if (x1 <= x0 || y1 <= y0) return {};
         inner = {x0, y0, x1 - x0, y1 - y0};
+    } else if (c.kind == Kind::Texture && c.degrees == 0 && c.flip == 0 && c.colour.a == 255 && !c.hasSource &&
+               c.texture->OpaqueCore().w > 0) {
+        // The opaque body of a picture with soft or rounded edges (a panel), blended: its
+        // pixels land as they are there, whatever the tint's colour.
+        const PixelRect& core = c.texture->OpaqueCore();
+        const float sx = c.dst.w / float(c.texture->Width()), sy = c.dst.h / float(c.texture->Height());
+        const int x0 = int(std::ceil(c.dst.x + float(core.x) * sx)) + 1;
+        const int y0 = int(std::ceil(c.dst.y + float(core.y) * sy)) + 1;
+        const int x1 = int(std::floor(c.dst.x + float(core.x + core.w) * sx)) - 1;
+        const int y1 = int(std::floor(c.dst.y + float(core.y + core.h) * sy)) - 1;
+        if (x1 <= x0 || y1 <= y0) return {};
+        inner = {x0, y0, x1 - x0, y1 - y0};
     } else {
         return {};
     }
@@ -603,6 +634,7 @@ void Canvas::DropHidden() {
     std::size_t hidden = 0;
     std::vector<std::uint8_t>& drop = dropped_;
     drop.assign(commands_.size(), 0);
+    later_.clear();
     for (std::size_t i = commands_.size(); i-- > 0;) {
         const Command& c = commands_[i];
         if (std::any_of(covers.begin(), covers.begin() + std::ptrdiff_t(count),
@@ -613,6 +645,7 @@ void Canvas::DropHidden() {
         }
         const PixelRect cover = Covered(c);
         if (std::size_t(cover.w) * std::size_t(cover.h) < large) continue;
+        if (later_.size() < later_.capacity()) later_.push_back({i, cover});
         if (count < kCovers) {
             covers[count++] = cover;
         } else {
@@ -625,13 +658,53 @@ void Canvas::DropHidden() {
         }
     }
     if (hidden == 0) return;
+    // The covers keep pointing at their commands once the hidden ones are gone.
     std::size_t to = 0;
     for (std::size_t i = 0; i < commands_.size(); ++i) {
         if (drop[i]) continue;
+        for (Cover& cover : later_) {
+            if (cover.command == i) cover.command = to;
+        }
         if (to != i) commands_[to] = std::move(commands_[i]);
         ++to;
     }
     commands_.resize(to);
+}
+
+std::size_t Canvas::CutByLaterCovers(std::size_t index, const PixelRect& cut, Pieces& pieces) const {
+    pieces[0] = cut;
+    std::size_t count = 1;
+    for (const Cover& later : later_) {
+        if (later.command <= index) continue;
+        const PixelRect& r = later.cover;
+        Pieces next{};
+        std::size_t made = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            const PixelRect& p = pieces[k];
+            PixelRect under{};
+            if (!Intersect(p, r, under)) {
+                if (made == next.size()) return 0;
+                next[made++] = p;
+                continue;
+            }
+            // What the cover leaves of the piece: the bands above and below it, and beside it.
+            const PixelRect parts[4] = {
+                {p.x, p.y, p.w, under.y - p.y},
+                {p.x, under.y + under.h, p.w, p.y + p.h - (under.y + under.h)},
+                {p.x, under.y, under.x - p.x, under.h},
+                {under.x + under.w, under.y, p.x + p.w - (under.x + under.w), under.h},
+            };
+            for (const PixelRect& part : parts) {
+                if (part.w <= 0 || part.h <= 0) continue;
+                if (made == next.size()) return 0;  // too many pieces: drawn uncut
+                next[made++] = part;
+            }
+        }
+        pieces = next;
+        count = made;
+        if (count == 0) return kHidden;
+    }
+    return count;
 }
 
 void Canvas::EndFrame() {

@@ -181,6 +181,19 @@ private:
     bool verify_ = false;
     std::vector<Command> commands_;
     std::vector<std::uint8_t> dropped_;  // DropHidden's room
+    // The frame's large opaque areas and the commands that make them: what comes before a
+    // cover is drawn only where the cover leaves it showing.
+    struct Cover {
+        std::size_t command = 0;
+        PixelRect cover{};
+    };
+    static constexpr std::size_t kLaterCovers = 8;
+    std::vector<Cover> later_;
+    // The pieces of `cut` that no cover of a later command hides: their count, kHidden when
+    // none is left, or 0 when there would be too many (then the command is drawn uncut).
+    using Pieces = std::array<PixelRect, 16>;
+    static constexpr std::size_t kHidden = SIZE_MAX;
+    std::size_t CutByLaterCovers(std::size_t index, const PixelRect& cut, Pieces& pieces) const;
     int squaresX_ = 0, squaresY_ = 0;
     std::vector<std::uint64_t> squareHash_, lastSquareHash_;
     std::vector<std::uint8_t> damaged_;

@@ -21,6 +21,9 @@ struct PixelFacts {
     // Every pixel that is not fully transparent lies within this distance of the picture's
     // centre, in its pixels (a sunburst fading out inside its square); < 0 when not known.
     float inkRadius = -1;
+    // A rectangle of fully opaque pixels about the centre (a panel's body inside its rounded
+    // corners), in its pixels; empty when there is none or the whole picture is opaque.
+    PixelRect opaqueCore{};
 };
 
 // Output rows as they are made: `rows` rows from row `y`, each of the output's width in ARGB8888
@@ -57,6 +60,8 @@ private:
 
     void Inspect(const std::uint8_t* rgba);
     void MeasureInk(int y, const std::uint8_t* rgba);
+    void MeasureOpaqueRun(int y, const std::uint8_t* rgba);
+    PixelRect OpaqueCore() const;
     void Horizontal(const std::uint8_t* rgba, float* out);
     void EmitRow();
     bool Flush();
@@ -77,7 +82,10 @@ private:
     int chunkFill_ = 0;
     int next_ = 0;  // the next output row to make
     PixelFacts facts_{true, std::nullopt};
-    float inkSquared_ = 0;  // of the farthest pixel with ink, in source pixels from the region's centre
+    float inkSquared_ = 0;
+    RectF region_{};
+    // Per source row of the region: the run of opaque pixels through its middle column.
+    std::vector<int> runLeft_, runRight_;  // of the farthest pixel with ink, in source pixels from the region's centre
     bool seenPixel_ = false;
     std::uint32_t firstPixel_ = 0;
 };

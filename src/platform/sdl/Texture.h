@@ -153,6 +153,7 @@ public:
     const std::optional<Rgba>& Uniform() const { return facts_.uniform; }
     // See PixelFacts: < 0 when not known.
     float InkRadius() const { return facts_.inkRadius; }
+    const PixelRect& OpaqueCore() const { return facts_.opaqueCore; }
 
     // For the backend's drawing code: the pixels, made first if the picture has none; a use in
     // the current frame. Null once the renderer is gone or when the pixels cannot be made (the
