@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <thread>
@@ -118,7 +119,10 @@ App::~App() {
 
 int App::Start() {
     started_ = true;
-    if (options_.fixedDt) simulatedWall_ = std::make_unique<FakeClock>(pawpath::Clock::Now());
+    // From a whole second, so the simulated moments add up to the same fractions in every run. A
+    // clock already put in place (a test's) is kept.
+    if (options_.fixedDt && !pawpath::Clock::IsFake())
+        simulatedWall_ = std::make_unique<FakeClock>(std::floor(pawpath::Clock::Now()));
     // The terminal shows errors and what was asked for; the log file keeps every line.
     Log::SetVerbose(options_.verbose);
     if (!options_.frameLog.empty()) frameLog_ = std::make_unique<FrameLog>();

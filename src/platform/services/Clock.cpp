@@ -24,6 +24,8 @@ LocalDateTime Clock::Local() { return ToLocal(Now()); }
 
 int Clock::DayOfYear() { return Local().dayOfYear; }
 
+bool Clock::IsFake() { return Installed() != nullptr; }
+
 double Clock::SecondsSince(double& mark) {
     const double now = Now();
     if (now < mark) mark = now;

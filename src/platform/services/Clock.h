@@ -30,6 +30,8 @@ public:
     // the device's time) moves `mark` to now, so a wait counts again from there instead of
     // waiting for the clock to catch up.
     static double SecondsSince(double& mark);
+    // True while a FakeClock stands in for the system clock.
+    static bool IsFake();
 
     // Conversions in the machine's local time zone.
     static LocalDateTime ToLocal(double secondsSinceEpoch);
