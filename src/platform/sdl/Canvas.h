@@ -7,7 +7,9 @@
 // Headless, the canvas can draw only what changed (SetIncremental): the draws of a frame are
 // kept as commands, and EndFrame compares them with the last frame's, square by square of the
 // screen, and draws again only the squares whose commands differ, clipped to them. A draw that
-// would not land the same when clipped (scaled or turned by the renderer) is drawn whole.
+// would not land the same when clipped (scaled or turned by the renderer) is drawn whole. What a
+// later opaque draw hides is not drawn: whole, it is dropped before the comparison; in part, the
+// draw is made only in the pieces left showing.
 #include <array>
 #include <cstddef>
 #include <climits>
