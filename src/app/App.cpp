@@ -49,6 +49,7 @@
 #include "platform/ui/UISystem.h"
 #include "scenes/LevelPreviewScene.h"
 #include "scenes/Scenes.h"
+#include "screens/BackKey.h"
 #include "screens/SceneTransition.h"
 #include "screens/StoreLink.h"
 
@@ -300,6 +301,9 @@ void App::HandleSystemEvents(const std::vector<sdl::InputEvent>& events) {
     for (const sdl::InputEvent& e : events) {
         switch (e.type) {
             case sdl::InputType::Quit: quit_ = true; break;
+            case sdl::InputType::Back:
+                if (PressBack() == BackOutcome::Quit) quit_ = true;
+                break;
             case sdl::InputType::FocusLost: engine_->SetApplicationFocus(false); break;
             case sdl::InputType::FocusGained: engine_->SetApplicationFocus(true); break;
             case sdl::InputType::Minimised:
