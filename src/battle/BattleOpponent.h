@@ -13,8 +13,11 @@ class BattleOpponent {
 public:
     virtual ~BattleOpponent() = default;
 
-    // Shown on the turn bar during its turns.
+    // Shown on its plate and on the turn bar during its turns; it may change once the battle
+    // began (a friend's name arrives with its answer).
     virtual std::string Name() const = 0;
+    // The player's own name (may be empty), given before AgreeSetup: a peer sends it across.
+    virtual void SetYourName(const std::string& /*name*/) {}
     // The battle to be played, from the setup this device proposes; a peer may answer with the
     // room's own. Asked once, before the board is laid out.
     virtual BattleSetup AgreeSetup(const BattleSetup& proposed) { return proposed; }

@@ -32,7 +32,9 @@ public:
     FriendOpponent(std::string room, std::string relayAddress, GridData levels);
     ~FriendOpponent() override;
 
-    std::string Name() const override { return kName; }
+    // The friend's own name once its game sent it, else kName.
+    std::string Name() const override { return friendName_.empty() ? std::string(kName) : friendName_; }
+    void SetYourName(const std::string& name) override { yourName_ = name; }
     BattleSetup AgreeSetup(const BattleSetup& proposed) override;
     std::optional<BattleMove> NextMove(const BattleMatch& match, float dt) override;
     void OnYourMove(const BattleMove& move) override;
@@ -63,6 +65,8 @@ private:
     bool opened_ = false;
     bool friendHere_ = false;
     std::optional<net::Start> start_;           // received (guest) or sent (master)
+    std::string yourName_;
+    std::string friendName_;
     const BattleMatch* match_ = nullptr;
     std::deque<net::Move> moves_;               // the friend's, not yet played
     std::map<int, net::TurnTime> reports_;      // the friend's turn times, by turn

@@ -44,13 +44,28 @@ void GameManager::RemapRefs(const CloneMap& map) {
     map.Remap(_lblYourTime);
     map.Remap(_lblOpponentTime);
     map.Remap(_lblOpponentName);
+    map.Remap(_lblYourName);
+    map.Remap(_boardTop);
+    map.Remap(_boardBottom);
     map.Remap(_waitingPanel);
     map.Remap(_lblWaiting);
 }
 
 std::string GameManager::OpponentName() const { return opponent_ ? opponent_->Name() : std::string(); }
 
+std::string GameManager::TypedName() {
+    // The store's default stands for a name never typed.
+    std::string typed = CommonDefine::GetPlayerName();
+    return typed == kUntypedName ? std::string() : typed;
+}
+
+std::string GameManager::YourName() {
+    const std::string typed = TypedName();
+    return typed.empty() ? std::string(kYouText) : typed;
+}
+
 void GameManager::Start() {
+    if (opponent_) opponent_->SetYourName(TypedName());
     if (opponent_ && !opponent_->SetupReady()) {
         waitingForOpponent_ = true;
         if (_waitingPanel) _waitingPanel->SetActive(true);
@@ -64,16 +79,20 @@ void GameManager::Start() {
 }
 
 void GameManager::BeginBattle() {
-    const LineData* row = SelectLevelRow(Dt, std::max(1, CommonDefine::CurrentLevel()));
-    if (!row) {
-        Log::Error("GameManager: the level table is empty, there is no board to battle on");
-        return;
-    }
     BattleSetup setup;
     setup.seed = DrawSeed();
-    setup.rows = row->Row;
-    setup.cols = row->Col;
-    setup.level = std::max(1, CommonDefine::CurrentLevel());
+    if (playOnLevelBoard) {
+        const LineData* row = SelectLevelRow(Dt, std::max(1, CommonDefine::CurrentLevel()));
+        if (!row) {
+            Log::Error("GameManager: the level table is empty, there is no board to battle on");
+            return;
+        }
+        setup.rows = row->Row;
+        setup.cols = row->Col;
+        setup.level = std::max(1, CommonDefine::CurrentLevel());
+    } else {
+        setup.OnBattleBoard(BattleBoardForSeed(setup.seed));
+    }
     setup.first = BattleSide::You;
     setup.timePerTurn = TimePerTurn;
     setup.opponentTimesItsTurns = opponent_ && opponent_->RealTime();
@@ -81,9 +100,11 @@ void GameManager::BeginBattle() {
         ShouldPraticeWithBot = true;
         opponent_ = std::make_unique<PracticeBot>(setup.seed ^ 0x9E3779B97F4A7C15ull);
     }
+    opponent_->SetYourName(TypedName());
     IsMasterClient = opponent_->MasterClient();
     setup = opponent_->AgreeSetup(setup);
     match_.emplace(setup);
+    if (!match_->DealDiagnostic().empty()) Log::Error(match_->DealDiagnostic());
     opponent_->OnBattleStart(*match_);
     TimePerTurn = match_->Turns().TimePerTurn();
     LayOutBoard();
@@ -91,6 +112,8 @@ void GameManager::BeginBattle() {
               std::to_string(setup.cols) + ", seed " + std::to_string(setup.seed));
 
     if (_lblOpponentName) _lblOpponentName->SetText(OpponentName());
+    if (_lblYourName) _lblYourName->SetText(YourName());
+    Log::Info("Battle plates: " + YourName() + " against " + OpponentName());
     if (_processManager) _processManager->TimePerTurn = TimePerTurn;
     if (_endingManager) _endingManager->ShowContent(false);
     SoundManager::Instance()->PlayMusic(AudiosName::BGM_01);
@@ -116,7 +139,12 @@ void GameManager::Update() {
         if (_waitingPanel) _waitingPanel->SetActive(false);
         BeginBattle();
     }
-    if (!_IsGameReady || !match_ || paused_) return;
+    if (!_IsGameReady || !match_) return;
+    if (!fittedOnFrame_) {
+        fittedOnFrame_ = true;
+        FitBoard();
+    }
+    if (paused_) return;
     // Frames that run while the app is in the background (a desktop window minimised): the friend
     // hears of the give-up once the grace is over, not only when the player comes back.
     if (!IsGameEnd && _lastEnterBgDateTime && opponent_ && opponent_->RealTime() &&
@@ -175,6 +203,11 @@ void GameManager::ApplyTurnState(TurnEvent event) {
 
 void GameManager::RefreshHud() {
     if (!match_) return;
+    // A friend's name may arrive after the start.
+    if (_lblOpponentName && _lblOpponentName->Text() != OpponentName()) {
+        _lblOpponentName->SetText(OpponentName());
+        Log::Info("Battle plates: " + YourName() + " against " + OpponentName());
+    }
     const BattleTurns& turns = match_->Turns();
     _currentTime = turns.TurnTimeUsed();
     // While a turn runs, the running turn counts in its player's figure.

@@ -28,6 +28,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Widget.h"
 
 namespace pawpath {
 
@@ -39,6 +40,10 @@ public:
     static constexpr float kClearDelay = 0.15f;    // the path shows, then the pair goes
     static constexpr float kResultDelay = 0.8f;    // the last pair goes before the result shows
     static constexpr const char* kYourTurnText = "Your turn";
+    static constexpr const char* kYouText = "YOU";
+    static constexpr const char* kUntypedName = "Unknown";  // the store's default
+    static constexpr float kBoardMargin = 14;      // design px kept free around the board
+    static constexpr float kMaxTileScale = 1.5f;   // the largest tiles of the level table
 
     // --- The battle's state ---
     bool IsMasterClient = false;
@@ -59,7 +64,10 @@ public:
     std::optional<double> _lastEnterBgDateTime;  // wall clock, seconds since the epoch
 
     // --- Set by the scene ---
-    GridData Dt;                       // the level table: the saved level's row sizes the board
+    GridData Dt;                       // the level table: its rows give the tile scale
+    // The battle is dealt on the saved level's own board instead of a battle board (the small
+    // boards of quick checks).
+    bool playOnLevelBoard = false;
     Ref<AnimalTile> _tilePrefab;
     Ref<SpriteRenderer> _linePrefab;
     std::vector<std::shared_ptr<const Sprite>> _listTileSprite;  // the faces, by name
@@ -67,6 +75,11 @@ public:
     Ref<Label> _lblYourTime;
     Ref<Label> _lblOpponentTime;
     Ref<Label> _lblOpponentName;
+    Ref<Label> _lblYourName;
+    // The board fills the screen between the lower edge of the first and the upper edge of the
+    // second, as wide as the screen; without them it keeps the level table's tile scale.
+    Ref<Widget> _boardTop;
+    Ref<Widget> _boardBottom;
     Ref<GameObject> _waitingPanel;     // shown while a friend is awaited, with its cancel control
     Ref<Label> _lblWaiting;
     std::shared_ptr<BoardEffects> effects = BoardEffects::Default();
@@ -109,8 +122,17 @@ private:
     void RefreshHud();
     void EndBattle();
     std::string OpponentName() const;
+public:
+    // The name on the player's plate: the one typed on the title, or "YOU".
+    static std::string YourName();
+    // The name typed on the title, or empty.
+    static std::string TypedName();
+private:
     // GameManagerBoard.cpp
     void LayOutBoard();
+    // Sizes and places the tiles in the screen's room for the board; again on the first frame,
+    // once every widget has taken its place for the screen.
+    void FitBoard();
     void UpdateInput();
     void ApplyMove(BattleSide who, const BattleMove& move);
     void ShowMove(const MoveResult& result, const BattleMove& move);
@@ -125,6 +147,9 @@ private:
     std::optional<BattleMatch> match_;
     TileGrid tiles_;
     BoardGeometry geometry_;
+    Vec2 boardOffset_{};    // where the board's centre stands, world units
+    float tileScale_ = 1;   // of the tiles, against the template
+    bool fittedOnFrame_ = false;
     Ref<AnimalTile> selected_;
     std::vector<std::shared_ptr<const Sprite>> animalSprites_;  // loaded on first use
     bool paused_ = false;

@@ -1,5 +1,6 @@
 #include "scenes/GameSceneUi.h"
 
+#include "platform/adsdk/AdOverlay.h"
 #include "platform/engine/Easing.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Tweens.h"
@@ -17,15 +18,16 @@ constexpr float kRowHeight = 92;
 constexpr Vec2 kPlate{250, 56};
 constexpr float kPlateX = 150;    // plate centres from the screen's sides
 constexpr float kTurnRowY = -84;  // the turn bar's row, below the top row
-constexpr Vec2 kTrack{540, 46};
-constexpr Vec2 kFill{516, 30};
-constexpr float kTrackX = -50;    // left of centre, to leave the chat button its corner
+constexpr Vec2 kTrack{600, 46};
+constexpr Vec2 kFill{576, 30};
 constexpr Vec2 kChatButton{92, 92};
-constexpr float kChatX = -58;     // from the right side
+constexpr float kChatX = -58;     // from the right side, in the row at the board's foot
+constexpr float kChatRowY = 70;   // that row's centre above the screen's bottom (or the banner)
+constexpr float kBannerGap = 8;
 constexpr Vec2 kIcon{96, 96};
-constexpr Vec2 kBubble{160, 160};
-constexpr float kBubbleY = -150;  // below the turn bar's row
-constexpr float kBubbleX = 150;   // from the side it rests on
+// A bubble sits beside its sender's plate, between the two plates, clear of the board.
+constexpr Vec2 kBubble{96, 96};
+constexpr float kBubbleX = kPlateX + kPlate.x / 2 + 2 + kBubble.x / 2;  // from the sender's side
 constexpr float kSunburstTurnSeconds = 24;
 
 GameObject& Row(GameObject& parent, const char* name, AnchorV v, float y) {
@@ -58,7 +60,7 @@ PlateLabels Plate(OverlayWidgets& ui, GameObject& row, const char* object, const
 }
 
 GameProcessManager& TurnBar(OverlayWidgets& ui, GameObject& row) {
-    UISprite& track = ui.Picture(row, "TurnBar", "Battle/Process_bar_track", kTrack, {kTrackX, 0});
+    UISprite& track = ui.Picture(row, "TurnBar", "Battle/Process_bar_track", kTrack, {0, 0});
     auto& bar = track.GetGameObject().AddComponent<GameProcessManager>();
     auto& fill = GameObject::Create("Fill", &track.GetGameObject()).AddComponent<Slider>();
     fill.size = kFill;
@@ -88,19 +90,24 @@ GameObject& BuildBattleHud(GameObject& uiRoot, GameManager& battle) {
     battle._lblYourTime = you.time;
     battle._lblOpponentTime = opponent.time;
     battle._lblOpponentName = opponent.name;
+    battle._lblYourName = you.name;
 
     GameObject& turnRow = Row(top, "TurnRow", AnchorV::Center, kTurnRowY);
     battle._processManager = &TurnBar(ui, turnRow);
+    battle._boardTop = battle._processManager->GetGameObject().GetComponent<Widget>();
     return top;
 }
 
 EmotionManager& BuildBattleChat(GameObject& uiRoot, GameManager* battle, GameObject* hudTopRow) {
     Engine::Batch wholeTree(Engine::Current());
     OverlayWidgets ui(UiDepth::kBattleChat);
-    GameObject* top = hudTopRow;
-    GameObject& row = Row(top ? *top : uiRoot, "ChatRow", AnchorV::Center, top ? kTurnRowY : -142);
+    // The button and its fan stand in a row at the board's foot, above a banner's strip: the
+    // icons fan out leftwards along it and cover no tile.
+    const float banner = AdBanner::ReservedHeight();
+    GameObject& row = Row(uiRoot, "ChatRow", AnchorV::Bottom, banner > 0 ? banner + kBannerGap + kChatRowY : kChatRowY);
     auto& chat = row.AddComponent<EmotionManager>();
     chat._gameManager = battle;
+    chat._fanAlongX = true;
 
     // The icons first, so the button draws over them while they gather behind it.
     constexpr void (EmotionManager::*kIconHandlers[])() = {&EmotionManager::Icon1Touched, &EmotionManager::Icon2Touched,
@@ -116,15 +123,17 @@ EmotionManager& BuildBattleChat(GameObject& uiRoot, GameManager* battle, GameObj
     button.SetAnchor(AnchorH::Right, AnchorV::Center, {kChatX, 0});
     button.onClick.Set(&chat, &EmotionManager::ChatTouched);
     chat._btnMessage = &button.GetGameObject();
+    if (battle) battle->_boardBottom = &button;
 
-    // The bubbles: the chat pictures are speech bubbles themselves.
-    const auto bubble = [&ui, &row](const char* name, AnchorH side, float x) -> UISprite& {
-        UISprite& picture = ui.Picture(row, name, "Battle/boss", kBubble, {});
-        picture.SetAnchor(side, AnchorV::Center, {x, kBubbleY});
+    // The bubbles, each beside its sender's plate: the chat pictures are speech bubbles themselves.
+    GameObject& plates = hudTopRow ? *hudTopRow : Row(uiRoot, "BubbleRow", AnchorV::Top, kTopRowY);
+    const auto bubble = [&ui, &plates](const char* name, AnchorH side, float x) -> UISprite& {
+        UISprite& picture = ui.Picture(plates, name, "Battle/boss", kBubble, {});
+        picture.SetAnchor(side, AnchorV::Center, {x, 0});
         return picture;
     };
-    chat._displayContent = &bubble("DisplayContent", AnchorH::Right, -kBubbleX);
-    chat._receivedContent = &bubble("ReceivedContent", AnchorH::Left, kBubbleX);
+    chat._displayContent = &bubble("DisplayContent", AnchorH::Left, kBubbleX);
+    chat._receivedContent = &bubble("ReceivedContent", AnchorH::Right, -kBubbleX);
     return chat;
 }
 

@@ -20,6 +20,7 @@ std::optional<int> ScriptedOpponent::NextChat(float) {
 
 void BattleTest::BeforeFirstFrame() {
     rival = nullptr;
+    Battle().playOnLevelBoard = !battleBoards;
     if (practiceBot) return;
     auto opponent = std::make_unique<ScriptedOpponent>();
     rival = opponent.get();

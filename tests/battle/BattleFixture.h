@@ -32,6 +32,8 @@ protected:
     // A battle on the board of `level` (1: two rows of four).
     void StartBattle(int level = 1) { StartGame(level, 0, 0, false); }
     void BeforeFirstFrame() override;
+    // Battles on the battle boards (middle size) instead of the saved level's own board.
+    bool battleBoards = false;
 
     GameManager& Battle();
     const BattleTurns& Turns() { return Battle().Match()->Turns(); }

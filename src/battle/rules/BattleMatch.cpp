@@ -3,21 +3,23 @@
 #include <algorithm>
 
 #include "board/rules/Deal.h"
-#include "platform/services/Log.h"
 
 namespace pawpath {
 namespace {
 
 bool TileInPlay(const Board& board, CellPos p) { return board.Contains(p) && !board.IsEmpty(p); }
 
-// The stuck check, with its reason in the error log when it had to stop.
-StuckCheck CheckStuck(Board& board, RandomStream& random) {
-    StuckCheck check = CheckStuckThenShuffle(board, random);
-    if (!check.diagnostic.empty()) Log::Error(check.diagnostic);
-    return check;
-}
-
 }  // namespace
+
+BattleSetup& BattleSetup::OnBattleBoard(int number) {
+    if (!IsBattleBoard(number)) return *this;
+    const BattleBoard& b = BattleBoardNumber(number);
+    board = number;
+    rows = b.rows;
+    cols = b.cols;
+    level = b.level;
+    return *this;
+}
 
 BattleMatch::BattleMatch(const BattleSetup& setup)
     : setup_(setup),
@@ -28,7 +30,7 @@ BattleMatch::BattleMatch(const BattleSetup& setup)
     setup_.cols = std::max(setup_.cols, 0);
     color_ = DrawLevelColor(random_);
     board_ = DealBoard(setup_.rows, setup_.cols, random_);
-    CheckStuck(board_, random_);
+    dealDiagnostic_ = CheckStuckThenShuffle(board_, random_).diagnostic;
 }
 
 MoveResult BattleMatch::Apply(BattleSide who, const BattleMove& move) {
@@ -42,7 +44,7 @@ MoveResult BattleMatch::Apply(BattleSide who, const BattleMove& move) {
         return result;
     }
     result.slide = UpdateGrid(board_, setup_.level, a, b);
-    result.stuck = CheckStuck(board_, random_);
+    result.stuck = CheckStuckThenShuffle(board_, random_);
     turns_.Cleared(who, move.turn, board_.TileCount() == 0, move.timeUsed);
     result.verdict = MoveVerdict::Cleared;
     return result;

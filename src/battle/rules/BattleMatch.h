@@ -5,7 +5,9 @@
 // the same order, hold the same battle; a move is a cell pair and the turn it was made in.
 #include <cstdint>
 #include <optional>
+#include <string>
 
+#include "battle/rules/BattleBoards.h"
 #include "battle/rules/BattleTurns.h"
 #include "board/rules/Board.h"
 #include "board/rules/Gravity.h"
@@ -16,10 +18,15 @@
 namespace pawpath {
 
 struct BattleSetup {
+    // The setup of a battle on battle board `number` (BattleBoards.h), the other fields as given.
+    BattleSetup& OnBattleBoard(int number);
+
     std::uint64_t seed = 1;
     int rows = 8;
     int cols = 6;
     int level = 1;  // chooses the slide after each match, as on the single-player board
+    // The battle board (BattleBoards.h) that gave rows, cols and level; 0: a level's own board.
+    int board = 0;
     BattleSide first = BattleSide::You;
     float timePerTurn = BattleTurns::kTimePerTurn;
     float changeSeconds = BattleTurns::kChangeSeconds;
@@ -61,6 +68,8 @@ public:
     const Board& GetBoard() const { return board_; }
     const BattleTurns& Turns() const { return turns_; }
     int TileColor() const { return color_; }
+    // Why the stuck check after the deal had to stop, or empty (a move's is in its result).
+    const std::string& DealDiagnostic() const { return dealDiagnostic_; }
 
     MoveResult Apply(BattleSide who, const BattleMove& move);
     TurnEvent Advance(float dt) { return turns_.Advance(dt); }
@@ -73,6 +82,7 @@ private:
     int color_ = 1;
     Board board_;
     BattleTurns turns_;
+    std::string dealDiagnostic_;
 };
 
 }  // namespace pawpath
