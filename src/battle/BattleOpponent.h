@@ -51,6 +51,8 @@ public:
         bool forfeit = false;
     };
     virtual std::optional<Stop> TakeStop() { return std::nullopt; }
+    // The countdown to the first turn may run: a friend's game has the board too.
+    virtual bool ReadyToCount() const { return true; }
     // This device is the room's master client: it drew the battle's seed and level.
     virtual bool MasterClient() const { return false; }
     // A battle against another device runs in real time: it is never paused here.

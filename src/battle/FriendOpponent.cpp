@@ -62,6 +62,11 @@ void FriendOpponent::Update(float dt) {
         }
     }
     if (!match_ || stop_) return;
+    if (!ReadyToCount()) {
+        answerWait_ += std::max(dt, 0.0f);
+        if (answerWait_ > kAnswerSeconds) StopWith("Your friend's game did not answer.", false);
+        return;
+    }
     WatchYourTurn();
     // The friend's turn: its own device times it; silence past the turn and the grace is a time-out.
     const BattleTurns& turns = match_->Turns();
@@ -118,12 +123,18 @@ void FriendOpponent::Handle(const net::FriendSession::Event& event) {
             break;
         }
         case Kind::Named:
+            friendAnswered_ = true;
             friendName_ = event.name;
             if (!friendName_.empty()) Log::Info("Friend battle: your friend is " + friendName_);
             break;
-        case Kind::Moved: moves_.push_back(event.move); silence_ = 0; break;
-        case Kind::TurnTimed: reports_[event.turnTime.turn] = event.turnTime; silence_ = 0; break;
-        case Kind::Chatted: chats_.push_back(event.chatIcon); break;
+        // An older guest plays on without a name: its first message answers as well.
+        case Kind::Moved: moves_.push_back(event.move); silence_ = 0; friendAnswered_ = true; break;
+        case Kind::TurnTimed:
+            reports_[event.turnTime.turn] = event.turnTime;
+            silence_ = 0;
+            friendAnswered_ = true;
+            break;
+        case Kind::Chatted: chats_.push_back(event.chatIcon); friendAnswered_ = true; break;
         case Kind::FriendLeft: StopWith(event.text, true); break;
         case Kind::Refused:
         case Kind::Fault: StopWith(event.text, false); break;

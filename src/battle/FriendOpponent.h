@@ -27,6 +27,8 @@ class FriendOpponent : public BattleOpponent {
 public:
     static constexpr const char* kName = "Friend";
     static constexpr float kGraceSeconds = 5.0f;
+    // The master waits this long for the guest's answer to its Start before it gives up.
+    static constexpr float kAnswerSeconds = 20.0f;
 
     // `relayAddress`: "HOST:PORT". `levels`: the level table, for the rows of the master's level.
     FriendOpponent(std::string room, std::string relayAddress, GridData levels);
@@ -48,6 +50,8 @@ public:
     bool TakeTimeOut() override;
     std::optional<Stop> TakeStop() override;
     bool RealTime() const override { return true; }
+    // The master counts down once the guest answered its Start: the guest has the board then.
+    bool ReadyToCount() const override { return !session_.IsMaster() || friendAnswered_; }
     void OnYouLeave(bool background) override;
 
     bool MasterClient() const override { return session_.IsMaster(); }
@@ -67,6 +71,8 @@ private:
     std::optional<net::Start> start_;           // received (guest) or sent (master)
     std::string yourName_;
     std::string friendName_;
+    bool friendAnswered_ = false;
+    float answerWait_ = 0;
     const BattleMatch* match_ = nullptr;
     std::deque<net::Move> moves_;               // the friend's, not yet played
     std::map<int, net::TurnTime> reports_;      // the friend's turn times, by turn

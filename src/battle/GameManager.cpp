@@ -3,6 +3,7 @@
 #include "platform/engine/CloneMap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "battle/PracticeBot.h"
@@ -45,6 +46,8 @@ void GameManager::RemapRefs(const CloneMap& map) {
     map.Remap(_lblOpponentTime);
     map.Remap(_lblOpponentName);
     map.Remap(_lblYourName);
+    map.Remap(_lblCountdown);
+    map.Remap(_rulesCard);
     map.Remap(_boardTop);
     map.Remap(_boardBottom);
     map.Remap(_waitingPanel);
@@ -118,8 +121,58 @@ void GameManager::BeginBattle() {
     if (_endingManager) _endingManager->ShowContent(false);
     SoundManager::Instance()->PlayMusic(AudiosName::BGM_01);
     _IsGameReady = true;
-    ApplyTurnState(TurnEvent::TurnStarted);
+    // Both see the board first; on the first battle the rules come with it. No clock runs until
+    // the countdown is over.
+    _canTouch = false;
+    BotTurn = false;
+    _ShouldUpdateTimer = false;
+    if (_processManager) {
+        _processManager->UpdateTurn(true, "Get ready");
+        _processManager->UpdateProcess(TimePerTurn, false);
+        _processManager->HideSeconds();
+    }
+    if (_rulesCard && !CommonDefine::GetBattleRulesSeen()) {
+        _rulesCard->SetActive(true);
+        // A friend's clock does not wait for this side's reading: the card goes with the countdown.
+        holdForRules_ = !opponent_->RealTime();
+    }
+    if (_lblCountdown) _lblCountdown->GetGameObject().SetActive(false);
     RefreshHud();
+}
+
+bool GameManager::CountDown(float dt) {
+    if (turnsBegun_) return true;
+    if (holdForRules_) return false;
+    if (opponent_ && !opponent_->ReadyToCount()) {
+        if (_processManager) _processManager->UpdateTurn(false, kWaitingForAnswerText);
+        return false;
+    }
+    countdownLeft_ -= std::isfinite(dt) ? std::max(dt, 0.0f) : 0.0f;
+    if (countdownLeft_ > 0) {
+        if (_lblCountdown) {
+            _lblCountdown->GetGameObject().SetActive(true);
+            _lblCountdown->SetText(std::to_string(static_cast<int>(std::ceil(countdownLeft_))));
+        }
+        return false;
+    }
+    turnsBegun_ = true;
+    if (_lblCountdown) _lblCountdown->GetGameObject().SetActive(false);
+    CloseRulesCard();
+    Log::Info("Battle begins: " + YourName() + " against " + OpponentName());
+    ApplyTurnState(TurnEvent::TurnStarted);
+    return true;
+}
+
+void GameManager::CloseRulesCard() {
+    holdForRules_ = false;
+    if (!_rulesCard || !_rulesCard->ActiveSelf()) return;
+    _rulesCard->SetActive(false);
+    CommonDefine::SetBattleRulesSeen(true);
+}
+
+void GameManager::RulesCardTouched() {
+    effects->PlaySound(AudiosName::SE_BUTTON);
+    CloseRulesCard();
 }
 
 void GameManager::Update() {
@@ -145,6 +198,10 @@ void GameManager::Update() {
         FitBoard();
     }
     if (paused_) return;
+    if (!IsGameEnd && !CountDown(dt)) {
+        RefreshHud();
+        return;
+    }
     // Frames that run while the app is in the background (a desktop window minimised): the friend
     // hears of the give-up once the grace is over, not only when the player comes back.
     if (!IsGameEnd && _lastEnterBgDateTime && opponent_ && opponent_->RealTime() &&
@@ -182,11 +239,11 @@ void GameManager::ApplyTurnState(TurnEvent event) {
         EndBattle();
         return;
     }
-    const bool playing = turns.Phase() == TurnPhase::Playing;
+    const bool playing = turns.Phase() == TurnPhase::Playing && turnsBegun_;
     const bool yours = turns.Mover() == BattleSide::You;
     _canTouch = playing && yours && !paused_;
     BotTurn = playing && !yours;
-    _ShouldUpdateTimer = !paused_;
+    _ShouldUpdateTimer = !paused_ && turnsBegun_;
     if (!playing) DropSelection();
     if (event == TurnEvent::TimedOut) {
         Log::Info("Battle turn " + std::to_string(turns.Turn()) + " ran out");
@@ -211,12 +268,20 @@ void GameManager::RefreshHud() {
     const BattleTurns& turns = match_->Turns();
     _currentTime = turns.TurnTimeUsed();
     // While a turn runs, the running turn counts in its player's figure.
-    const bool running = turns.Phase() == TurnPhase::Playing;
+    const bool running = turns.Phase() == TurnPhase::Playing && turnsBegun_ && !IsGameEnd;
     const float yourRunning = running && turns.Mover() == BattleSide::You ? _currentTime : 0.0f;
     const float theirRunning = running && turns.Mover() == BattleSide::Opponent ? _currentTime : 0.0f;
     if (_lblYourTime) _lblYourTime->SetText(Seconds(_totalYourTime + yourRunning));
     if (_lblOpponentTime) _lblOpponentTime->SetText(Seconds(_totalOpponentTime + theirRunning));
-    if (_processManager && running) _processManager->UpdateProcess(turns.TurnTimeLeft(), true);
+    if (!_processManager) return;
+    if (!running) {
+        _processManager->HideSeconds();
+        return;
+    }
+    _processManager->UpdateProcess(turns.TurnTimeLeft(), true);
+    // The last seconds of the player's own turn tick.
+    if (_processManager->ShowSecondsLeft(turns.TurnTimeLeft()) && turns.Mover() == BattleSide::You)
+        effects->PlaySound(AudiosName::SE_DESELECT);
 }
 
 void GameManager::EndBattle() {

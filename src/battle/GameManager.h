@@ -42,6 +42,8 @@ public:
     static constexpr const char* kYourTurnText = "Your turn";
     static constexpr const char* kYouText = "YOU";
     static constexpr const char* kUntypedName = "Unknown";  // the store's default
+    static constexpr float kCountdownSeconds = 3;  // before the first turn; no clock runs
+    static constexpr const char* kWaitingForAnswerText = "Waiting for your friend...";
     static constexpr float kBoardMargin = 14;      // design px kept free around the board
     static constexpr float kMaxTileScale = 1.5f;   // the largest tiles of the level table
 
@@ -80,6 +82,8 @@ public:
     // second, as wide as the screen; without them it keeps the level table's tile scale.
     Ref<Widget> _boardTop;
     Ref<Widget> _boardBottom;
+    Ref<Label> _lblCountdown;          // "3", "2", "1" over the board before the first turn
+    Ref<GameObject> _rulesCard;        // the rules, on the player's first battle
     Ref<GameObject> _waitingPanel;     // shown while a friend is awaited, with its cancel control
     Ref<Label> _lblWaiting;
     std::shared_ptr<BoardEffects> effects = BoardEffects::Default();
@@ -94,6 +98,11 @@ public:
     void SendChatEvent(int value);
     // The waiting panel's cancel control: leave the room and go back to the title.
     void CancelWaitingTouched();
+    // The rules card's control: the card goes, and the countdown runs.
+    void RulesCardTouched();
+    // Before the first turn: the rules card, the friend's answer or the countdown.
+    bool CountingDown() const { return !turnsBegun_; }
+    float CountdownLeft() const { return countdownLeft_; }
     // The battle was stopped before its end (connection lost, a message out of place).
     bool Stopped() const { return stopped_; }
     const std::string& StopText() const { return stopText_; }
@@ -120,6 +129,9 @@ private:
     void GiveUp();
     void ApplyTurnState(TurnEvent event);
     void RefreshHud();
+    // The countdown's frame; true once the first turn began.
+    bool CountDown(float dt);
+    void CloseRulesCard();
     void EndBattle();
     std::string OpponentName() const;
 public:
@@ -150,6 +162,9 @@ private:
     Vec2 boardOffset_{};    // where the board's centre stands, world units
     float tileScale_ = 1;   // of the tiles, against the template
     bool fittedOnFrame_ = false;
+    bool turnsBegun_ = false;
+    bool holdForRules_ = false;  // a practice battle waits for the rules card's close
+    float countdownLeft_ = kCountdownSeconds;
     Ref<AnimalTile> selected_;
     std::vector<std::shared_ptr<const Sprite>> animalSprites_;  // loaded on first use
     bool paused_ = false;

@@ -117,6 +117,7 @@ std::optional<sdl::PointF> BattleAutoplay::NextTouch(GameManager& battle) {
     if (MessageBox* box = FindObjectOfType<MessageBox>(); box && !box->IsClosing()) return Press(box->okButton.Get());
     if (auto* rate = FindObjectOfType<RateUsController>(); rate && Shown(&rate->GetGameObject()))
         return Press(FindButton(&rate->GetGameObject(), "Cancel"));
+    if (Shown(battle._rulesCard.Get())) return Press(FindButton(battle._rulesCard.Get(), "BtnRulesOk"));
     if (EndingManger* ending = battle._endingManager.Get(); ending && Shown(ending->_content.Get())) {
         if (Shown(ending->_endingPanel.Get())) return std::nullopt;  // on the way to the next battle
         return Press(FindButton(ending->_content.Get(), "Retry"));

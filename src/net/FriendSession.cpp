@@ -84,6 +84,8 @@ FriendSession::Event FriendSession::Receive(std::span<const std::uint8_t> bytes)
     last = d.message.sequence;
 
     auto outOfPlace = [&] { return Fail(Event::Kind::Fault, std::string(TypeName(type)) + " came out of place."); };
+    // A guest's first word after a named Start is its name, or never: an older game plays on.
+    if (master_ && type != MessageType::Name && IsPeerMessage(type)) named_ = true;
     Event e;
     switch (type) {
         case MessageType::RoomAssigned:

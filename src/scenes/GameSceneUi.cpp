@@ -20,6 +20,7 @@ constexpr float kPlateX = 150;    // plate centres from the screen's sides
 constexpr float kTurnRowY = -84;  // the turn bar's row, below the top row
 constexpr Vec2 kTrack{600, 46};
 constexpr Vec2 kFill{576, 30};
+constexpr float kSecondsInset = 34;  // the seconds' centre from the bar's right end
 constexpr Vec2 kChatButton{92, 92};
 constexpr float kChatX = -58;     // from the right side, in the row at the board's foot
 constexpr float kChatRowY = 70;   // that row's centre above the screen's bottom (or the banner)
@@ -28,6 +29,10 @@ constexpr Vec2 kIcon{96, 96};
 // A bubble sits beside its sender's plate, between the two plates, clear of the board.
 constexpr Vec2 kBubble{96, 96};
 constexpr float kBubbleX = kPlateX + kPlate.x / 2 + 2 + kBubble.x / 2;  // from the sender's side
+constexpr std::string_view kRulesText =
+    "Take turns with your opponent:\nclear one pair on each turn.\n\n"
+    "A turn lasts 20 s at most;\nits time counts against you.\nA wrong pair costs 1 s.\n\n"
+    "The board empties:\nthe lower total time wins.";
 constexpr float kSunburstTurnSeconds = 24;
 
 GameObject& Row(GameObject& parent, const char* name, AnchorV v, float y) {
@@ -72,6 +77,11 @@ GameProcessManager& TurnBar(OverlayWidgets& ui, GameObject& row) {
     picture.size = kFill;
     Label& caption = ui.Title(track.GetGameObject(), "Caption", "", 26, {});
     caption.depth = UiDepth::kHud + 60;
+    Label& seconds = ui.Title(track.GetGameObject(), "Seconds", "", 30, {});
+    seconds.SetAnchor(AnchorH::Right, AnchorV::Center, {-kSecondsInset, 0});
+    seconds.depth = UiDepth::kHud + 61;
+    seconds.GetGameObject().SetActive(false);
+    bar._lblSeconds = &seconds;
     bar._sliderCurrentProcess = &fill;
     bar._spriteProcess = &picture;
     bar._lblText = &caption;
@@ -200,6 +210,27 @@ EndingManger& BuildBattleEnding(GameObject& uiRoot) {
     ending._endingPanel = &leaving;
     content.SetActive(false);
     return ending;
+}
+
+void BuildBattleStart(GameObject& uiRoot, GameManager& battle) {
+    Engine::Batch wholeTree(Engine::Current());
+    OverlayWidgets ui(UiDepth::kBattleWaiting);
+    Label& count = ui.Title(uiRoot, "Countdown", "3", 150, {0, 0});
+    count.GetGameObject().SetActive(false);
+    battle._lblCountdown = &count;
+
+    // The rules card: over the board, which shows through around it.
+    auto& card = GameObject::Create("RulesCard", &uiRoot).AddComponent<Widget>();
+    card.Stretch();
+    UISprite& panel = ui.Picture(card.GetGameObject(), "Panel", "UI/Popup_Panel", OverlaySize::Panel, {0, 60});
+    ui.Picture(panel.GetGameObject(), "Ribbon", "UI/Ribbon", OverlaySize::Ribbon, {0, 290});
+    ui.Title(panel.GetGameObject(), "Title", "How to battle", 44, {0, 300});
+    Label& text = ui.Text(panel.GetGameObject(), "Text", std::string(kRulesText), 30, OverlayColor::Ink, {0, -10});
+    text.size = {480, 460};
+    Button& ok = ui.Press(card.GetGameObject(), "BtnRulesOk", "Buttons/Btn_OK", {200, 80}, {0, -290});
+    ok.onClick.Set(&battle, &GameManager::RulesCardTouched);
+    card.GetGameObject().SetActive(false);
+    battle._rulesCard = &card.GetGameObject();
 }
 
 void BuildBattleWaiting(GameObject& uiRoot, GameManager& battle) {

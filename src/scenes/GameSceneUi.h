@@ -16,6 +16,8 @@ GameObject& BuildBattleHud(GameObject& uiRoot, GameManager& battle);
 EmotionManager& BuildBattleChat(GameObject& uiRoot, GameManager* battle, GameObject* hudTopRow = nullptr);
 // Made hidden: the battle shows the content with its result.
 EndingManger& BuildBattleEnding(GameObject& uiRoot);
+// Made hidden: the countdown to the first turn and the rules card of the first battle.
+void BuildBattleStart(GameObject& uiRoot, GameManager& battle);
 // Made hidden: "waiting for your friend" with a cancel control, over the board until the friend
 // battle starts.
 void BuildBattleWaiting(GameObject& uiRoot, GameManager& battle);
