@@ -101,7 +101,8 @@ void GameManager::BeginBattle() {
     setup.opponentTimesItsTurns = opponent_ && opponent_->RealTime();
     if (!opponent_) {
         ShouldPraticeWithBot = true;
-        opponent_ = std::make_unique<PracticeBot>(setup.seed ^ 0x9E3779B97F4A7C15ull);
+        opponent_ = PracticeBot::Of(static_cast<BotStrength>(CommonDefine::GetBotStrength()),
+                                    setup.seed ^ 0x9E3779B97F4A7C15ull);
     }
     opponent_->SetYourName(TypedName());
     IsMasterClient = opponent_->MasterClient();
@@ -302,9 +303,15 @@ void GameManager::EndBattle() {
         effects->PlaySound(won ? AudiosName::SE_CLEAR : AudiosName::SE_LOSE);
         if (_endingManager) {
             _endingManager->TakeThumnail();  // the cleared board, before the result covers it
+            _endingManager->SetOutcome(Outcome());
             _endingManager->UpdateResult(won, _totalYourTime, _totalOpponentTime);
         }
     });
+}
+
+BattleOutcome GameManager::Outcome() const {
+    if (!match_) return {};
+    return BattleOutcome::Of(match_->Turns(), YouWon().value_or(false), forfeit_.has_value());
 }
 
 std::optional<bool> GameManager::YouWon() const {
@@ -336,7 +343,10 @@ void GameManager::StopBattle(const BattleOpponent::Stop& stop) {
         resultShown_ = true;
         SoundManager::Instance()->PauseMusic();
         effects->PlaySound(AudiosName::SE_CLEAR);
-        if (_endingManager) _endingManager->UpdateResult(true, _totalYourTime, _totalOpponentTime);
+        if (_endingManager) {
+            _endingManager->SetOutcome(Outcome());
+            _endingManager->UpdateResult(true, _totalYourTime, _totalOpponentTime);
+        }
         MessageBox::Show("You win by forfeit", stop.text);
         return;
     }
@@ -365,7 +375,10 @@ void GameManager::GiveUp() {
     forfeit_ = false;
     Log::Info("Battle lost by forfeit: away too long");
     resultShown_ = true;
-    if (_endingManager) _endingManager->UpdateResult(false, _totalYourTime, _totalOpponentTime);
+    if (_endingManager) {
+        _endingManager->SetOutcome(Outcome());
+        _endingManager->UpdateResult(false, _totalYourTime, _totalOpponentTime);
+    }
     MessageBox::Show("Battle over", "You were away too long, so your friend wins this battle.");
 }
 

@@ -21,6 +21,7 @@
 #include "battle/EndingManger.h"
 #include "battle/GameProcessManager.h"
 #include "battle/rules/BattleMatch.h"
+#include "battle/rules/BattleOutcome.h"
 #include "board/BoardEffects.h"
 #include "board/rules/BoardGeometry.h"
 #include "board/rules/LevelTable.h"
@@ -114,6 +115,8 @@ public:
     Ref<AnimalTile> Selected() const { return selected_; }
     // Once over: whether this side won.
     std::optional<bool> YouWon() const;
+    // Once over: how, in words (the margin, the pairs, the tie's rule).
+    BattleOutcome Outcome() const;
     bool Paused() const { return paused_; }
 
 protected:

@@ -109,7 +109,7 @@ void BattleAutoplay::ReportEnd(const GameManager& battle) {
     if (won) ++won_;
     report_("battle " + std::to_string(played_) + (won ? " won" : " lost") + ", your time " +
             OneDecimal(battle._totalYourTime) + " s, opponent time " + OneDecimal(battle._totalOpponentTime) + " s" +
-            (battle.IsPlayerLeftRoom ? " by forfeit" : ""));
+            (battle.IsPlayerLeftRoom ? " by forfeit" : "") + battle.Outcome().ReportTail());
     reported_ = true;
 }
 

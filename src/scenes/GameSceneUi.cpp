@@ -33,6 +33,7 @@ constexpr std::string_view kRulesText =
     "Take turns with your opponent:\nclear one pair on each turn.\n\n"
     "A turn lasts 20 s at most;\nits time counts against you.\nA wrong pair costs 1 s.\n\n"
     "The board empties:\nthe lower total time wins.";
+constexpr float kResultColumnX = 130;  // the two times' centres from the panel's middle
 constexpr float kSunburstTurnSeconds = 24;
 
 GameObject& Row(GameObject& parent, const char* name, AnchorV v, float y) {
@@ -169,30 +170,48 @@ EndingManger& BuildBattleEnding(GameObject& uiRoot) {
     ui.Picture(lose, "DropLeft", "Effects/Particle_Raindrop", {24, 40}, {-40, 318});
     ui.Picture(lose, "DropRight", "Effects/Particle_Raindrop", {24, 40}, {30, 326});
 
-    Label& title = ui.Title(panel.GetGameObject(), "Title", "", 44, {0, 262});
-    Label& text = ui.Text(panel.GetGameObject(), "Content", "", 30, OverlayColor::Ink, {0, -30});
+    GameObject& card = panel.GetGameObject();
+    Label& title = ui.Title(card, "Title", "", 44, {0, 262});
+    // The full result text stays on the screen's label for what reads it; the player reads it
+    // laid out: both times side by side, the margin under them, the records on one line.
+    Label& text = ui.Text(card, "Content", "", 30, OverlayColor::Ink, {0, -30});
     text.size = {460, 440};
-    auto& thumbnail = GameObject::Create("Thumbnail", &panel.GetGameObject()).AddComponent<UITexture>();
+    text.GetGameObject().SetActive(false);
+    ui.Text(card, "YourCaption", "Your time", 28, OverlayColor::Ink, {-kResultColumnX, 150});
+    ui.Text(card, "OpponentCaption", "Opponent time", 28, OverlayColor::Ink, {kResultColumnX, 150});
+    Label& yours = ui.Text(card, "YourTime", "", 56, OverlayColor::Accent, {-kResultColumnX, 90});
+    Label& theirs = ui.Text(card, "OpponentTime", "", 56, OverlayColor::Accent, {kResultColumnX, 90});
+    Label& margin = ui.Text(card, "Margin", "", 30, OverlayColor::Ink, {0, 0});
+    margin.size = {500, 90};
+    Label& records = ui.Text(card, "Records", "", 28, OverlayColor::Ink, {0, -90});
+    records.size = {500, 50};
+    Label& note = ui.Text(card, "Note", "", 24, OverlayColor::Ink, {0, -180});
+    note.size = {500, 110};
+    note.GetGameObject().SetActive(false);
+    // The thumbnail is taken but not shown on the panel: there is no room for it beside the text.
+    auto& thumbnail = GameObject::Create("Thumbnail", &card).AddComponent<UITexture>();
     thumbnail.size = {120, 214};
-    thumbnail.SetAnchor(AnchorH::Right, AnchorV::Bottom, {-100, 145});
     thumbnail.depth = UiDepth::kEnding + 40;
+    thumbnail.GetGameObject().SetActive(false);
 
     Button& retry = ui.Press(content, "Retry", "Buttons/Btn_Retry_Wide", OverlaySize::WideButton, {0, -350});
     retry.onClick.Set(&ending, &EndingManger::RetryTouched);
     const struct {
         const char* name;
         const char* picture;
+        const char* label;
         void (EndingManger::*handler)();
     } rounds[] = {
-        {"Home", "Buttons/Btn_Home", &EndingManger::HomeTouched},
-        {"Rate", "Buttons/Btn_Rate", &EndingManger::RateTouched},
-        {"Share", "Buttons/Btn_Share", &EndingManger::ShareGameTouched},
-        {"Recording", "Buttons/Btn_Recording", &EndingManger::ShareTouched},
+        {"Home", "Buttons/Btn_Home", "Home", &EndingManger::HomeTouched},
+        {"Rate", "Buttons/Btn_Rate", "Rate", &EndingManger::RateTouched},
+        {"Share", "Buttons/Btn_Share", "Share", &EndingManger::ShareGameTouched},
+        {"Recording", "Buttons/Btn_Recording", "Replay", &EndingManger::ShareTouched},
     };
     float x = -210;
     for (const auto& r : rounds) {
         Button& b = ui.Press(content, r.name, r.picture, {110, 110}, {x, -480});
         b.onClick.Set(&ending, r.handler);
+        ui.Title(b.GetGameObject(), "Label", r.label, 24, {0, -78});
         if (r.handler == &EndingManger::ShareTouched) ending._btnVideoRecord = &b.GetGameObject();
         x += 140;
     }
@@ -208,6 +227,11 @@ EndingManger& BuildBattleEnding(GameObject& uiRoot) {
     ending._particleLose = &lose;
     ending._sunburnEffect = &rays;
     ending._endingPanel = &leaving;
+    ending._lblYourTime = &yours;
+    ending._lblOpponentTime = &theirs;
+    ending._lblMargin = &margin;
+    ending._lblRecords = &records;
+    ending._lblNote = &note;
     content.SetActive(false);
     return ending;
 }
