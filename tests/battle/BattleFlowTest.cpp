@@ -189,5 +189,43 @@ TEST_F(BattleTest, TheEndShowsOneResultWithBothTotalsAndCountsTheRecord) {
     EXPECT_EQ(CommonDefine::GetGameEndTimes(), 1) << "one result per battle";
 }
 
+TEST_F(BattleTest, NeitherClockRunsBeforeTheCountdownEndsAndTheRulesCardShowsOnlyOnce) {
+    showRules = true;
+    keepCountdown = true;
+    StartBattle();
+    GameManager& battle = Battle();
+    ASSERT_TRUE(Shown(battle._rulesCard.Get()));
+    // A practice battle waits for the card.
+    Seconds(10.0f);
+    EXPECT_TRUE(battle.CountingDown());
+    EXPECT_FALSE(battle._canTouch);
+    EXPECT_EQ(Turns().TurnTimeUsed(), 0.0f);
+    TapCell(ConnectablePair().first);
+    EXPECT_EQ(battle.Selected().Get(), nullptr) << "no touch counts before the first turn";
+    TapButton(battle._rulesCard.Get(), "BtnRulesOk");
+    EXPECT_TRUE(CommonDefine::GetBattleRulesSeen());
+    Seconds(1.5f);
+    EXPECT_EQ(battle._lblCountdown->Text(), "2");
+    EXPECT_EQ(Turns().TurnTimeUsed(), 0.0f);
+    Seconds(1.6f);
+    EXPECT_FALSE(battle.CountingDown());
+    EXPECT_TRUE(battle._canTouch);
+    EXPECT_LT(Turns().TurnTimeUsed(), 0.2f) << "the first turn's clock starts with the turn";
+    EXPECT_EQ(battle._totalOpponentTime, 0.0f);
+
+    // The last five seconds warn, once a second.
+    Seconds(14.6f);
+    EXPECT_FALSE(battle._processManager->Warning());
+    EXPECT_EQ(battle._processManager->_lblSeconds->Text(), "6");
+    Seconds(1.0f);
+    EXPECT_TRUE(battle._processManager->Warning());
+
+    // A battle after the first, as the store remembers it, has no card.
+    showRules = false;
+    Reload(false);
+    Frames(2);
+    EXPECT_FALSE(Shown(Battle()._rulesCard.Get()));
+}
+
 }  // namespace
 }  // namespace pawpath::test

@@ -337,5 +337,34 @@ TEST_F(FriendBattleRun, AHostileFriendStopsTheBattleAndNothingElse) {
     EXPECT_TRUE(relay_->running());
 }
 
+TEST_F(FriendBattleRun, RetryAfterAFriendBattleMeetsTheSameFriendAgain) {
+    // Each bot presses Retry on its result: both go back into the same room, and play again.
+    Process& a = Player("a", "owls", 11, {}, {"--battles", "2"});
+    ASSERT_TRUE(relay_->WaitForOutput("room \"owls\" opened", 60));
+    Process& b = Player("b", "owls", 12, {}, {"--battles", "2"});
+    ASSERT_EQ(a.Wait(240), 0) << a.Output();
+    ASSERT_EQ(b.Wait(60), 0) << b.Output();
+    const std::regex line(R"(battle (\d) (won|lost), your time (\d+\.\d) s, opponent time (\d+\.\d) s)");
+    std::vector<std::smatch> ofA, ofB;
+    const std::string outA = a.Output(), outB = b.Output();
+    for (auto it = std::sregex_iterator(outA.begin(), outA.end(), line); it != std::sregex_iterator(); ++it) ofA.push_back(*it);
+    for (auto it = std::sregex_iterator(outB.begin(), outB.end(), line); it != std::sregex_iterator(); ++it) ofB.push_back(*it);
+    ASSERT_EQ(ofA.size(), 2u) << outA;
+    ASSERT_EQ(ofB.size(), 2u) << outB;
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_NE(ofA[i][2], ofB[i][2]) << "battle " << i + 1 << ": one side won";
+        EXPECT_EQ(ofA[i][3], ofB[i][4]);
+        EXPECT_EQ(ofA[i][4], ofB[i][3]);
+    }
+    // The relay paired the two twice, in the same room.
+    const std::string relayOut = relay_->Output();
+    const auto paired = [&relayOut] {
+        int n = 0;
+        for (std::size_t at = 0; (at = relayOut.find("room \"owls\" paired", at)) != std::string::npos; ++at) ++n;
+        return n;
+    };
+    EXPECT_EQ(paired(), 2) << relayOut;
+}
+
 }  // namespace
 }  // namespace pawpath

@@ -12,6 +12,15 @@ std::string Tenths(double seconds) {
     return text;
 }
 
+// The difference of two totals: in tenths, or in thousandths when it would read 0.0.
+std::string Gap(float a, float b) {
+    const double gap = std::fabs(static_cast<double>(a) - b);
+    if (gap >= 0.05) return Tenths(gap);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", gap);
+    return text;
+}
+
 std::string Pairs(int a, int b) { return std::to_string(a) + " to " + std::to_string(b); }
 
 }  // namespace
@@ -32,8 +41,7 @@ std::string BattleOutcome::Margin() const {
     const std::string verb = won ? "won" : "lost";
     if (forfeit) return verb + " by forfeit";
     switch (reason) {
-        case WinReason::Time:
-            return verb + " by " + Tenths(std::fabs(static_cast<double>(yourTime) - opponentTime)) + " s";
+        case WinReason::Time: return verb + " by " + Gap(yourTime, opponentTime) + " s";
         case WinReason::Pairs:
             return "tie on time,\n" + verb + " on pairs cleared (" + Pairs(yourPairs, opponentPairs) + ")";
         case WinReason::LastPair:
@@ -46,7 +54,7 @@ std::string BattleOutcome::ShareLine() const {
     const std::string times = " (" + Tenths(yourTime) + " s to " + Tenths(opponentTime) + " s).";
     const std::string head = std::string("I ") + (won ? "won" : "lost") + " a Pawpath battle";
     if (!forfeit && reason == WinReason::Time)
-        return head + " by " + Tenths(std::fabs(static_cast<double>(yourTime) - opponentTime)) + " s" + times;
+        return head + " by " + Gap(yourTime, opponentTime) + " s" + times;
     std::string margin = Margin();
     for (char& c : margin)
         if (c == '\n') c = ' ';
