@@ -184,6 +184,7 @@ void EndingManger::ShowNote(const std::string& text) {
 void EndingManger::ShareTouched() {
     Send("Ending_PlayLastRecordingTouched");
     Click();
+    if (onPlayLastRecording) onPlayLastRecording();
 }
 
 void EndingManger::TakeThumnail() {

@@ -42,6 +42,8 @@ public:
 
     // The screen as it is now, as a texture; set by the scene. Empty: no thumbnail.
     std::function<sdl::TexturePtr()> captureScreen;
+    // The last recording's action: the battle plays it back. Empty: the button only logs.
+    std::function<void()> onPlayLastRecording;
 
     // How the battle was won or lost, given before UpdateResult: the margin line and share.
     void SetOutcome(const BattleOutcome& outcome) { outcome_ = outcome; }

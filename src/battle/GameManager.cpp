@@ -11,6 +11,7 @@
 #include "core/CommonDefine.h"
 #include "core/SoundManager.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Tweens.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
@@ -48,6 +49,7 @@ void GameManager::RemapRefs(const CloneMap& map) {
     map.Remap(_lblYourName);
     map.Remap(_lblCountdown);
     map.Remap(_rulesCard);
+    map.Remap(_replayPanel);
     map.Remap(_boardTop);
     map.Remap(_boardBottom);
     map.Remap(_waitingPanel);
@@ -119,7 +121,13 @@ void GameManager::BeginBattle() {
     if (_lblYourName) _lblYourName->SetText(YourName());
     Log::Info("Battle plates: " + YourName() + " against " + OpponentName());
     if (_processManager) _processManager->TimePerTurn = TimePerTurn;
-    if (_endingManager) _endingManager->ShowContent(false);
+    if (_endingManager) {
+        _endingManager->ShowContent(false);
+        Ref<GameManager> self(this);
+        _endingManager->onPlayLastRecording = [self] {
+            if (self) self->PlayLastRecording();
+        };
+    }
     SoundManager::Instance()->PlayMusic(AudiosName::BGM_01);
     _IsGameReady = true;
     // Both see the board first; on the first battle the rules come with it. No clock runs until
@@ -171,6 +179,52 @@ void GameManager::CloseRulesCard() {
     CommonDefine::SetBattleRulesSeen(true);
 }
 
+void GameManager::PlayLastRecording() {
+    if (!IsGameEnd || !resultShown_ || !match_ || replay_ || stopped_) return;
+    replay_.emplace(match_->Setup());
+    replayNext_ = 0;
+    replayWait_ = kReplayStepSeconds;
+    DropSelection();
+    if (_endingManager) _endingManager->ShowContent(false);
+    if (_replayPanel) _replayPanel->SetActive(true);
+    if (_processManager) {
+        _processManager->HideSeconds();
+        _processManager->UpdateTurn(true, "Replay");
+    }
+    SyncTiles();
+    Log::Info("Battle replay: " + std::to_string(match_->Recording().size()) + " moves");
+}
+
+void GameManager::StepReplay(float dt) {
+    replayWait_ -= std::isfinite(dt) ? std::max(dt, 0.0f) : 0.0f;
+    if (replayWait_ > 0) return;
+    const auto& recording = match_->Recording();
+    if (replayNext_ >= recording.size()) return EndReplay();
+    const BattleMatch::Recorded& recorded = recording[replayNext_++];
+    const MoveResult result = replay_->Replay(recorded);
+    const bool yours = recorded.who == BattleSide::You;
+    if (_processManager)
+        _processManager->UpdateTurn(yours, "Replay " + std::to_string(replayNext_) + "/" +
+                                               std::to_string(recording.size()) + ": " +
+                                               (yours ? YourName() : OpponentName()));
+    if (result.verdict != MoveVerdict::Rejected) ShowMove(result, recorded.move);
+    replayWait_ = kReplayStepSeconds;
+}
+
+void GameManager::EndReplay() {
+    if (!replay_) return;
+    Tweens::Kill(*this);  // a pending clear of the replay's last move
+    replay_.reset();
+    SyncTiles();
+    if (_replayPanel) _replayPanel->SetActive(false);
+    if (_endingManager) _endingManager->ShowContent(true);
+}
+
+void GameManager::CloseReplayTouched() {
+    effects->PlaySound(AudiosName::SE_BUTTON);
+    EndReplay();
+}
+
 void GameManager::RulesCardTouched() {
     effects->PlaySound(AudiosName::SE_BUTTON);
     CloseRulesCard();
@@ -198,6 +252,7 @@ void GameManager::Update() {
         fittedOnFrame_ = true;
         FitBoard();
     }
+    if (replay_) return StepReplay(dt);
     if (paused_) return;
     if (!IsGameEnd && !CountDown(dt)) {
         RefreshHud();

@@ -85,6 +85,7 @@ public:
     Ref<Widget> _boardBottom;
     Ref<Label> _lblCountdown;          // "3", "2", "1" over the board before the first turn
     Ref<GameObject> _rulesCard;        // the rules, on the player's first battle
+    Ref<GameObject> _replayPanel;      // the way out of a replay, shown while one plays
     Ref<GameObject> _waitingPanel;     // shown while a friend is awaited, with its cancel control
     Ref<Label> _lblWaiting;
     std::shared_ptr<BoardEffects> effects = BoardEffects::Default();
@@ -99,6 +100,13 @@ public:
     void SendChatEvent(int value);
     // The waiting panel's cancel control: leave the room and go back to the title.
     void CancelWaitingTouched();
+    // The result's last-recording control: the battle just finished plays again on the board,
+    // move by move, from the moves both sides made; the result comes back at its end.
+    void PlayLastRecording();
+    // The replay's way out, at any moment.
+    void CloseReplayTouched();
+    bool Replaying() const { return replay_.has_value(); }
+    static constexpr float kReplayStepSeconds = 0.7f;
     // The rules card's control: the card goes, and the countdown runs.
     void RulesCardTouched();
     // Before the first turn: the rules card, the friend's answer or the countdown.
@@ -135,6 +143,10 @@ private:
     // The countdown's frame; true once the first turn began.
     bool CountDown(float dt);
     void CloseRulesCard();
+    void StepReplay(float dt);
+    void EndReplay();
+    // The board the tiles show: the replay's while one plays.
+    const Board& ShownBoard() const { return replay_ ? replay_->GetBoard() : match_->GetBoard(); }
     void EndBattle();
     std::string OpponentName() const;
 public:
@@ -166,6 +178,9 @@ private:
     float tileScale_ = 1;   // of the tiles, against the template
     bool fittedOnFrame_ = false;
     bool turnsBegun_ = false;
+    std::optional<BattleMatch> replay_;
+    std::size_t replayNext_ = 0;
+    float replayWait_ = 0;
     bool holdForRules_ = false;  // a practice battle waits for the rules card's close
     float countdownLeft_ = kCountdownSeconds;
     Ref<AnimalTile> selected_;

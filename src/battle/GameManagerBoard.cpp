@@ -108,7 +108,7 @@ std::shared_ptr<const Sprite> GameManager::AnimalSprite(int index) {
 }
 
 void GameManager::SyncTiles() {
-    const Board& board = match_->GetBoard();
+    const Board& board = ShownBoard();
     for (const auto& line : tiles_)
         for (const auto& ref : line)
             if (AnimalTile* tile = ref.Get()) ShowTile(*tile, board.At(tile->Position()));

@@ -56,6 +56,7 @@ GameManager& BuildGameScene(const GridData& levels, const SpriteSource& loadSpri
     GameObject& hudTopRow = BuildBattleHud(uiRoot, battle);
     BuildBattleChat(uiRoot, &battle, &hudTopRow);
     BuildBattleStart(uiRoot, battle);
+    BuildBattleReplay(uiRoot, battle);
     BuildBattleWaiting(uiRoot, battle);
     EndingManger& ending = BuildBattleEnding(uiRoot);
     battle._endingManager = &ending;

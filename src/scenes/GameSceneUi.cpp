@@ -257,6 +257,20 @@ void BuildBattleStart(GameObject& uiRoot, GameManager& battle) {
     battle._rulesCard = &card.GetGameObject();
 }
 
+void BuildBattleReplay(GameObject& uiRoot, GameManager& battle) {
+    Engine::Batch wholeTree(Engine::Current());
+    OverlayWidgets ui(UiDepth::kBattleWaiting);
+    const float banner = AdBanner::ReservedHeight();
+    GameObject& row = Row(uiRoot, "ReplayRow", AnchorV::Bottom, banner > 0 ? banner + kBannerGap + kChatRowY : kChatRowY);
+    Button& close = ui.Press(row, "BtnCloseReplay", "Buttons/Btn_Close", kChatButton, {});
+    close.SetAnchor(AnchorH::Left, AnchorV::Center, {-kChatX, 0});
+    close.onClick.Set(&battle, &GameManager::CloseReplayTouched);
+    Label& words = ui.Title(row, "Text", "Back to the result", 28, {});
+    words.SetAnchor(AnchorH::Left, AnchorV::Center, {-kChatX + kChatButton.x / 2 + 130, 0});
+    row.SetActive(false);
+    battle._replayPanel = &row;
+}
+
 void BuildBattleWaiting(GameObject& uiRoot, GameManager& battle) {
     OverlayWidgets ui(UiDepth::kBattleWaiting);
     auto& root = GameObject::Create("Waiting", &uiRoot).AddComponent<Widget>();

@@ -18,6 +18,8 @@ EmotionManager& BuildBattleChat(GameObject& uiRoot, GameManager* battle, GameObj
 EndingManger& BuildBattleEnding(GameObject& uiRoot);
 // Made hidden: the countdown to the first turn and the rules card of the first battle.
 void BuildBattleStart(GameObject& uiRoot, GameManager& battle);
+// Made hidden: the way out of the last recording's replay.
+void BuildBattleReplay(GameObject& uiRoot, GameManager& battle);
 // Made hidden: "waiting for your friend" with a cancel control, over the board until the friend
 // battle starts.
 void BuildBattleWaiting(GameObject& uiRoot, GameManager& battle);

@@ -227,5 +227,48 @@ TEST_F(BattleTest, NeitherClockRunsBeforeTheCountdownEndsAndTheRulesCardShowsOnl
     EXPECT_FALSE(Shown(Battle()._rulesCard.Get()));
 }
 
+TEST_F(BattleTest, LastRecordingPlaysTheBattleBackMoveByMoveAndCanBeLeftAtAnyMoment) {
+    StartBattle(7);
+    TapCell(DifferentAnimals().first);  // a mismatch is in the recording too
+    TapCell(DifferentAnimals().second);
+    PlayToEnd();
+    GameManager& battle = Battle();
+    EndingManger& ending = *battle._endingManager;
+    ASSERT_TRUE(Shown(ending._content.Get()));
+    const auto& recording = battle.Match()->Recording();
+    ASSERT_GT(recording.size(), 3u);
+    EXPECT_EQ(recording.front().verdict, MoveVerdict::Mismatch);
+    const auto shownTiles = [&] {
+        int shown = 0;
+        for (int r = 0; r < battle.Match()->GetBoard().Rows(); ++r)
+            for (int c = 0; c < battle.Match()->GetBoard().Cols(); ++c)
+                if (AnimalTile* tile = battle.TileAt({r, c}); tile && tile->GetGameObject().ActiveSelf()) ++shown;
+        return shown;
+    };
+    EXPECT_EQ(shownTiles(), 0);
+
+    for (const bool leaveEarly : {true, false}) {
+        SCOPED_TRACE(leaveEarly ? "left after two moves" : "played to its end");
+        TapButton(ending._content.Get(), "Recording");
+        ASSERT_TRUE(battle.Replaying());
+        EXPECT_FALSE(Shown(ending._content.Get()));
+        const int full = battle.Match()->GetBoard().Rows() * battle.Match()->GetBoard().Cols();
+        EXPECT_EQ(shownTiles(), full) << "the board as it was dealt";
+        // The mismatch, then the first pair: two tiles fewer.
+        Seconds(2 * GameManager::kReplayStepSeconds + 0.3f);
+        EXPECT_EQ(shownTiles(), full - 2);
+        if (leaveEarly) {
+            TapButton(battle._replayPanel.Get(), "BtnCloseReplay");
+        } else {
+            Seconds(GameManager::kReplayStepSeconds * static_cast<float>(recording.size()) + 1.0f);
+        }
+        EXPECT_FALSE(battle.Replaying());
+        EXPECT_TRUE(Shown(ending._content.Get()));
+        EXPECT_FALSE(Shown(battle._replayPanel.Get()));
+        EXPECT_EQ(shownTiles(), 0) << "the cleared board again";
+    }
+    EXPECT_EQ(CommonDefine::GetGameEndTimes(), 1) << "a replay counts no battle";
+}
+
 }  // namespace
 }  // namespace pawpath::test

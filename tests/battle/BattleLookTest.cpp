@@ -118,6 +118,20 @@ TEST_F(BattleLook, EveryStateOfTheBattleIsDrawnOnThreePhoneShapes) {
         Seconds(0.2f);
         EXPECT_TRUE(Shown(Battle()._endingManager->_lblNote.Get() ? &Battle()._endingManager->_lblNote->GetGameObject() : nullptr));
         Capture(shape + "-shared");
+
+        // A battle played to its end, then its replay.
+        Reload(false);
+        SkipCountdown();
+        PlayToEnd();
+        ASSERT_TRUE(Shown(Battle()._endingManager->_content.Get()));
+        // The twelfth result of the run brings the rate prompt over it.
+        Battle()._endingManager->_rateUsController->SetActive(false);
+        TapButton(Battle()._endingManager->_content.Get(), "Recording");
+        ASSERT_TRUE(Battle().Replaying());
+        Seconds(GameManager::kReplayStepSeconds * 6 + 0.1f);
+        Capture(shape + "-replay");
+        TapButton(Battle()._replayPanel.Get(), "BtnCloseReplay");
+        EXPECT_FALSE(Battle().Replaying());
         app->Finish();
         app.reset();
     }

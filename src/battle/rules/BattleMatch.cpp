@@ -41,11 +41,28 @@ MoveResult BattleMatch::Apply(BattleSide who, const BattleMove& move) {
     if (!result.connect.Connected()) {
         turns_.Mismatch(who, move.turn);
         result.verdict = MoveVerdict::Mismatch;
+        recording_.push_back({who, move, result.verdict});
         return result;
     }
     result.slide = UpdateGrid(board_, setup_.level, a, b);
     result.stuck = CheckStuckThenShuffle(board_, random_);
     turns_.Cleared(who, move.turn, board_.TileCount() == 0, move.timeUsed);
+    result.verdict = MoveVerdict::Cleared;
+    recording_.push_back({who, move, result.verdict});
+    return result;
+}
+
+MoveResult BattleMatch::Replay(const Recorded& recorded) {
+    MoveResult result;
+    const CellPos a = recorded.move.cells.first, b = recorded.move.cells.second;
+    if (a == b || !TileInPlay(board_, a) || !TileInPlay(board_, b)) return result;
+    result.connect = checkConnect(board_, a, b, ConnectMode::Clear);
+    if (!result.connect.Connected()) {
+        result.verdict = MoveVerdict::Mismatch;
+        return result;
+    }
+    result.slide = UpdateGrid(board_, setup_.level, a, b);
+    result.stuck = CheckStuckThenShuffle(board_, random_);
     result.verdict = MoveVerdict::Cleared;
     return result;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "battle/rules/BattleBoards.h"
 #include "battle/rules/BattleTurns.h"
@@ -72,6 +73,17 @@ public:
     const std::string& DealDiagnostic() const { return dealDiagnostic_; }
 
     MoveResult Apply(BattleSide who, const BattleMove& move);
+
+    // Every move that counted (a match or a mismatch), by both sides, in order: the recording.
+    struct Recorded {
+        BattleSide who;
+        BattleMove move;
+        MoveVerdict verdict;
+    };
+    const std::vector<Recorded>& Recording() const { return recording_; }
+    // A replay: a match made from the same setup plays a recorded move again on its board, turns
+    // aside (a time-out made no move). Boards, slides and reshuffles come out as they did.
+    MoveResult Replay(const Recorded& recorded);
     TurnEvent Advance(float dt) { return turns_.Advance(dt); }
     // The side timed elsewhere says its turn ran out; false when that turn is not in play.
     bool TimeOut(BattleSide who, int turn) { return turns_.TimedOutElsewhere(who, turn); }
@@ -83,6 +95,7 @@ private:
     Board board_;
     BattleTurns turns_;
     std::string dealDiagnostic_;
+    std::vector<Recorded> recording_;
 };
 
 }  // namespace pawpath
