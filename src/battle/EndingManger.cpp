@@ -163,7 +163,7 @@ void EndingManger::ShareGameTouched() {
     Send("Ending_Share");
     Click();
     const std::string line = outcome_ ? outcome_->ShareLine() : std::string("I played a Pawpath battle.");
-    ShowNote(NativeShare::ShareText(line) ? "Copied to the clipboard:\n" + line : line);
+    ShowNote(NativeShare::ShareText(line) ? "Your result is copied:\npaste it to share it." : "Nothing took the result:\nthere is no clipboard here.");
 }
 
 void EndingManger::ShowNote(const std::string& text) {

@@ -11,6 +11,7 @@
 #include "core/CommonDefine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Tweens.h"
+#include "platform/sdl/Clipboard.h"
 #include "scenes/GameSceneUi.h"
 
 namespace pawpath::test {
@@ -138,10 +139,22 @@ TEST_F(BattleScreens, HomeWithoutAnAdGoesBackToTheTitle) {
 }
 
 TEST_F(BattleScreens, TheOtherButtonsSendTheirEvents) {
+    BattleOutcome outcome;
+    outcome.won = true;
+    outcome.yourTime = 10;
+    outcome.opponentTime = 12;
+    Ending().SetOutcome(outcome);
     Result(true);
+    EXPECT_EQ(Ending()._lblMargin->Text(), "won by 2.0 s");
+    EXPECT_EQ(Ending()._lblRecords->Text(), "Today: 1W0L      Total: 1W0L");
     for (const char* button : {"Rate", "Share", "Recording"}) TapButton(Ending()._content.Get(), button);
     EXPECT_THAT(GameEvents(), ::testing::IsSupersetOf({"Ending_Rate", "Ending_Share", "Ending_PlayLastRecordingTouched"}));
     EXPECT_EQ(Active(), "GameScene");
+    // Share hands the short line to the clipboard and says what happened.
+    EXPECT_EQ(sdl::LastClipboardText(), "I won a Pawpath battle by 2.0 s (10.0 s to 12.0 s).");
+    EXPECT_TRUE(Shown(&Ending()._lblNote->GetGameObject()));
+    Seconds(EndingManger::kNoteSeconds + 0.1f);
+    EXPECT_FALSE(Shown(&Ending()._lblNote->GetGameObject()));
 }
 
 TEST_F(BattleScreens, TheChatFansOutItsIconsAndTwoQuickTouchesCloseItAgain) {
