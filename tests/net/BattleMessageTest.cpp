@@ -89,6 +89,7 @@ TEST(BattleMessage, MalformedMessagesAreRefusedWithTheReason) {
         {"room name with a symbol code", Encode({1, Hello{"[b]x"}}), DecodeError::BadField,
          "Hello: room name has a symbol code"},
         {"room length past the end", with(hello, 6, 40), DecodeError::TooShort, "Hello: message is cut short"},
+        {"room length one past the end", with(hello, 6, 5), DecodeError::TooShort, "Hello: message is cut short"},
         {"name with a line break", Encode({1, Name{"Mia\nBen"}}), DecodeError::BadField,
          "Name: name holds the control code 10 at byte 3"},
         {"name with a C1 code", Encode({1, Start{7, 1, true, 20000, 2, "a\u0085"}}), DecodeError::BadField,
