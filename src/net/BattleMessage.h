@@ -106,7 +106,7 @@ struct Start {
     bool masterMovesFirst = true;
     std::uint32_t turnMilliseconds = 20000;  // the time allowed for one turn, 1000..600000
     std::uint8_t board = 0;
-    std::string name;
+    std::string name = {};
     friend bool operator==(const Start&, const Start&) = default;
 };
 inline constexpr std::size_t kMaxNameBytes = 64;  // 16 characters of up to four bytes

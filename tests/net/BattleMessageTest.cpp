@@ -16,7 +16,7 @@ std::vector<Message> EveryKind() {
         {5, Refused{RefuseReason::ServerFull}},
         {6, PeerJoined{}},
         {7, PeerLeft{LeftReason::ConnectionLost}},
-        {8, Start{0xDEADBEEF, 341, false, 20000}},
+        {8, Start{0xDEADBEEF, 341, false, 20000, 0, ""}},
         {8, Start{0xDEADBEEF, 4, true, 20000, 3, "L\u00e9o"}},
         {8, Start{1, 4, true, 20000, 3, ""}},
         {12, Name{"Mia"}},
@@ -50,7 +50,7 @@ TEST(BattleMessage, MalformedMessagesAreRefusedWithTheReason) {
         return bytes;
     };
     const auto move = Encode({5, Move{3, {1, 1}, {2, 2}}});
-    const auto start = Encode({1, Start{7, 1, true, 20000}});
+    const auto start = Encode({1, Start{7, 1, true, 20000, 0, ""}});
     auto hello = Encode({1, Hello{"cats"}});
     auto longer = move;
     longer.push_back(0);
@@ -77,7 +77,7 @@ TEST(BattleMessage, MalformedMessagesAreRefusedWithTheReason) {
         {"same cell twice", Encode({5, Move{3, {4, 4}, {4, 4}}}), DecodeError::BadField,
          "Move: the two cells are the same"},
         {"flag not 0 or 1", with(start, 12, 2), DecodeError::BadField, "Start: first-move flag must be 0 or 1, not 2"},
-        {"turn time too short", Encode({1, Start{7, 1, true, 999}}), DecodeError::BadField,
+        {"turn time too short", Encode({1, Start{7, 1, true, 999, 0, ""}}), DecodeError::BadField,
          "Start: turn time 999 ms is outside 1000..600000"},
         {"chat icon 5", Encode({1, Chat{5}}), DecodeError::BadField, "Chat: chat icon 5 is not 1..4"},
         {"chat icon 0", Encode({1, Chat{0}}), DecodeError::BadField, "Chat: chat icon 0 is not 1..4"},
