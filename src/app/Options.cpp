@@ -56,6 +56,8 @@ std::string Usage() {
            "  --autoplay            a bot plays the board through the pointer\n"
            "  --levels N            with --autoplay: quit after N cleared levels\n"
            "  --battles N           with --autoplay on GameScene: quit after N battles\n"
+           "  --human-pace          with --autoplay on GameScene: take 1.8 to 5.6 s to find\n"
+           "                        each pair, as a person does\n"
            "  --room NAME           on GameScene: a friend battle in room NAME, through the relay\n"
            "  --relay HOST:PORT     the friend battle's relay (default: the services file's)\n"
            "  --ads FILE            how the simulated ad networks behave (default assets/ads.json)\n"
@@ -154,6 +156,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             int n = 0;
             if (!value(v) || !ParseInteger(v, n) || n < 1) return fail("--battles needs a whole number above 0");
             o.battles = n;
+        } else if (arg == "--human-pace") {
+            o.humanPace = true;
         } else if (arg == "--room") {
             if (!value(v)) return fail("--room needs a room name");
             if (const std::string why = net::CheckRoomName(v); !why.empty()) return fail("--room: " + why);

@@ -1,6 +1,7 @@
 #include "bot/BattleAutoplay.h"
 
 #include <cstdio>
+#include <random>
 #include <string_view>
 #include <utility>
 
@@ -136,6 +137,15 @@ std::optional<sdl::PointF> BattleAutoplay::NextTile(GameManager& battle) {
         const CellPos target = partner_.value_or(first);
         partner_.reset();
         return ScreenPoint(battle.TileAt(target));
+    }
+    if (humanPace) {
+        const double now = Time::UnscaledElapsed();
+        const int turn = match->Turns().Turn();
+        if (pacedTurn_ != turn) {
+            pacedTurn_ = turn;
+            foundAt_ = now + std::uniform_real_distribution<double>(kFindMin, kFindMax)(random_);
+        }
+        if (now < foundAt_) return std::nullopt;
     }
     const std::optional<TilePair> pair = ChoosePair(model, random_);
     if (!pair) return std::nullopt;
