@@ -358,10 +358,17 @@ void GameManager::EndBattle() {
         effects->PlaySound(won ? AudiosName::SE_CLEAR : AudiosName::SE_LOSE);
         if (_endingManager) {
             _endingManager->TakeThumnail();  // the cleared board, before the result covers it
-            _endingManager->SetOutcome(Outcome());
-            _endingManager->UpdateResult(won, _totalYourTime, _totalOpponentTime);
+            ShowResult(won);
         }
     });
+}
+
+void GameManager::ShowResult(bool won) {
+    // The chat is over with the battle: its button would stand over the result's.
+    if (EmotionManager) EmotionManager->GetGameObject().SetActive(false);
+    if (!_endingManager) return;
+    _endingManager->SetOutcome(Outcome());
+    _endingManager->UpdateResult(won, _totalYourTime, _totalOpponentTime);
 }
 
 BattleOutcome GameManager::Outcome() const {
@@ -398,10 +405,7 @@ void GameManager::StopBattle(const BattleOpponent::Stop& stop) {
         resultShown_ = true;
         SoundManager::Instance()->PauseMusic();
         effects->PlaySound(AudiosName::SE_CLEAR);
-        if (_endingManager) {
-            _endingManager->SetOutcome(Outcome());
-            _endingManager->UpdateResult(true, _totalYourTime, _totalOpponentTime);
-        }
+        ShowResult(true);
         MessageBox::Show("You win by forfeit", stop.text);
         return;
     }
@@ -430,10 +434,7 @@ void GameManager::GiveUp() {
     forfeit_ = false;
     Log::Info("Battle lost by forfeit: away too long");
     resultShown_ = true;
-    if (_endingManager) {
-        _endingManager->SetOutcome(Outcome());
-        _endingManager->UpdateResult(false, _totalYourTime, _totalOpponentTime);
-    }
+    ShowResult(false);
     MessageBox::Show("Battle over", "You were away too long, so your friend wins this battle.");
 }
 

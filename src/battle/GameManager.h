@@ -148,6 +148,7 @@ private:
     // The board the tiles show: the replay's while one plays.
     const Board& ShownBoard() const { return replay_ ? replay_->GetBoard() : match_->GetBoard(); }
     void EndBattle();
+    void ShowResult(bool won);
     std::string OpponentName() const;
 public:
     // The name on the player's plate: the one typed on the title, or "YOU".
