@@ -70,17 +70,15 @@ void EndingManger::UpdateResult(bool isWin, float timePlay, float opponentTimes)
     Show(_particleLose, false);
     Show(_btnVideoRecord, true);
     Show(_content, true);
+    // The records first, all in one write.
+    const int ended = CommonDefine::AddBattleResult(isWin);
     if (isWin) {
-        CommonDefine::SetWinTimes(CommonDefine::GetWinTimes() + 1);
-        CommonDefine::SetWinTodayTimes(CommonDefine::GetWinTodayTimes() + 1);
         if (_lblTitle) _lblTitle->SetText("You Win!");
         Show(_particleClear, true);
         Show(_sunburnEffect, true);
         Send("Ending_UpdateResult_Win");
     } else {
         if (_lblTitle) _lblTitle->SetText("You Lose!");
-        CommonDefine::SetLoseTimes(CommonDefine::GetLoseTimes() + 1);
-        CommonDefine::SetLoseTodayTimes(CommonDefine::GetLoseTodayTimes() + 1);
         Show(_particleLose, true);
         Send("Ending_UpdateResult_Lose");
     }
@@ -110,8 +108,6 @@ void EndingManger::UpdateResult(bool isWin, float timePlay, float opponentTimes)
                              std::to_string(CommonDefine::GetLoseTodayTimes()) + "L      Total: " +
                              std::to_string(CommonDefine::GetWinTimes()) + "W" +
                              std::to_string(CommonDefine::GetLoseTimes()) + "L");
-    const int ended = CommonDefine::GetGameEndTimes() + 1;
-    CommonDefine::SetGameEndTimes(ended);
     if (CommonDefine::ShouldRecommendRate() && ended % kRateEvery == 0) Show(_rateUsController, true);
 }
 
