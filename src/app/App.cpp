@@ -203,8 +203,10 @@ int App::Start() {
         };
         Autoplay::Report report = [](const std::string& line) { Log::Report(line); };
         if (first == kBattleScene) {
-            bot_ = std::make_unique<BattleAutoplay>(std::move(inject), std::move(report), Random::CurrentSeed(),
-                                                    options_.battles.value_or(0));
+            auto battles = std::make_unique<BattleAutoplay>(std::move(inject), std::move(report),
+                                                            Random::CurrentSeed(), options_.battles.value_or(0));
+            battles->humanPace = options_.humanPace;
+            bot_ = std::move(battles);
         } else {
             bot_ = std::make_unique<Autoplay>(std::move(inject), std::move(report), Random::CurrentSeed(),
                                               options_.levels.value_or(0));

@@ -35,6 +35,7 @@ struct Options {
     bool noAds = false;                    // no consent step and no ad network for the run
     bool reportState = false;              // a line describing the screen when it changes
     std::optional<int> battles;            // autoplay on the battle scene: quit after this many battles
+    bool humanPace = false;                // the battle bot takes a person's time to find each pair
     std::string room;                      // a friend battle in this room (GameScene)
     std::string relay;                     // the relay, "HOST:PORT"; empty: the services file's
 };
