@@ -66,10 +66,16 @@ protected:
         EXPECT_TRUE(app->Display().SaveCapture(file.string())) << file;
     }
     void Tap(sdl::PointF at) {
+        WaitOutTapGuard(*app);
+        TapNow(at);
+    }
+    // A tap in this very frame, as a hurried player's finger comes.
+    void TapNow(sdl::PointF at) {
         app->Input().InjectPointer(sdl::InputType::PointerDown, at);
         app->Input().InjectPointer(sdl::InputType::PointerUp, at);
         app->Frame();
     }
+    sdl::PointF CentreOf(const Widget& widget) { return UICanvas::Current().ToScreen(widget.CanvasBounds().Center()); }
     // The banner strip's top edge and the lowest edge of every button of the scene, in screen pixels.
     void ExpectButtonsClearOfTheBanner() {
         const AdBanner* banner = FindObjectOfType<AdBanner>();
@@ -147,6 +153,48 @@ TEST_P(AdsLook, TheBoardWithTheBannerAndEachFullScreenAdOverIt) {
     EXPECT_TRUE(board->_lastTileSelected) << "with the ad gone the board answers again";
 }
 
+// A player taps the ad's close control twice, then once more where the board's restart is: the ad
+// closes and the level goes on, the same board, with no second ad. Once the moment has passed the
+// restart answers again.
+TEST_P(AdsLook, TapsThroughAClosingAdReachNothingBeneath) {
+    StartGame("GameOffline", false, "taps");
+    auto* board = FindObjectOfType<GameManagerOffline>();
+    ASSERT_TRUE(board);
+    ASSERT_TRUE(Within(3, [&] { return board->_tapToStart() && board->_tapToStart()->ActiveInHierarchy(); }));
+    Tap(CentreOf(*board->_tapToStart()->GetComponent<Widget>()));
+    Seconds(0.5f);
+    const Button* restart = GameObject::Find("UI Root")->FindChild("TopRow")->FindChild("BtnRestart")->GetComponent<Button>();
+    ASSERT_TRUE(restart);
+    ASSERT_TRUE(ShowAd(false));
+    AdOverlay* ad = AdOverlay::Top();
+    ASSERT_TRUE(Within(15, [&] { return ad->CloseControl() != nullptr; }));
+    Capture("board-interstitial-close");
+    const UIRect close = ad->CloseControl()->CanvasBounds();
+    for (Button* button : FindObjectsOfType<Button>()) {
+        if (button->GetGameObject().IsDescendantOf(ad->GetGameObject())) continue;
+        const UIRect r = button->CanvasBounds();
+        const bool overlaps = r.xMin < close.xMax && close.xMin < r.xMax && r.yMin < close.yMax && close.yMin < r.yMax;
+        EXPECT_FALSE(overlaps) << button->GetGameObject().Name() << " lies under the ad's close control";
+    }
+    const sdl::PointF at = UICanvas::Current().ToScreen(close.Center());
+    const Ref<GameManagerOffline> level = board;  // false once the board scene is loaded again
+    TapNow(at);
+    EXPECT_FALSE(AdOverlay::AnyOnScreen());
+    TapNow(at);
+    TapNow(CentreOf(*restart));
+    Seconds(0.1f);
+    TapNow(CentreOf(*restart));
+    Seconds(1);
+    EXPECT_TRUE(level) << "the level was restarted";
+    EXPECT_FALSE(AdOverlay::AnyOnScreen()) << "another ad came";
+
+    // A tap a moment later is the player's: the restart asks for its ad.
+    AdsvertMachine::Instance()->TimeCallAdsEnding = 0;
+    TapNow(CentreOf(*restart));
+    Seconds(0.2f);
+    EXPECT_TRUE(AdOverlay::AnyOnScreen() || !level) << "the restart answers";
+}
+
 TEST_P(AdsLook, TheTitleWithTheBannerAnInterstitialAndARewardedVideo) {
     StartGame("Title", false, "title");
     // The strip is built hidden once the network starts, and it is the one that shows its ad's
@@ -203,7 +251,8 @@ TEST_P(AdsLook, TheConsentFormAsksAUserInTheEeaOnce) {
     EXPECT_FALSE(ConsentForm::Open());
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, AdsLook, ::testing::Values(Shape{750, 1334}, Shape{1080, 1920}, Shape{1080, 2340}),
+INSTANTIATE_TEST_SUITE_P(Phones, AdsLook,
+                         ::testing::Values(Shape{750, 1334}, Shape{1080, 1920}, Shape{1080, 2340}, Shape{1536, 2048}),
                          [](const auto& info) { return info.param.Name(); });
 
 }  // namespace

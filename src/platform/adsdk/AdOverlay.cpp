@@ -20,6 +20,7 @@ namespace {
 
 constexpr Vec2 kCreativeSize{600, 750};
 constexpr Vec2 kCloseSize{84, 84};
+constexpr float kCloseTop = 64;  // the close control's centre below the top edge
 constexpr Color kLight{1, 1, 1, 1};
 constexpr Color kSoft{1, 1, 1, 0.75f};
 
@@ -63,12 +64,14 @@ AdOverlay& AdOverlay::Show(FullScreenShow show) {
     Button& close = AddWidget<Button>(root, "Close", depth + 3);
     close.SetSprite(kClosePicture);
     close.size = kCloseSize;
-    close.SetAnchor(AnchorH::Right, AnchorV::Top, {-62, -56});
+    // Top centre, over the board's plates and clock: no control of the game lies beneath it (the
+    // board's pause and restart stand in the top corners, the title's switches top right).
+    close.SetAnchor(AnchorH::Center, AnchorV::Top, {0, -kCloseTop});
     close.onClick.Set(&overlay, &AdOverlay::Close);
     close.GetGameObject().SetActive(false);
     overlay.closeButton = &close;
     overlay.closeCaption = &AddText(root, "CloseCaption", depth + 3, skippable ? "Skip" : "Close", 26, kLight);
-    overlay.closeCaption->SetAnchor(AnchorH::Right, AnchorV::Top, {-150, -56});
+    overlay.closeCaption->SetAnchor(AnchorH::Center, AnchorV::Top, {0, -kCloseTop - kCloseSize.y / 2 - 22});
     overlay.closeCaption->GetGameObject().SetActive(false);
     overlay.countdownText_.reserve(32);
     overlay.Refresh();
@@ -130,6 +133,8 @@ void AdOverlay::Refresh() {
 void AdOverlay::Close() {
     if (closing_) return;
     closing_ = true;
+    // A second tap on the close control, or one meant for the ad, must not reach the game beneath.
+    UISystem::HoldPressesNow();
     GameObject::Destroy(&GetGameObject());
     if (show_.onClosed) show_.onClosed(ended_);
 }
