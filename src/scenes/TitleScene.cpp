@@ -36,6 +36,8 @@ constexpr int kPopupDepth = UiDepth::kTitlePopup;  // the panels cover the scree
 constexpr Vec2 kWideButton{300, 97.5f};   // 320 x 104 pictures at 15/16
 constexpr Vec2 kRoundButton{92, 92};
 constexpr float kTopRowY = -58;           // the top row's anchor offset, lowered on tall screens
+constexpr float kCardBesideBanner = 0.8f;  // the cross-promotion card over a banner
+constexpr float kBannerGap = 10;           // design pixels between the banner and what stands on it
 
 struct Promotion {
     const char* name;
@@ -164,19 +166,29 @@ void BuildPlayerName(GameObject& screen, TitleManager& title) {
 }
 
 void BuildCrossPromotion(GameObject& screen) {
-    // Above a banner's strip when the run shows one.
-    const float y = std::max(125.0f, AdBanner::ReservedHeight() + 81);
-    AddLabel(screen, "MoreGames", "More games", 24, {0, y + 107}, AnchorV::Bottom);
+    // Over a banner's strip the game card stands just above it, a little smaller, its caption
+    // beside it instead of above: the name field's row keeps clear of both on every screen shape.
+    constexpr Vec2 kCard{120, 140};
+    const float banner = AdBanner::ReservedHeight();
+    const float scale = banner > 0 ? kCardBesideBanner : 1;
+    const float y = banner > 0 ? banner + kBannerGap + kCard.y * scale / 2 : 125;
+    Label& caption = banner > 0 ? AddLabel(screen, "MoreGames", "More games", 24, {-(kCard.x * scale / 2 + 20), y},
+                                           AnchorV::Bottom)
+                                : AddLabel(screen, "MoreGames", "More games", 24, {0, y + 107}, AnchorV::Bottom);
+    if (banner > 0) {
+        caption.pivot = {1, 0.5f};
+        caption.SetAlignment(sdl::TextAlign::Right);
+    }
     auto& strip = Child(screen, "CrossPromotion").AddComponent<CenterOnChild>();
     // One game at a time: whichever the pager centres stands in the middle, with no half-empty
     // window at either end of the list.
-    strip.size = {150, 150};
-    strip.spacing = 150;
+    strip.size = {150 * scale, 150 * scale};
+    strip.spacing = 150 * scale;
     strip.SetAnchor(AnchorH::Center, AnchorV::Bottom, {0, y});
     for (const Promotion& game : kPromotions) {
         GameObject& entry = Child(strip.GetGameObject(), game.name);
         auto& card = entry.AddComponent<Button>();
-        card.size = {120, 140};
+        card.size = kCard * scale;
         auto& promotion = entry.AddComponent<CrossPromotionButton>();
         promotion._linkStoreAndroid = game.storeId;
         promotion.ImgAndroid = game.picture;

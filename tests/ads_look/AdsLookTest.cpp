@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AdsGame.h"
+#include "InkBoxes.h"
 #include "TestSupport.h"
 #include "ads/AdmobManager.h"
 #include "ads/AdsvertMachine.h"
@@ -28,6 +29,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/Reachability.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UISprite.h"
 #include "platform/ui/UIRoot.h"
@@ -215,6 +217,21 @@ TEST_P(AdsLook, TheTitleWithTheBannerAnInterstitialAndARewardedVideo) {
     Seconds(0.5f);
     Capture("title-banner");
     ExpectButtonsClearOfTheBanner();
+    std::vector<GameObject*> parts = TitleParts();
+    parts.push_back(&FindObjectOfType<AdBanner>()->GetGameObject());
+    // Apart by more than a hair: half a percent of the screen's height.
+    ExpectNoOverlaps(FindInkBoxes(*app, dir.Path() / "ink", parts), GetParam().height / 200);
+    // Typing, the field shows its count under its end: that too keeps clear (the field last, as
+    // hiding it ends the typing).
+    GameObject* field = GameObject::Find("InputName");
+    ASSERT_TRUE(field);
+    field->GetComponent<InputField>()->Focus();
+    Capture("title-banner-typing");
+    ExpectNoOverlaps(FindInkBoxes(*app, dir.Path() / "ink",
+                                  {GameObject::Find("MoreGames"), GameObject::Find("CrossPromotion"),
+                                   GameObject::Find("BtnNameOK"), &FindObjectOfType<AdBanner>()->GetGameObject(), field}),
+                     GetParam().height / 200);
+    field->GetComponent<InputField>()->Blur();
     ASSERT_TRUE(ShowAd(false));
     Seconds(1.0f);
     Capture("title-interstitial");

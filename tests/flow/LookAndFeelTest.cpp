@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FlowFixture.h"
+#include "InkBoxes.h"
 #include "board/rules/LevelTable.h"
 #include "core/CommonDefine.h"
 #include "platform/engine/Camera.h"
@@ -97,6 +98,7 @@ TEST_P(LookAndFeel, TitleAndItsPopups) {
     Capture("title-first-frames");
     Seconds(6);  // the slideshow and the cross-promotion strip have moved on
     Capture("title");
+    ExpectNoOverlaps(FindInkBoxes(*app, std::filesystem::path(PAWPATH_LOOK_DIR) / "ink", TitleParts()), screenHeight / 200);
 
     TapButton(GameObject::Find("UI Root"), "BtnPlayFromBegin");
     Frames(1);
