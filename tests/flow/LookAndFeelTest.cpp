@@ -98,7 +98,7 @@ TEST_P(LookAndFeel, TitleAndItsPopups) {
     Capture("title-first-frames");
     Seconds(6);  // the slideshow and the cross-promotion strip have moved on
     Capture("title");
-    ExpectNoOverlaps(FindInkBoxes(*app, std::filesystem::path(PAWPATH_LOOK_DIR) / "ink", TitleParts()), screenHeight / 200);
+    ExpectNoOverlaps(FindInkBoxes(*app, std::filesystem::path(PAWPATH_LOOK_DIR) / ("ink-" + GetParam().Name()), TitleParts()), screenHeight / 200);
 
     TapButton(GameObject::Find("UI Root"), "BtnPlayFromBegin");
     Frames(1);

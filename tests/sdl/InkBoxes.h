@@ -49,6 +49,8 @@ inline std::vector<InkBox> FindInkBoxes(App& app, const std::filesystem::path& s
         part->SetActive(false);
         const auto without = draw("without.png");
         part->SetActive(true);
+        EXPECT_TRUE(with->Loaded() && without->Loaded());
+        if (!with->Loaded() || !without->Loaded()) continue;
         InkBox box{part->Name(), with->Width(), with->Height(), 0, 0};
         for (int y = 0; y < with->Height(); ++y)
             for (int x = 0; x < with->Width(); ++x) {
