@@ -21,7 +21,7 @@
 #include "screens/CameraMultiResolutionSupport.h"
 #include "screens/CrossPromotionButton.h"
 #include "screens/CrossPromotionController.h"
-#include "screens/RaiseUpYForiPhoneX.h"
+#include "screens/KeepClearOfNotch.h"
 #include "screens/TitleManager.h"
 #include "screens/TypedName.h"
 #include "screens/UiDepth.h"
@@ -105,7 +105,7 @@ void BuildWorld() {
 void BuildTopRow(GameObject& screen, TitleManager& title) {
     UISprite& plate = AddPicture(screen, "LevelPlate", "UI/Hud_Plate", {200, 56}, AnchorH::Left, AnchorV::Top,
                                  {120, kTopRowY});
-    plate.GetGameObject().AddComponent<RaiseUpYForiPhoneX>()._supportType = SupportType::RaiseDownForTopAnchor;
+    LowerOnTallScreens(plate.GetGameObject());
     Label& level = AddLabel(plate.GetGameObject(), "LabelLevel", "Lv 1", 34, {0, 0});
     level.fitWidth = plate.size.x - 24;
     title._LabelLevel = &level;

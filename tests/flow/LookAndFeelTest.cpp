@@ -213,6 +213,13 @@ TEST_P(LookAndFeel, LongNumbersStayInTheirBoxes) {
         EXPECT_EQ(Differences(*small, *big, {r.x, r.y + r.h * 0.2f, r.w * 0.7f, r.h * 0.6f}), 0) << caption;
     }
 
+    // A tall phone keeps a band at the top for its notch or camera hole: about 30 dp (a phone is
+    // about 360 dp wide) stay clear above the top row.
+    if (screenHeight > 2 * screenWidth) {
+        for (const char* control : {"TopRow/BtnPause", "TopRow/BtnRestart", "TopRow/LevelPlate", "TopRow/ScorePlate"})
+            EXPECT_GE(ScreenRect(control).y, 30.0f * float(screenWidth) / 360) << control;
+    }
+
     CommonDefine::CurrentLevel(123);
     Board().GameClear();  // the clear screen shows the level just cleared: 123
     Seconds(2.6f);

@@ -21,6 +21,8 @@ namespace {
 constexpr Vec2 kCreativeSize{600, 750};
 constexpr Vec2 kCloseSize{84, 84};
 constexpr float kCloseTop = 64;  // the close control's centre below the top edge
+constexpr float kTallShape = 1334.0f / 750 * 1.1f;  // height / width of a tall phone's canvas
+constexpr float kNotchBand = 40;  // design pixels
 constexpr Color kLight{1, 1, 1, 1};
 constexpr Color kSoft{1, 1, 1, 0.75f};
 
@@ -46,7 +48,11 @@ AdOverlay& AdOverlay::Show(FullScreenShow show) {
     AddCover(root, "Backdrop", kBackdropPicture, depth + 1);
 
     overlay.countdownLabel = &AddText(root, "Countdown", depth + 2, "", 30, kLight);
-    overlay.countdownLabel->SetAnchor(AnchorH::Left, AnchorV::Top, {40, -56});
+    // On a tall phone the top controls keep clear of a notch or camera hole, as the game's do.
+    const UICanvas canvas = UICanvas::Current();
+    const float band = canvas.height / canvas.width > kTallShape ? kNotchBand : 0;
+    const float closeTop = kCloseTop + band;
+    overlay.countdownLabel->SetAnchor(AnchorH::Left, AnchorV::Top, {40, -56 - band});
     overlay.countdownLabel->pivot = {0, 0.5f};
     overlay.countdownLabel->SetAlignment(sdl::TextAlign::Left);
     Label& name = AddText(root, "Network", depth + 2, "Test ad \xC2\xB7 " + network, 24, kSoft);
@@ -66,12 +72,12 @@ AdOverlay& AdOverlay::Show(FullScreenShow show) {
     close.size = kCloseSize;
     // Top centre, over the board's plates and clock: no control of the game lies beneath it (the
     // board's pause and restart stand in the top corners, the title's switches top right).
-    close.SetAnchor(AnchorH::Center, AnchorV::Top, {0, -kCloseTop});
+    close.SetAnchor(AnchorH::Center, AnchorV::Top, {0, -closeTop});
     close.onClick.Set(&overlay, &AdOverlay::Close);
     close.GetGameObject().SetActive(false);
     overlay.closeButton = &close;
     overlay.closeCaption = &AddText(root, "CloseCaption", depth + 3, skippable ? "Skip" : "Close", 26, kLight);
-    overlay.closeCaption->SetAnchor(AnchorH::Center, AnchorV::Top, {0, -kCloseTop - kCloseSize.y / 2 - 22});
+    overlay.closeCaption->SetAnchor(AnchorH::Center, AnchorV::Top, {0, -closeTop - kCloseSize.y / 2 - 22});
     overlay.closeCaption->GetGameObject().SetActive(false);
     overlay.countdownText_.reserve(32);
     overlay.Refresh();
