@@ -21,6 +21,7 @@
 #include "screens/CameraMultiResolutionSupport.h"
 #include "screens/CrossPromotionButton.h"
 #include "screens/CrossPromotionController.h"
+#include "screens/PromotionBesideBanner.h"
 #include "screens/KeepClearOfNotch.h"
 #include "screens/TitleManager.h"
 #include "screens/TypedName.h"
@@ -194,7 +195,8 @@ void BuildCrossPromotion(GameObject& screen) {
         promotion.ImgAndroid = game.picture;
         card.onClick.Set(&promotion, &CrossPromotionButton::OnClick);
     }
-    strip.GetGameObject().AddComponent<CrossPromotionController>();
+    auto& pager = strip.GetGameObject().AddComponent<CrossPromotionController>();
+    strip.GetGameObject().AddComponent<PromotionBesideBanner>().strip = &pager;
 }
 
 // A dimmed full-screen panel that takes every press; hidden or shown as one.

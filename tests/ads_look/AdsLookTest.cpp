@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <filesystem>
 #include <vector>
 
@@ -29,6 +31,8 @@
 #include "platform/services/Log.h"
 #include "platform/services/Reachability.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CenterOnChild.h"
+#include "screens/CrossPromotionButton.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UISprite.h"
@@ -232,6 +236,21 @@ TEST_P(AdsLook, TheTitleWithTheBannerAnInterstitialAndARewardedVideo) {
                                    GameObject::Find("BtnNameOK"), &FindObjectOfType<AdBanner>()->GetGameObject(), field}),
                      GetParam().height / 200);
     field->GetComponent<InputField>()->Blur();
+    // The strip pages on among the other games, never to the one the banner shows.
+    const CenterOnChild* strip = GameObject::Find("CrossPromotion")->GetComponent<CenterOnChild>();
+    ASSERT_FALSE(banner->StoreId().empty());
+    std::set<std::string> centred;
+    for (int frame = 0; frame < 16 * 60; ++frame) {
+        const GameObject* page = strip->Centered();
+        ASSERT_TRUE(page);
+        const std::string game = page->GetComponent<CrossPromotionButton>()->_linkStoreAndroid;
+        EXPECT_NE(game, banner->StoreId()) << "at frame " << frame;
+        if (game == banner->StoreId()) break;
+        centred.insert(game);
+        app->Frame();
+    }
+    EXPECT_EQ(centred.size(), 2u) << "the two other games take turns";
+
     ASSERT_TRUE(ShowAd(false));
     Seconds(1.0f);
     Capture("title-interstitial");

@@ -228,6 +228,10 @@ AdBanner& AdBanner::Build(std::string network, ClickHandler onClicked) {
     tag.SetAnchor(AnchorH::Left, AnchorV::Center, {48 + iconSide, -points * 0.6f});
     tag.pivot = {0, 0.5f};
     tag.SetAlignment(sdl::TextAlign::Left);
+    // The title and the tag shrink rather than run into the install word on the right.
+    const float room = UICanvas::Current().width - (48 + iconSide) - (32 + points * 4.5f + 24);
+    title.fitWidth = room;
+    tag.fitWidth = room;
     Label& action = AddText(root, "Install", kDepth + 3, "INSTALL", points, Color{1, 0.85f, 0.3f, 1});
     action.SetAnchor(AnchorH::Right, AnchorV::Center, {-32, 0});
     action.pivot = {1, 0.5f};
@@ -246,11 +250,23 @@ void AdBanner::SetCreative(const AdCreative& creative) {
         }
     }
     if (titleLabel) titleLabel->SetText(creative.title);
+    storeId_ = creative.storeId;
     // Shown, the strip keeps what it shows on screen anyway; the other creatives' looks go.
     if (taken_) std::erase_if(looks_, [&](const Look& l) { return l.icon != creative.icon; });
 }
 
 void AdBanner::SetVisible(bool visible) { GetGameObject().SetActive(visible); }
+
+const AdBanner* AdBanner::Shown() {
+    const AdBanner* shown = nullptr;
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine) return nullptr;
+    engine->ForEachComponent([&](Component& c) {
+        if (auto* banner = dynamic_cast<AdBanner*>(&c); banner && banner->GetGameObject().ActiveInHierarchy())
+            shown = banner;
+    });
+    return shown;
+}
 
 bool AdBanner::Visible() const { return GetGameObject().ActiveSelf(); }
 
