@@ -64,6 +64,7 @@ int CommonDefine::GetBestScore() { return ReadInt(Key_Best_Score, 0); }
 void CommonDefine::setBestScore(int value) { WriteInt(Key_Best_Score, value); }
 
 std::string CommonDefine::GetPlayerName() { return Store().ReadString(Key_Player_Name, "Unknown"); }
+bool CommonDefine::HasPlayerName() { return Store().Has(Key_Player_Name); }
 void CommonDefine::SetPlayerName(const std::string& value) { Store().WriteString(Key_Player_Name, value); }
 std::string CommonDefine::GetFriendRoomName() { return Store().ReadString(Key_Friend_Room_Name, ""); }
 void CommonDefine::SetFriendRoomName(const std::string& value) { Store().WriteString(Key_Friend_Room_Name, value); }

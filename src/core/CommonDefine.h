@@ -67,6 +67,7 @@ public:
     static void setBestScore(int value);
 
     static std::string GetPlayerName();
+    static bool HasPlayerName();  // whether one was ever saved (else the name reads the default)
     static void SetPlayerName(const std::string& value);
     static std::string GetFriendRoomName();
     static void SetFriendRoomName(const std::string& value);

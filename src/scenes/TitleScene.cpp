@@ -33,6 +33,7 @@ namespace {
 // Design canvas: 750 x 1334 px, 100 px to a world unit.
 constexpr float kCameraSize = 6.67f;
 constexpr Color kInk{0.36f, 0.22f, 0.1f};
+constexpr Color kSavedGreen{0.16f, 0.55f, 0.2f};
 constexpr int kPopupDepth = UiDepth::kTitlePopup;  // the panels cover the screen's own controls
 constexpr Vec2 kWideButton{300, 97.5f};   // 320 x 104 pictures at 15/16
 constexpr Vec2 kRoundButton{92, 92};
@@ -157,13 +158,17 @@ void BuildPlayerName(GameObject& screen, TitleManager& title) {
     Label& caption = AddLabel(screen, "NameCaption", "Your name", 24, {-60, -276});
     caption.size = {340 - 2 * InputField::kPadding, 28};
     caption.SetAlignment(sdl::TextAlign::Left);
-    InputField& name = AddInput(screen, "InputName", "Your name", TypedName::kPlayerNameMaxLength, {340, 60},
+    InputField& name = AddInput(screen, "InputName", "Type your name", TypedName::kPlayerNameMaxLength, {340, 60},
                                 {-60, -330});
     name.onSubmit.Set(title, [&title](const std::string&) { title.OnEnterPlayerName(); });
     title._inputName = &name;
     Button& ok = AddButton(screen, "BtnNameOK", "Buttons/Btn_OK", {160, 52}, AnchorH::Center, AnchorV::Center,
                            {200, -330});
     ok.onClick.Set(&title, &TitleManager::OnEnterPlayerName);
+    // On the caption's line, over the OK button: the name was kept.
+    Label& saved = AddLabel(screen, "NameSaved", "Saved", 24, {200, -276});
+    saved.look.color = kSavedGreen;
+    title._lblNameSaved = &saved;
 }
 
 void BuildCrossPromotion(GameObject& screen) {

@@ -32,6 +32,9 @@ public:
     // Asks before "From level 1" throws away a saved level above 1.
     Ref<GameObject> _popupFromBegin;
     Ref<Label> _lblFromBeginText;
+    // A brief "Saved" beside the name field once a name is kept.
+    Ref<Label> _lblNameSaved;
+    static constexpr float kNameSavedSeconds = 1.5f;
     bool _canTouch = false;
 
     void SinglePlayerTouched();
@@ -61,6 +64,8 @@ protected:
 
 private:
     void LoadGame(std::string_view scene);
+    Routine ShowNameSaved();
+    RoutineHandle nameSaved_;
 };
 
 }  // namespace pawpath

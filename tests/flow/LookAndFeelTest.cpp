@@ -17,6 +17,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UIRoot.h"
 #include "screens/SceneName.h"
+#include "screens/TitleManager.h"
 
 namespace pawpath::test {
 namespace {
@@ -109,7 +110,25 @@ TEST_P(LookAndFeel, TitleAndItsPopups) {
     TapButton(GameObject::Find("UI Root"), "PopupFromBegin/Panel/BtnFromBeginNo");
     Frames(1);
 
+    // A player who never chose a name sees the hint, not the default name as if it were typed.
     auto* name = GameObject::Find("InputName")->GetComponent<InputField>();
+    ASSERT_FALSE(CommonDefine::HasPlayerName());
+    EXPECT_EQ(name->Text(), "");
+    Capture("title-name-hint");
+    // An emoji the font has no glyph for is refused as it is typed; OK keeps the name and says so.
+    Tap(UICanvas::Current().ToScreen(name->CanvasBounds().Center()));
+    name->OnTextEvent({.type = sdl::InputType::Text, .text = "Mika\xF0\x9F\x90\xBE\xC3\xA9"});
+    EXPECT_EQ(name->Text(), "Mika\xC3\xA9") << "the paw print is refused, the accented letter kept";
+    GameObject* saved = GameObject::Find("UI Root")->FindChild("NameSaved");
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(saved->ActiveInHierarchy());
+    TapButton(GameObject::Find("UI Root"), "BtnNameOK");
+    EXPECT_EQ(CommonDefine::GetPlayerName(), "Mika\xC3\xA9");
+    EXPECT_TRUE(saved->ActiveInHierarchy()) << "a sign that the name was kept";
+    Capture("title-name-saved");
+    Seconds(TitleManager::kNameSavedSeconds + 0.1f);
+    EXPECT_FALSE(saved->ActiveInHierarchy()) << "only for a moment";
+
     Tap(UICanvas::Current().ToScreen(name->CanvasBounds().Center()));
     Frames(1);
     ASSERT_TRUE(name->IsFocused());

@@ -63,38 +63,65 @@ std::size_t CountCharacters(std::string_view text) {
         std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuation(static_cast<unsigned char>(c)); }));
 }
 
+namespace {
+
+// The character at `i`: its code and byte length, or false when the bytes there are malformed.
+bool DecodeAt(std::string_view text, std::size_t i, std::uint32_t& code, std::size_t& length) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+        code = c;
+        length = 1;
+        return true;
+    }
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+        code = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        code = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        code = c & 0x07;
+    } else {
+        return false;
+    }
+    if (i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        if (!IsContinuation(next)) return false;
+        code = (code << 6) | (next & 0x3F);
+    }
+    static constexpr std::uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+    return code >= kSmallest[length] && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+}
+
+}  // namespace
+
 bool IsValidUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
         std::uint32_t code = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-            code = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            code = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if (!IsContinuation(next)) return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        static constexpr std::uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        std::size_t length = 0;
+        if (!DecodeAt(text, i, code, length)) return false;
         i += length;
     }
     return true;
+}
+
+std::string KeepCharacters(std::string_view text, bool (*keep)(char32_t character, const void* context),
+                           const void* context) {
+    std::string kept;
+    kept.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        std::uint32_t code = 0;
+        std::size_t length = 0;
+        if (!DecodeAt(text, i, code, length)) {
+            ++i;
+            continue;
+        }
+        if (keep(static_cast<char32_t>(code), context)) kept.append(text.substr(i, length));
+        i += length;
+    }
+    return kept;
 }
 
 }  // namespace pawpath
