@@ -109,6 +109,7 @@ public:
     Ref<SpriteRenderer> _linePrefaps;
     Ref<SpriteRenderer> _lineJointTemplate;  // a disc at each turn and end, for round joins
     Ref<SpriteRenderer> _sparkleTemplate;    // the burst where a matched pair goes
+    Ref<Label> _lblPointsRise;                // hidden: copied for the points a match gains
     std::vector<std::shared_ptr<const Sprite>> _ListTileSprite;
     Ref<AnimalTileOffline> _lastTileSelected;
     int _TestLevel = 0;
@@ -126,7 +127,7 @@ public:
         &GameManagerOffline::_tilePrefaps,       &GameManagerOffline::_linePrefaps,
         &GameManagerOffline::_lineJointTemplate, &GameManagerOffline::_sparkleTemplate,
         &GameManagerOffline::_lastTileSelected,  &GameManagerOffline::_ParrentGrid,
-        &GameManagerOffline::_listAnimalTileOfflines,
+        &GameManagerOffline::_listAnimalTileOfflines, &GameManagerOffline::_lblPointsRise,
     };
 
     // Everything the board does or reads outside the scene (sound, music, vibration, analytics,
@@ -155,6 +156,12 @@ public:
     void PlayMatchSparkle(Vec3 at);
     static constexpr float kSparkleSeconds = 0.45f;
     static constexpr int kSparkleStars = 6;
+    // A removed tile pops: its picture swells and fades where it was.
+    void PlayPop(const AnimalTileOffline& tile);
+    static constexpr float kPopSeconds = 0.22f;
+    // The points a match gains, rising from between the pair and fading.
+    void ShowPointsRise(Vec3 from, Vec3 to, int points);
+    static constexpr float kPointsRiseSeconds = 0.8f;
     // Empty, or a connectable pair: the partner found, then the tile the search started from.
     std::vector<AnimalTileOffline*> PossiblePair();
 

@@ -2,17 +2,28 @@
 // mismatch. Which pairs connect, and by which path, is the rules' decision.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "board/GameManagerOffline.h"
+#include "board/AnimalPrefabs.h"
 #include "board/PathLines.h"
 #include "core/AudiosName.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Easing.h"
 #include "platform/engine/Tweens.h"
 #include "platform/services/Log.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UIRoot.h"
 
 namespace pawpath {
+namespace {
+
+constexpr float kBridgeShare = 0.5f;  // of the pitch between two neighbours: the seam's bridge
+constexpr float kPointsRise = 70;     // design pixels the points climb
+
+}  // namespace
 
 Vec3 GameManagerOffline::PathPoint(CellPos p) const {
     // A border point stands one pitch beyond the outermost cell of its row or column.
@@ -55,6 +66,7 @@ bool GameManagerOffline::checkConnect(AnimalTileOffline& tile1, AnimalTileOfflin
     }
     if (!shouldClear) return true;
     AddScore(result.bonus);
+    ShowPointsRise(PathPoint(a), PathPoint(b), result.bonus);
     DrawPath(result);
     PlayMatchSparkle(PathPoint(a));
     PlayMatchSparkle(PathPoint(b));
@@ -67,6 +79,82 @@ void GameManagerOffline::DrawPath(const ConnectResult& result) {
     const auto point = [this](CellPos p) { return PathPoint(p); };
     DrawPathLines(*_linePrefaps, result, point, kClearDelay, &effectCopies_);
     if (_lineJointTemplate) DrawPathJoints(*_lineJointTemplate, result, point, kClearDelay, &effectCopies_);
+    // Side by side, the whole line lies under the two tiles: a short bridge over the seam between
+    // them shows the pair joined.
+    const CellPos a = result.path.points[0], b = result.path.points[3];
+    if (std::abs(a.Row - b.Row) + std::abs(a.Column - b.Column) != 1) return;
+    const Vec3 from = PathPoint(a), to = PathPoint(b);
+    const Vec3 middle = (from + to) * 0.5f, half = (to - from) * (kBridgeShare / 2);
+    if (SpriteRenderer* bridge = CreatePathLine(*_linePrefaps, middle - half, middle + half, kClearDelay, &effectCopies_))
+        bridge->sortingOrder = kAnimalSortingOrder + 5;
+}
+
+void GameManagerOffline::PlayPop(const AnimalTileOffline& tile) {
+    if (!_sparkleTemplate) return;
+    // Over the neighbours, under the stars.
+    int lift = 10;
+    for (const SpriteRenderer* part : {tile._TileSprite.Get(), tile._displayAnimalSprite.Get()}) {
+        if (!part || !part->sprite || !part->GetGameObject().ActiveInHierarchy()) continue;
+        SpriteRenderer* ghost = effectCopies_.Show(*_sparkleTemplate, kPopSeconds);
+        if (!ghost) return;
+        ghost->sprite = part->sprite;
+        ghost->color = part->color;
+        ghost->sortingOrder = kAnimalSortingOrder + lift++;
+        GameObject& object = ghost->GetGameObject();
+        Transform& t = object.GetTransform();
+        const Transform& shape = part->GetGameObject().GetTransform();
+        t.SetPosition(shape.Position());
+        const Vec3 parent = object.Parent() ? object.Parent()->GetTransform().LossyScale() : Vec3::One();
+        const Vec3 lossy = shape.LossyScale();
+        const Vec3 scale{lossy.x / parent.x, lossy.y / parent.y, 1.0f};
+        t.SetLocalScale(scale);
+        Tweens::Scale(object, scale * 1.3f, kPopSeconds).SetEase(Ease::OutCubic);
+        Ref<SpriteRenderer> self(ghost);
+        Tweens::To([self] { return self ? self->color.a : 0.0f; },
+                   [self](float alpha) {
+                       if (self) self->color.a = alpha;
+                   },
+                   0.0f, kPopSeconds)
+            .SetEase(Ease::InQuad)
+            .SetTarget(object);
+    }
+}
+
+void GameManagerOffline::ShowPointsRise(Vec3 from, Vec3 to, int points) {
+    const Label* original = _lblPointsRise.Get();
+    const Camera* camera = Camera::Main();
+    if (!original || !camera || points <= 0) return;
+    Label* label = GameObject::Instantiate(*original, original->GetGameObject().Parent());
+    if (!label) return;
+    label->SetText("+" + std::to_string(points));
+    const UICanvas canvas = UICanvas::Current();
+    // From the pair's upper edge, clear of the path and the stars.
+    const Vec3 start = (from + to) * 0.5f + Vec3{0, geometry_.pitchY * 0.5f, 0};
+    const Vec2 screen = camera->WorldToScreenPoint(start, canvas.screenWidth, canvas.screenHeight);
+    const Vec2 at = canvas.FromScreen({screen.x, screen.y});
+    label->SetAnchor(AnchorH::Center, AnchorV::Center, at);
+    label->alpha = 1;
+    GameObject& object = label->GetGameObject();
+    object.SetActive(true);
+    const float rise = kPointsRise;
+    Ref<Label> self(label);
+    const float startY = at.y;
+    Tweens::To([self, startY] { return self ? self->offset.y - startY : 0.0f; },
+               [self, startY](float up) {
+                   if (self) self->offset.y = startY + up;
+               },
+               rise, kPointsRiseSeconds)
+        .SetEase(Ease::OutCubic)
+        .SetTarget(object);
+    Tweens::Sequence()
+        .AppendInterval(kPointsRiseSeconds * 0.4f)
+        .Append(Tweens::To([self] { return self ? self->alpha : 0.0f; },
+                           [self](float a) {
+                               if (self) self->alpha = a;
+                           },
+                           0.0f, kPointsRiseSeconds * 0.6f))
+        .AppendCallback([self] { GameObject::Destroy(self ? &self->GetGameObject() : nullptr); })
+        .SetTarget(object);
 }
 
 void GameManagerOffline::PlayMatchSparkle(Vec3 at) {

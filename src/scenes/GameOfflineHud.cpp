@@ -111,6 +111,11 @@ GameOfflineHud BuildGameOfflineHud(GameObject& uiRoot, GameManagerOffline& board
     Engine::Batch wholeTree(Engine::Current());
     OverlayWidgets ui(UiDepth::kHud);
     BuildTopRow(uiRoot, ui, board);
+    // What a match gains, copied at the pair each time: above the board, under every popup.
+    Label& points = ui.Text(uiRoot, "PointsRise", "+0", 40, OverlayColor::Accent, {});
+    points.look.shadow = true;
+    points.GetGameObject().SetActive(false);
+    board._lblPointsRise = &points;
     return {.bottomRow = BuildBottomRow(uiRoot, ui, board)};
 }
 

@@ -3,6 +3,7 @@
 // with its path, the largest board, the HUD with a long score, the clear, game-over and pause
 // screens. The frames land in look/ of the build folder, named screen-WxH.png, for a person to
 // look at; the checks catch what a player would complain about in them.
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -214,6 +215,56 @@ TEST_P(LookAndFeel, BoardFromTheFirstTapToTheLargestLevel) {
     Capture("board-largest");
     // The bottom buttons keep clear of the tiles.
     EXPECT_GT(ScreenRect("BottomRow/BtnShuffle").y, TilesBottom() + float(screenHeight) / 100);
+}
+
+// A pair side by side: its path shows over the seam between the two, the points it gains rise
+// from it, and its tiles pop where they were once the removal comes.
+TEST_P(LookAndFeel, ASideBySideMatchShowsItsPathItsPointsAndPops) {
+    StartGame(1, 0, 0, false);
+    TapButton(Board()._tapToStart().Get());
+    Frames(1);
+    GameManagerOffline& board = Board();
+    std::vector<std::string> rows;
+    for (int r = 0; r < board._mapRow; ++r) {
+        std::string row;
+        for (int c = 0; c < board._mapCol; ++c) row += (c ? " " : "") + std::to_string(r == 0 && c < 2 ? 1 : 2 + r * board._mapCol + c);
+        rows.push_back(row);
+    }
+    SetContent(std::vector<std::string_view>(rows.begin(), rows.end()));
+    Frames(1);
+    const auto before = Capture("board-side-by-side");
+    const int scoreBefore = board._desiredScore();
+    TapTile(0, 0);
+    TapTile(0, 1);
+    Frames(2);
+    const auto matched = Capture("board-side-by-side-match");
+    const Camera& camera = *Camera::Main();
+    const Vec2 left = camera.WorldToScreenPoint(board.TileAt({0, 0})->GetTransform().Position(), screenWidth, screenHeight);
+    const Vec2 right = camera.WorldToScreenPoint(board.TileAt({0, 1})->GetTransform().Position(), screenWidth, screenHeight);
+    // The seam between the two tiles' faces, a thin upright strip.
+    const float seamX = (left.x + right.x) / 2, thin = float(screenHeight) / 300;
+    EXPECT_GT(Differences(*before, *matched, {seamX - thin, left.y - thin * 2, 2 * thin, thin * 4}), int(thin * thin * 4))
+        << "the path shows between the tiles";
+    // The points gained, as a figure over the board.
+    const int gained = board._desiredScore() - scoreBefore;
+    ASSERT_GT(gained, 0);
+    int rising = 0;
+    for (Label* label : FindObjectsOfType<Label>())
+        if (label->GetGameObject().Name().starts_with("PointsRise") && label->Text() == "+" + std::to_string(gained)) ++rising;
+    EXPECT_EQ(rising, 1);
+
+    // The removal: the two tiles pop where they stood, then the board settles.
+    Seconds(GameManagerOffline::kClearDelay + 0.05f);
+    const auto popping = Capture("board-side-by-side-pop");
+    Seconds(1);
+    const auto settled = Capture("board-side-by-side-settled");
+    const float pitch = std::fabs(right.x - left.x);
+    for (const Vec2 at : {left, right})
+        EXPECT_GT(Differences(*popping, *settled, {at.x - pitch / 4, at.y - pitch / 4, pitch / 2, pitch / 2}), int(pitch * pitch / 64))
+            << "a tile pops at " << at.x;
+    int stillRising = 0;
+    for (Label* label : FindObjectsOfType<Label>()) stillRising += label->GetGameObject().Name().starts_with("PointsRise") ? 1 : 0;
+    EXPECT_EQ(stillRising, 0) << "the points have gone";
 }
 
 TEST_P(LookAndFeel, LongNumbersStayInTheirBoxes) {
