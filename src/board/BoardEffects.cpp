@@ -7,6 +7,7 @@
 #include "core/CommonDefine.h"
 #include "core/NativeShare.h"
 #include "core/SoundManager.h"
+#include "platform/adsdk/AdOverlay.h"
 #include "platform/services/Reachability.h"
 #include "platform/ui/UISystem.h"
 
@@ -56,6 +57,7 @@ bool BoardEffects::AwaitsCloseAnswer(GameManagerOffline& board, CloseAnswer hand
 }
 
 void BoardEffects::HoldTaps() { UISystem::HoldPressesNow(); }
+bool BoardEffects::AdOnScreen() { return AdOverlay::AnyOnScreen(); }
 
 void BoardEffects::ShowMessage(std::string_view title, std::string_view text) {
     NativeShare::MessageBox(std::string(title), std::string(text));

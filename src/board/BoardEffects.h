@@ -62,6 +62,9 @@ public:
     // next moment was meant for the board and lands on nothing.
     virtual void HoldTaps();
 
+    // Whether a full-screen ad covers the game now (what the board shows then goes unseen).
+    virtual bool AdOnScreen();
+
     // The native message box, and whether the device has a network.
     virtual void ShowMessage(std::string_view title, std::string_view text);
     virtual bool IsOnline();

@@ -162,6 +162,11 @@ public:
     // The points a match gains, rising from between the pair and fading.
     void ShowPointsRise(Vec3 from, Vec3 to, int points);
     static constexpr float kPointsRiseSeconds = 0.8f;
+    // A shuffle shown: each animal flies from a cell that held it before to its new cell, once
+    // no ad covers the board. `before` is each remaining cell's animal before the shuffle.
+    void ShowShuffle(const std::vector<std::pair<CellPos, int>>& before);
+    std::vector<std::pair<CellPos, int>> AnimalsNow() const;
+    static constexpr float kShuffleFlightSeconds = 0.4f;
     // Empty, or a connectable pair: the partner found, then the tile the search started from.
     std::vector<AnimalTileOffline*> PossiblePair();
 
@@ -269,6 +274,7 @@ private:
     // "Sorry" / "Video unavaible!" online, "Error" / "Please check your internet connections" offline.
     void ShowVideoUnavailable();
     Routine TimeOutContinue();
+    Routine FlyShuffle(std::vector<std::pair<CellPos, CellPos>> flights);
     // The mismatch penalty and its camera shake, for each of the two steps that see a failed pair.
     void PenaliseMismatch();
 

@@ -3,6 +3,7 @@
 // with its path, the largest board, the HUD with a long score, the clear, game-over and pause
 // screens. The frames land in look/ of the build folder, named screen-WxH.png, for a person to
 // look at; the checks catch what a player would complain about in them.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -265,6 +266,35 @@ TEST_P(LookAndFeel, ASideBySideMatchShowsItsPathItsPointsAndPops) {
     int stillRising = 0;
     for (Label* label : FindObjectsOfType<Label>()) stillRising += label->GetGameObject().Name().starts_with("PointsRise") ? 1 : 0;
     EXPECT_EQ(stillRising, 0) << "the points have gone";
+}
+
+// A shuffle moves the animals to their new cells: the moment it happens the board still looks as
+// it did, a moment later they are on their way, and then they rest in their new places.
+TEST_P(LookAndFeel, AShuffleMovesTheAnimalsToTheirNewCells) {
+    StartGame(1, 0, 0, false);
+    TapButton(Board()._tapToStart().Get());
+    Seconds(0.5f);
+    GameManagerOffline& board = Board();
+    const auto before = Capture("board-shuffle-before");
+    board.DoShuffle(true);
+    const auto at = Capture("board-shuffle-at");
+    Seconds(GameManagerOffline::kShuffleFlightSeconds / 2);
+    const auto flying = Capture("board-shuffle-flying");
+    Seconds(GameManagerOffline::kShuffleFlightSeconds);
+    const auto after = Capture("board-shuffle-after");
+    // The board's own rectangle on screen.
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (AnimalTileOffline* tile : board.RemainingTiles()) {
+        const Bounds face = tile->_TileSprite->GetBounds();
+        const Vec2 a = Camera::Main()->WorldToScreenPoint(face.Min(), screenWidth, screenHeight);
+        const Vec2 b = Camera::Main()->WorldToScreenPoint(face.Max(), screenWidth, screenHeight);
+        x0 = std::min({x0, a.x, b.x}), x1 = std::max({x1, a.x, b.x}), y0 = std::min({y0, a.y, b.y}), y1 = std::max({y1, a.y, b.y});
+    }
+    const sdl::RectF area{x0, y0, x1 - x0, y1 - y0};
+    const int moved = Differences(*before, *after, area);
+    ASSERT_GT(moved, int(area.w * area.h / 50)) << "the shuffle changed the board";
+    EXPECT_LT(Differences(*before, *at, area), moved / 4) << "no jump: the animals start where they were";
+    EXPECT_GT(Differences(*flying, *after, area), moved / 4) << "mid-way they are not yet in place";
 }
 
 TEST_P(LookAndFeel, LongNumbersStayInTheirBoxes) {
