@@ -34,6 +34,7 @@ namespace {
 constexpr float kCameraSize = 6.67f;
 constexpr Color kInk{0.36f, 0.22f, 0.1f};
 constexpr Color kSavedGreen{0.16f, 0.55f, 0.2f};
+constexpr Color kLinkBlue{0.15f, 0.4f, 0.8f};
 constexpr int kPopupDepth = UiDepth::kTitlePopup;  // the panels cover the screen's own controls
 constexpr Vec2 kWideButton{300, 97.5f};   // 320 x 104 pictures at 15/16
 constexpr Vec2 kRoundButton{92, 92};
@@ -108,6 +109,13 @@ void BuildTopRow(GameObject& screen, TitleManager& title) {
     UISprite& plate = AddPicture(screen, "LevelPlate", "UI/Hud_Plate", {200, 56}, AnchorH::Left, AnchorV::Top,
                                  {120, kTopRowY});
     LowerOnTallScreens(plate.GetGameObject());
+    // Under the level plate, moving with it: the consent form again.
+    auto& privacy = Child(plate.GetGameObject(), "BtnPrivacy").AddComponent<Button>();
+    privacy.size = {160, 44};
+    privacy.SetAnchor(AnchorH::Center, AnchorV::Bottom, {0, -30});
+    Label& words = AddLabel(privacy.GetGameObject(), "Words", "Privacy", 26, {0, 0});
+    words.look.color = kLinkBlue;
+    privacy.onClick.Set(&title, &TitleManager::PrivacyTouched);
     Label& level = AddLabel(plate.GetGameObject(), "LabelLevel", "Lv 1", 34, {0, 0});
     level.fitWidth = plate.size.x - 24;
     title._LabelLevel = &level;

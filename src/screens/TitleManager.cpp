@@ -131,6 +131,11 @@ void TitleManager::LoadGame(std::string_view scene) {
     if (!SceneManager::LoadScene(scene)) _canTouch = true;
 }
 
+void TitleManager::PrivacyTouched() {
+    PlayButtonSound();
+    AdsvertMachine::Instance()->ShowPrivacyOptions();
+}
+
 void TitleManager::ClosePopupInternet() {
     SendEvent("Title_ClosePopupInternet");
     PlayButtonSound();

@@ -51,6 +51,8 @@ public:
     void CancelSelectRoom();
     void OnEnterPlayerName();
     void ClosePopupInternet();
+    // The consent form again, to see or change the answer about ads.
+    void PrivacyTouched();
 
     // The slideshow: runs as long as the scene does.
     Routine DemoGame();

@@ -60,6 +60,9 @@ protected:
         ASSERT_EQ(app->Start(), 0);
     }
     void Seconds(float s) { RunSeconds(*app, s); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) app->Frame();
+    }
     template <class Ready>
     bool Within(float s, Ready ready) {
         return RunWithin(*app, s, ready);
@@ -285,6 +288,50 @@ TEST_P(AdsLook, TheConsentFormAsksAUserInTheEeaOnce) {
     StartGame("Title", true, "eea");  // the same data folder: the answer is kept
     ASSERT_TRUE(Within(3, [] { return AdsvertMachine::Instance()->AdmobManager() != nullptr; }));
     EXPECT_FALSE(ConsentForm::Open());
+
+    // The title's privacy entry opens the form again with the answer given, and its link to the
+    // privacy policy; a new answer is kept.
+    Seconds(0.5f);
+    Tap(CentreOf(*GameObject::Find("BtnPrivacy")->GetComponent<Widget>()));
+    form = ConsentForm::Open();
+    ASSERT_TRUE(form) << "the privacy entry opens the form";
+    Capture("consent-form-again");
+    const Label* answer = form->GetGameObject().FindChild("Panel")->FindChild("Answer")->GetComponent<Label>();
+    EXPECT_EQ(answer->Text(), "Your answer now: agreed");
+    ASSERT_TRUE(form->policyButton);
+    {
+        Log::Capture log;
+        Tap(CentreOf(*form->policyButton));
+        EXPECT_TRUE(log.Contains("Privacy policy not opened in a headless run: https://pawpath.example/privacy"));
+    }
+    Tap(CentreOf(*form->declineButton));
+    EXPECT_FALSE(ConsentForm::Open());
+    EXPECT_EQ(KeyValueStore::Shared().ReadInt(SimulatedConsent::kAnswerKey, -1), 0);
+}
+
+// On the board, the pause popup's privacy entry opens the same form, over the popup.
+TEST_P(AdsLook, ThePausePopupOpensTheConsentFormAgain) {
+    StartGame("GameOffline", false, "pause");
+    Seconds(1);
+    auto* board = FindObjectOfType<GameManagerOffline>();
+    ASSERT_TRUE(board);
+    board->PauseTouched();
+    Frames(1);
+    GameObject* privacy = GameObject::Find("PausePopup")->FindChild("Panel")->FindChild("Privacy");
+    ASSERT_TRUE(privacy && privacy->ActiveInHierarchy());
+    Capture("pause-privacy");
+    Tap(CentreOf(*privacy->GetComponent<Widget>()));
+    ConsentForm* form = ConsentForm::Open();
+    ASSERT_TRUE(form);
+    // Outside the area nobody was asked: the run goes on as if agreed.
+    EXPECT_EQ(form->GetGameObject().FindChild("Panel")->FindChild("Answer")->GetComponent<Label>()->Text(),
+              "Your answer now: agreed");
+    Seconds(0.3f);
+    Capture("pause-consent-form");
+    Tap(CentreOf(*form->agreeButton));
+    EXPECT_FALSE(ConsentForm::Open());
+    EXPECT_EQ(KeyValueStore::Shared().ReadInt(SimulatedConsent::kAnswerKey, -1), 1);
+    EXPECT_TRUE(GameObject::Find("PausePopup")) << "the pause popup is still there beneath";
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, AdsLook,
