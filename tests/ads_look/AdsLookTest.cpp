@@ -160,6 +160,24 @@ TEST_P(AdsLook, TheBoardWithTheBannerAndEachFullScreenAdOverIt) {
     CloseAd();
     Tap({at.x, at.y});
     EXPECT_TRUE(board->_lastTileSelected) << "with the ad gone the board answers again";
+
+    // The board's popups over the banner: nothing the player must touch lies under its strip.
+    board->PauseTouched();
+    Frames(2);
+    Capture("board-banner-pause");
+    ExpectButtonsClearOfTheBanner();
+    Tap(CentreOf(*GameObject::Find("PausePopup")->FindChild("Panel")->FindChild("Resume")->GetComponent<Widget>()));
+    board->SetTimeLeft(0);
+    Frames(2);
+    ASSERT_TRUE(board->_continuePopup()->ActiveInHierarchy());
+    Seconds(2.5f);
+    Capture("board-banner-times-up");
+    const Label* countdown = board->_continuePopup()->FindChild("Panel")->FindChild("Countdown")->GetComponent<Label>();
+    EXPECT_EQ(countdown->Text(), "Ends in 4 s") << "the offer shows what is left of its 6 s";
+    ExpectButtonsClearOfTheBanner();
+    Seconds(4);
+    Capture("board-banner-game-over");
+    ExpectButtonsClearOfTheBanner();
 }
 
 // A player taps the ad's close control twice, then once more where the board's restart is: the ad
