@@ -158,6 +158,9 @@ public:
     static constexpr int kSparkleStars = 6;
     // A removed tile pops: its picture swells and fades where it was.
     void PlayPop(const AnimalTileOffline& tile);
+    // A copy drawn for `seconds` that looks like `part` where it is (its picture, tint and world
+    // size); null when none can be made.
+    SpriteRenderer* GhostOf(const SpriteRenderer& part, float seconds, int sortingOrder);
     static constexpr float kPopSeconds = 0.22f;
     // The points a match gains, rising from between the pair and fading.
     void ShowPointsRise(Vec3 from, Vec3 to, int points);

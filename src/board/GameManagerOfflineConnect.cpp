@@ -23,6 +23,18 @@ namespace {
 constexpr float kBridgeShare = 0.5f;  // of the pitch between two neighbours: the seam's bridge
 constexpr float kPointsRise = 70;     // design pixels the points climb
 
+// A copy's alpha to 0 over its moment.
+void FadeOut(SpriteRenderer& renderer, float seconds) {
+    Ref<SpriteRenderer> self(&renderer);
+    Tweens::To([self] { return self ? self->color.a : 0.0f; },
+               [self](float a) {
+                   if (self) self->color.a = a;
+               },
+               0.0f, seconds)
+        .SetEase(Ease::InQuad)
+        .SetTarget(renderer.GetGameObject());
+}
+
 }  // namespace
 
 Vec3 GameManagerOffline::PathPoint(CellPos p) const {
@@ -95,29 +107,29 @@ void GameManagerOffline::PlayPop(const AnimalTileOffline& tile) {
     int lift = 10;
     for (const SpriteRenderer* part : {tile._TileSprite.Get(), tile._displayAnimalSprite.Get()}) {
         if (!part || !part->sprite || !part->GetGameObject().ActiveInHierarchy()) continue;
-        SpriteRenderer* ghost = effectCopies_.Show(*_sparkleTemplate, kPopSeconds);
+        SpriteRenderer* ghost = GhostOf(*part, kPopSeconds, kAnimalSortingOrder + lift++);
         if (!ghost) return;
-        ghost->sprite = part->sprite;
-        ghost->color = part->color;
-        ghost->sortingOrder = kAnimalSortingOrder + lift++;
         GameObject& object = ghost->GetGameObject();
-        Transform& t = object.GetTransform();
-        const Transform& shape = part->GetGameObject().GetTransform();
-        t.SetPosition(shape.Position());
-        const Vec3 parent = object.Parent() ? object.Parent()->GetTransform().LossyScale() : Vec3::One();
-        const Vec3 lossy = shape.LossyScale();
-        const Vec3 scale{lossy.x / parent.x, lossy.y / parent.y, 1.0f};
-        t.SetLocalScale(scale);
-        Tweens::Scale(object, scale * 1.3f, kPopSeconds).SetEase(Ease::OutCubic);
-        Ref<SpriteRenderer> self(ghost);
-        Tweens::To([self] { return self ? self->color.a : 0.0f; },
-                   [self](float alpha) {
-                       if (self) self->color.a = alpha;
-                   },
-                   0.0f, kPopSeconds)
-            .SetEase(Ease::InQuad)
-            .SetTarget(object);
+        Tweens::Scale(object, object.GetTransform().LocalScale() * 1.3f, kPopSeconds).SetEase(Ease::OutCubic);
+        FadeOut(*ghost, kPopSeconds);
     }
+}
+
+SpriteRenderer* GameManagerOffline::GhostOf(const SpriteRenderer& part, float seconds, int sortingOrder) {
+    if (!_sparkleTemplate) return nullptr;
+    SpriteRenderer* ghost = effectCopies_.Show(*_sparkleTemplate, seconds);
+    if (!ghost) return nullptr;
+    ghost->sprite = part.sprite;
+    ghost->color = part.color;
+    ghost->sortingOrder = sortingOrder;
+    Transform& t = ghost->GetGameObject().GetTransform();
+    const Transform& shape = part.GetGameObject().GetTransform();
+    t.SetPosition(shape.Position());
+    const GameObject* parent = ghost->GetGameObject().Parent();
+    const Vec3 inherited = parent ? parent->GetTransform().LossyScale() : Vec3::One();
+    const Vec3 lossy = shape.LossyScale();
+    t.SetLocalScale({lossy.x / inherited.x, lossy.y / inherited.y, 1.0f});
+    return ghost;
 }
 
 void GameManagerOffline::ShowPointsRise(Vec3 from, Vec3 to, int points) {
@@ -167,15 +179,8 @@ void GameManagerOffline::PlayMatchSparkle(Vec3 at) {
         Transform& t = object.GetTransform();
         t.SetPosition({at.x, at.y, 0.0f});
         const Vec3 base = t.LocalScale();
-        Ref<SpriteRenderer> self(star);
         // Fades over the burst's life, whichever way the star goes.
-        Tweens::To([self] { return self ? self->color.a : 0.0f; },
-                   [self](float a) {
-                       if (self) self->color.a = a;
-                   },
-                   0.0f, kSparkleSeconds)
-            .SetEase(Ease::InQuad)
-            .SetTarget(object);
+        FadeOut(*star, kSparkleSeconds);
         if (i == 0) {
             // The pop in the middle: a star that swells as it fades.
             t.SetLocalScale(base * 0.5f);

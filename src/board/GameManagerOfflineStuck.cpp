@@ -71,24 +71,17 @@ void GameManagerOffline::ShowShuffle(const std::vector<std::pair<CellPos, int>>&
 Routine GameManagerOffline::FlyShuffle(std::vector<std::pair<CellPos, CellPos>> flights) {
     // Under an ad the motion would go unseen: it plays once the board shows again.
     while (effects->AdOnScreen()) co_await NextFrame();
-    if (!_sparkleTemplate) co_return;
     for (const auto& [from, to] : flights) {
         const AnimalTileOffline* source = TileAt(from);
         AnimalTileOffline* target = TileAt(to);
         SpriteRenderer* picture = target ? target->_displayAnimalSprite.Get() : nullptr;
         if (!source || !picture || !picture->sprite) continue;
-        SpriteRenderer* ghost = effectCopies_.Show(*_sparkleTemplate, kShuffleFlightSeconds);
+        SpriteRenderer* ghost = GhostOf(*picture, kShuffleFlightSeconds, kAnimalSortingOrder + 8);
         if (!ghost) break;
-        ghost->sprite = picture->sprite;
         ghost->color = Color::White();
-        ghost->sortingOrder = kAnimalSortingOrder + 8;
         GameObject& object = ghost->GetGameObject();
         Transform& t = object.GetTransform();
-        const Transform& shape = picture->GetGameObject().GetTransform();
-        const Vec3 parent = object.Parent() ? object.Parent()->GetTransform().LossyScale() : Vec3::One();
-        const Vec3 lossy = shape.LossyScale();
-        t.SetLocalScale({lossy.x / parent.x, lossy.y / parent.y, 1.0f});
-        const Vec3 landing = shape.Position();
+        const Vec3 landing = t.Position();
         const Vec3 offset = landing - target->GetTransform().Position();
         t.SetPosition(source->GetTransform().Position() + offset);
         Tweens::Move(object, landing, kShuffleFlightSeconds).SetEase(Ease::InOutCubic);

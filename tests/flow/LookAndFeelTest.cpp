@@ -88,6 +88,21 @@ protected:
         EXPECT_GT(words.y, TilesBottom());
         EXPECT_LE(words.y + words.h, float(screenHeight));
     }
+    // The board filled with other animals around one pair (animal 1) at `a` and `b`.
+    void SetContentWithPairAt(CellPos a, CellPos b) {
+        const GameManagerOffline& board = Board();
+        std::vector<std::string> rows;
+        for (int r = 0; r < board._mapRow; ++r) {
+            std::string row;
+            for (int c = 0; c < board._mapCol; ++c) {
+                const bool pair = CellPos{r, c} == a || CellPos{r, c} == b;
+                row += (c ? " " : "") + std::to_string(pair ? 1 : 2 + (r * 3 + c) % 30);
+            }
+            rows.push_back(row);
+        }
+        SetContent(std::vector<std::string_view>(rows.begin(), rows.end()));
+        Frames(1);
+    }
     void OpenTitle() {
         SceneManager::LoadScene(SceneName::TITLE);
         Frames(2);
@@ -173,17 +188,7 @@ TEST_P(LookAndFeel, BoardFromTheFirstTapToTheLargestLevel) {
 
     // A pair at the two ends of the top row, joined through the border above the board.
     GameManagerOffline& board = Board();
-    std::vector<std::string> rows;
-    for (int r = 0; r < board._mapRow; ++r) {
-        std::string row;
-        for (int c = 0; c < board._mapCol; ++c) {
-            const bool end = r == 0 && (c == 0 || c == board._mapCol - 1);
-            row += (c ? " " : "") + std::to_string(end ? 1 : 2 + (r * 3 + c) % 30);
-        }
-        rows.push_back(row);
-    }
-    SetContent(std::vector<std::string_view>(rows.begin(), rows.end()));
-    Frames(1);
+    SetContentWithPairAt({0, 0}, {0, board._mapCol - 1});
     const auto before = Capture("board");
     TapTile(0, 0);
     TapTile(0, board._mapCol - 1);
@@ -225,14 +230,7 @@ TEST_P(LookAndFeel, ASideBySideMatchShowsItsPathItsPointsAndPops) {
     TapButton(Board()._tapToStart().Get());
     Frames(1);
     GameManagerOffline& board = Board();
-    std::vector<std::string> rows;
-    for (int r = 0; r < board._mapRow; ++r) {
-        std::string row;
-        for (int c = 0; c < board._mapCol; ++c) row += (c ? " " : "") + std::to_string(r == 0 && c < 2 ? 1 : 2 + r * board._mapCol + c);
-        rows.push_back(row);
-    }
-    SetContent(std::vector<std::string_view>(rows.begin(), rows.end()));
-    Frames(1);
+    SetContentWithPairAt({0, 0}, {0, 1});
     const auto before = Capture("board-side-by-side");
     const int scoreBefore = board._desiredScore();
     TapTile(0, 0);
