@@ -53,6 +53,8 @@ public:
     void ClosePopupInternet();
     // The consent form again, to see or change the answer about ads.
     void PrivacyTouched();
+    // The back key: closes the popup on top as its own control would; false when none is open.
+    bool CloseTopPopup();
 
     // The slideshow: runs as long as the scene does.
     Routine DemoGame();

@@ -63,16 +63,11 @@ std::size_t CountCharacters(std::string_view text) {
         std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuation(static_cast<unsigned char>(c)); }));
 }
 
-namespace {
-
-// The character at `i`: its code and byte length, or false when the bytes there are malformed.
-bool DecodeAt(std::string_view text, std::size_t i, std::uint32_t& code, std::size_t& length) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-        code = c;
-        length = 1;
-        return true;
-    }
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c < 0x80) return 1;
+    std::size_t length = 0;
+    std::uint32_t code = 0;
     if (c >= 0xC2 && c <= 0xDF) {
         length = 2;
         code = c & 0x1F;
@@ -83,25 +78,23 @@ bool DecodeAt(std::string_view text, std::size_t i, std::uint32_t& code, std::si
         length = 4;
         code = c & 0x07;
     } else {
-        return false;
+        return 0;
     }
-    if (i + length > text.size()) return false;
+    if (text.size() - at < length) return 0;
     for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        if (!IsContinuation(next)) return false;
+        const auto next = static_cast<unsigned char>(text[at + k]);
+        if (!IsContinuation(next)) return 0;
         code = (code << 6) | (next & 0x3F);
     }
     static constexpr std::uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-    return code >= kSmallest[length] && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return length;
 }
-
-}  // namespace
 
 bool IsValidUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
-        std::uint32_t code = 0;
-        std::size_t length = 0;
-        if (!DecodeAt(text, i, code, length)) return false;
+        const std::size_t length = Utf8SequenceLength(text, i);
+        if (length == 0) return false;
         i += length;
     }
     return true;
@@ -112,13 +105,16 @@ std::string KeepCharacters(std::string_view text, bool (*keep)(char32_t characte
     std::string kept;
     kept.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        std::uint32_t code = 0;
-        std::size_t length = 0;
-        if (!DecodeAt(text, i, code, length)) {
-            ++i;
+        const std::size_t length = Utf8SequenceLength(text, i);
+        if (length == 0) {
+            ++i;  // a malformed byte goes
             continue;
         }
-        if (keep(static_cast<char32_t>(code), context)) kept.append(text.substr(i, length));
+        // Well formed: the lead byte's bits, then six from each continuation byte.
+        static constexpr unsigned char kLeadBits[5] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+        char32_t code = static_cast<unsigned char>(text[i]) & kLeadBits[length];
+        for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        if (keep(code, context)) kept.append(text.substr(i, length));
         i += length;
     }
     return kept;
