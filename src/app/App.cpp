@@ -241,11 +241,14 @@ int App::PrepareScenes(std::string& first) {
     return 0;
 }
 
+std::filesystem::path App::ServicesFile() const {
+    return options_.servicesFile.empty() ? sdl::AssetsFolder() / "services.json"
+                                         : std::filesystem::path(options_.servicesFile);
+}
+
 std::string App::FriendRelay() const {
     if (!options_.relay.empty()) return options_.relay;
-    const auto file = options_.servicesFile.empty() ? sdl::AssetsFolder() / "services.json"
-                                                    : std::filesystem::path(options_.servicesFile);
-    const ServicesCheck services = CheckServicesFile(file);
+    const ServicesCheck services = CheckServicesFile(ServicesFile());
     if (services.Available() && !services.config.battleRelay.empty()) return services.config.battleRelay;
     return "127.0.0.1:7777";
 }
@@ -285,6 +288,17 @@ int App::StartAds(AdsPlugins plugins) {
     networkB_ = std::make_unique<SimulatedNetworkB>(*adRuntime_);
     consent_ = std::make_unique<SimulatedConsent>(
         *adRuntime_, options_.consentRegionEea ? ConsentRegion::EEA : ConsentRegion::Other);
+    // The consent form links to the privacy policy the services file names (checked there).
+    if (const ServicesCheck services = CheckServicesFile(ServicesFile());
+        services.Available() && IsPolicyUrl(services.config.privacyPolicyUrl)) {
+        consent_->SetPrivacyPolicy([headless, url = services.config.privacyPolicyUrl] {
+            if (headless) {
+                Log::Info("Privacy policy not opened in a headless run: " + url);
+            } else if (!sdl::OpenLink(url)) {
+                Log::Error("The privacy policy could not be opened: " + url);
+            }
+        });
+    }
     AdBanner::SetReserved(true);  // the screens keep the banner's strip clear
     // Before the mediator, so the SDKs' answers of a frame reach the adapters before they act.
     AdSdkPump::Create(*adRuntime_);

@@ -17,6 +17,7 @@
 // is printed after each frame that changed it.
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +104,8 @@ private:
 
     int PrepareScenes(std::string& first);
     std::string FriendRelay() const;
+    // The services file of the run: --services-file, else the shipped one.
+    std::filesystem::path ServicesFile() const;
     // The simulated ad SDKs and the mediator over them (or over nothing with --no-ads).
     int StartAds(AdsPlugins plugins);
     void StopAds();

@@ -84,6 +84,7 @@ int CommonDefine::GetBotStrength() {
 }
 void CommonDefine::SetBotStrength(int value) { WriteInt(Key_Bot_Strength, value); }
 std::string CommonDefine::GetPlayerName() { return Store().ReadString(Key_Player_Name, "Unknown"); }
+bool CommonDefine::HasPlayerName() { return Store().Has(Key_Player_Name); }
 void CommonDefine::SetPlayerName(const std::string& value) { Store().WriteString(Key_Player_Name, value); }
 std::string CommonDefine::GetFriendRoomName() { return Store().ReadString(Key_Friend_Room_Name, ""); }
 void CommonDefine::SetFriendRoomName(const std::string& value) { Store().WriteString(Key_Friend_Room_Name, value); }

@@ -78,6 +78,7 @@ public:
     static void SetBotStrength(int value);
 
     static std::string GetPlayerName();
+    static bool HasPlayerName();  // whether one was ever saved (else the name reads the default)
     static void SetPlayerName(const std::string& value);
     static std::string GetFriendRoomName();
     static void SetFriendRoomName(const std::string& value);
