@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Shared by ./run and ./test: install the Debian packages the build needs, then configure and
-# build into build/ (or the preset's folder). Sourced, not run. Each step shows one line and
-# keeps its output in build/logs/ (tools/steps.sh).
+# Shared by ./run and ./test (and by tools/assets/build.sh, for its packages): install the
+# Debian packages the build needs, then configure and build into build/ (or the preset's
+# folder). Sourced, not run. Each step shows one line and keeps its output in build/logs/
+# (tools/steps.sh).
 
 source "$(dirname "${BASH_SOURCE[0]}")/steps.sh"
 
@@ -29,16 +30,26 @@ PAWPATH_WEB_PACKAGES=(
   emscripten node-acorn dpkg-dev tcl chromium
 )
 
-# pawpath_missing_packages [test] [web]: the packages of the game and of the groups named that
+# Redrawing the game's pictures, sounds and font (tools/assets/build.sh), with npm for the
+# emoji set.
+PAWPATH_ASSETS_PACKAGES=(
+  librsvg2-bin python3 python3-cairo python3-numpy fonts-comfortaa fonts-dejavu-core
+  vorbis-tools sox
+)
+
+# pawpath_missing_packages GROUP...: the packages of the groups (game, test, web, assets) that
 # are not installed, once each.
 pawpath_missing_packages() {
-  local pkg group missing=()
-  local wanted=("${PAWPATH_PACKAGES[@]}")
+  local pkg group wanted=() missing=()
   for group in "$@"; do
     case "$group" in
+      game) wanted+=("${PAWPATH_PACKAGES[@]}") ;;
       test) wanted+=("${PAWPATH_TEST_PACKAGES[@]}") ;;
-      web)
-        wanted+=("${PAWPATH_WEB_PACKAGES[@]}")
+      web) wanted+=("${PAWPATH_WEB_PACKAGES[@]}") ;;
+      assets) wanted+=("${PAWPATH_ASSETS_PACKAGES[@]}") ;;
+    esac
+    case "$group" in
+      web | assets)
         # Node and npm may come from elsewhere than Debian; Debian's only when there are none.
         command -v node >/dev/null 2>&1 || wanted+=(nodejs)
         command -v npm >/dev/null 2>&1 || wanted+=(npm)
@@ -71,8 +82,7 @@ pawpath_apt_install() {
   pawpath_apt install "$@"
 }
 
-# pawpath_install_packages [test] [web]: installs what is missing of the game's packages and
-# of the groups named.
+# pawpath_install_packages GROUP...: installs what is missing of the groups named.
 pawpath_install_packages() {
   local missing
   read -r -a missing <<<"$(pawpath_missing_packages "$@")"

@@ -84,12 +84,17 @@ srcof() { ls -d "$src_dir/${folder[$1]}"*/ | head -1; }
 
 # --- builds ------------------------------------------------------------------------------------
 
+# stamp NAME FUNCTION: the file that says NAME was built by FUNCTION as it reads now.
+stamp() {
+    echo "$prefix/.done-$1-$(declare -f "$2" cmake_lib | sha256sum | cut -c1-12)"
+}
+
 # step NAME COMMAND...: runs a build step once (its stamp says it is done), with its log apart.
 step() {
     local name="$1"
     shift
     local stamp
-    stamp="$prefix/.done-$name-$(declare -f "$1" cmake_lib | sha256sum | cut -c1-12)"
+    stamp="$(stamp "$name" "$1")"
     [ -f "$stamp" ] && return 0
     echo "web deps: building $name" >&2
     local started=$SECONDS
@@ -183,6 +188,14 @@ build_sqlite() {
     emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite/sqlite3.o"
     cp "$work/sqlite/sqlite3.h" "$work/sqlite/sqlite3ext.h" "$prefix/include/"
 }
+
+# How many are left to build, for the progress line of ./test and ./run --web.
+todo=0
+for lib in zlib:build_zlib libpng:build_libpng freetype:build_freetype sdl2:build_sdl2 sdl2_image:build_sdl2_image \
+           sdl2_mixer:build_sdl2_mixer sdl2_ttf:build_sdl2_ttf sqlite:build_sqlite; do
+    [ -f "$(stamp "${lib%%:*}" "${lib#*:}")" ] || todo=$((todo + 1))
+done
+echo "web deps: $todo libraries to build" >&2
 
 # Two independent chains, side by side: SDL2's configure is the long one.
 (step sdl2 build_sdl2 && step sdl2_image build_sdl2_image && step sdl2_mixer build_sdl2_mixer) &
