@@ -12,14 +12,16 @@ PAWPATH_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libsqlite3-dev nlohmann-json3-dev libenet-dev libdeflate-dev libpng-dev zlib1g-dev
   libcurl4-openssl-dev
+  help2man
   fonts-dejavu-core
 )
 
-# ./test's as well: the tests, benchmarks and fuzz targets, and the checks of the package.
+# ./test's as well: the tests, benchmarks and fuzz targets, and making and checking the package
+# (CPack's Debian generator asks file(1) about each binary).
 PAWPATH_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev
-  dpkg-dev desktop-file-utils appstream
+  dpkg-dev desktop-file-utils appstream file lintian
   clang libclang-rt-14-dev
 )
 
