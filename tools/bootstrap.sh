@@ -80,7 +80,7 @@ pawpath_apt_install() {
   pawpath_apt update || return
   local all
   all=$(apt-get -s install "$@" 2>/dev/null | grep -c '^Inst ')
-  echo "= $all with what they need"
+  [ "$all" -gt 0 ] && echo "= $all with what they need"
   pawpath_apt install "$@"
 }
 

@@ -15,6 +15,8 @@ PAWPATH_FANCY=0
 case "${CI:-}" in
   "" | false | 0) [ -t 1 ] && [ "${TERM:-dumb}" != dumb ] && PAWPATH_FANCY=1 ;;
 esac
+# Ctrl-C in the middle of a step: the prompt comes back on a line of its own.
+[ "$PAWPATH_FANCY" = 1 ] && trap 'printf "\n"; exit 130' INT
 
 # pawpath_path FILE: FILE as the user would type it from where they started the command.
 pawpath_path() {
@@ -141,13 +143,15 @@ pawpath_step() {
     pawpath_say "$title: done in $took${note:+, $note}"
     return 0
   fi
-  pawpath_say "$title: failed after $took${note:+, $note} (exit code $rc)"
-  if [ -n "${PAWPATH_STEP_EXPLAIN:-}" ]; then
-    "$PAWPATH_STEP_EXPLAIN" "$log"
-  else
-    pawpath_tail "$log"
-  fi
-  pawpath_say "the whole output is in $(pawpath_path "$log")"
+  {
+    pawpath_say "$title: failed after $took${note:+, $note} (exit code $rc)"
+    if [ -n "${PAWPATH_STEP_EXPLAIN:-}" ]; then
+      "$PAWPATH_STEP_EXPLAIN" "$log"
+    else
+      pawpath_tail "$log"
+    fi
+    pawpath_say "the whole output is in $(pawpath_path "$log")"
+  } >&2
   return "$rc"
 }
 
