@@ -116,8 +116,8 @@ pawpath_install_packages() {
 # into build-web/node). Both are skipped when already there.
 pawpath_prepare_web() {
   export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
-  pawpath_step --quiet-if-idle "building the browser libraries" "$PAWPATH_LOGS/web-libraries.log" \
-    pawpath_web_deps_progress tools/web/deps.sh || exit 1
+  PAWPATH_STEP_EXPLAIN=pawpath_web_deps_explain pawpath_step --quiet-if-idle "building the browser libraries" \
+    "$PAWPATH_LOGS/web-libraries.log" pawpath_web_deps_progress tools/web/deps.sh || exit 1
   local node_dir=build-web/node
   mkdir -p "$node_dir"
   if ! cmp -s tests/web/package-lock.json "$node_dir/package-lock.json" || [ ! -d "$node_dir/node_modules/puppeteer-core" ]; then
@@ -149,6 +149,12 @@ pawpath_web_deps_progress() {
     local now="${building[*]}"
     echo "@ $built $total ${now// /, }${now:+: }$built of $total built"
   done
+}
+
+# A library that did not build: the line naming its own log, then the end of deps.sh's.
+pawpath_web_deps_explain() {
+  grep -E '^web deps: .* failed' "$1" | sed 's/^/    /'
+  pawpath_tail "$1"
 }
 
 # pawpath_build PRESET [TARGET [CONFIGURE_ARGS...]]: configure and build with a CMake preset,

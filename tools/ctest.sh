@@ -11,8 +11,10 @@ pawpath_ctest() {
   count=$(ctest --preset "$preset" -N 2>/dev/null | awk '/^Total Tests:/ {print $3}')
   PAWPATH_TEST_LOGS="$PAWPATH_LOGS/tests$suffix"
   rm -rf "$PAWPATH_TEST_LOGS"
+  local what="running ${count:-the} tests"
+  [ "$count" = 1 ] && what="running 1 test"
   local rc=0
-  PAWPATH_STEP_EXPLAIN=pawpath_ctest_explain pawpath_step "running ${count:-the} tests" \
+  PAWPATH_STEP_EXPLAIN=pawpath_ctest_explain pawpath_step "$what" \
     "$PAWPATH_LOGS/test$suffix.log" pawpath_ctest_progress ctest --preset "$preset" || rc=$?
   [ "$rc" = 0 ] || exit "$rc"
 }
@@ -39,6 +41,8 @@ pawpath_ctest_progress() {
   done
   if [ "$failed" -gt 0 ]; then
     echo "= $failed of $total failed"
+  elif [ "$total" = 1 ]; then
+    echo "= it passed"
   elif [ "$total" -gt 0 ]; then
     echo "= all $total passed"
   fi
