@@ -72,12 +72,19 @@ TEST_F(AdmobTest, InterstitialFailuresRetryAfterTwoAndFourSecondsThenWaitForASho
     EXPECT_NEAR(NextLoadWithin(networkA.interstitialLoads, 10), 2.0, 0.06) << "a success starts the count again";
 }
 
-TEST_F(AdmobTest, RewardedFailuresRetryForEverDoublingUpToAMinute) {
+TEST_F(AdmobTest, RewardedFailuresRetryForEverDoublingUpToAMinuteUntilASuccess) {
     for (double expected : {2, 4, 8, 16, 32, 64, 64, 64}) {
         networkA.AnswerRewarded(false);
         EXPECT_NEAR(NextLoadWithin(networkA.rewardedLoads, 70), expected, 0.06);
     }
     EXPECT_TRUE(log.ContainsError("Rewarded ad failed to load an ad with error : no fill"));
+    // A success starts the count again: the next failure retries after 2 s, not after a minute
+    // with the video button dead.
+    ASSERT_TRUE(networkA.AnswerRewarded(true));
+    EXPECT_TRUE(admob.IsRewardVideoAvaiable());
+    admob.RequestRewardVideo();
+    networkA.AnswerRewarded(false);
+    EXPECT_NEAR(NextLoadWithin(networkA.rewardedLoads, 70), 2.0, 0.06);
 }
 
 TEST_F(AdmobTest, TheBannerRetriesTwicePerRunEvenWithASuccessBetween) {

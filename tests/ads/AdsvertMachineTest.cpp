@@ -2,6 +2,8 @@
 // services, and screens that subscribe and then die with their scene.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <optional>
 #include <thread>
 
 #include "FakeAds.h"
@@ -32,12 +34,23 @@ struct FakeAdapter : Component {
     AdsSettings startedWith;
 };
 
-// Remembers the fetches asked of it and never answers.
-struct SilentFetcher : IHttpFetcher {
-    explicit SilentFetcher(std::vector<std::string>& urls) : urls(&urls) {}
-    void Get(const HttpRequest& request, std::function<void(HttpResult)>) override { urls->push_back(request.url); }
+// Remembers the fetches asked of it; answers at once with `answer` when the test gave one, and
+// never otherwise.
+struct RecordingFetcher : IHttpFetcher {
+    RecordingFetcher(std::vector<std::string>& urls, std::optional<std::string>& answer)
+        : urls(&urls), answer(&answer) {}
+    void Get(const HttpRequest& request, std::function<void(HttpResult)> done) override {
+        urls->push_back(request.url);
+        if (!*answer) return;
+        HttpResult result;
+        result.kind = HttpResult::Kind::Response;
+        result.status = 200;
+        result.body = **answer;
+        done(std::move(result));
+    }
     void CancelAll() override {}
     std::vector<std::string>* urls;
+    std::optional<std::string>* answer;
 };
 
 struct FakeServices : IAdServices {
@@ -51,7 +64,8 @@ struct FakeServices : IAdServices {
     DependencyStatus status;
     RecordingAnalytics analytics;
     std::vector<std::string> fetched;
-    RemoteConfig remote{{"http://127.0.0.1:9/remote_config.json"}, std::make_unique<SilentFetcher>(fetched)};
+    std::optional<std::string> answer;  // the remote settings' answer; none: the fetch never ends
+    RemoteConfig remote{{"http://127.0.0.1:9/remote_config.json"}, std::make_unique<RecordingFetcher>(fetched, answer)};
 };
 
 // A screen of a scene that waits for the ads; it counts its calls by the scene it was made in.
@@ -195,14 +209,24 @@ TEST_F(AdsvertMachineTest, AFailedDependencyCheckKeepsAnalyticsOffButAdsWork) {
     EXPECT_TRUE(ads.ShowRewardVideoAds());
 }
 
+// The remote settings' answer writes the one line that lists the networks' ids; the third
+// network's key is not among them.
 TEST_F(AdsvertMachineTest, TheThirdNetworksKeyIsNeverLogged) {
     AdsPlugins plugins = FullPlugins({true, "Available"});
     plugins.settings.ApplovinId = std::string(86, 'k');
+    services->answer = R"({"title_ads_type": 1})";
     AdsvertMachine& ads = AdsvertMachine::CreateSelf(std::move(plugins));
     gate->done(true);
-    Frame();
+    Frame();  // the dependency check's answer starts the fetch, which answers at once
     EXPECT_EQ(ads.Settings.ApplovinId, std::string(86, 'k'));
-    for (const LogLine& line : log.Lines()) EXPECT_EQ(line.text.find("kkkkkkkk"), std::string::npos) << line.text;
+    ASSERT_EQ(ads.TitleAdsType, AdsvertMachine::AdsType::KestrelAds) << "the remote answer was applied";
+    const auto& lines = log.Lines();
+    const auto ids = std::find_if(lines.begin(), lines.end(), [](const LogLine& line) {
+        return line.text.starts_with("QV_Remoteconfig Parameters:");
+    });
+    ASSERT_NE(ids, lines.end()) << "the line that lists the ids was written";
+    EXPECT_NE(ids->text.find("Kestrel Id 7305"), std::string::npos) << ids->text;
+    for (const LogLine& line : lines) EXPECT_EQ(line.text.find("kkkkkkkk"), std::string::npos) << line.text;
 }
 
 // Screens subscribe and never unsubscribe here: the engine's liveness rule alone must keep the

@@ -35,7 +35,10 @@ public:
 
     bool ShowInterstitial() override;
     bool ShowRewardVideo() override;
-    bool IsRewardVideoAvaiable() override { return reward != AdState::NoFill; }
+    bool IsRewardVideoAvaiable() override {
+        if (availabilityAsks) availabilityAsks->push_back(name_);
+        return reward != AdState::NoFill;
+    }
     void ShowBanner(bool show) override { calls_->push_back(name_ + (show ? ".banner on" : ".banner off")); }
 
     // The ad on screen is over: the interstitial closes, the video ends (granted or not).
@@ -45,6 +48,8 @@ public:
     AdState interstitial = AdState::NoFill;
     AdState reward = AdState::NoFill;
     int loadsStarted = 0;
+    // When set, each IsRewardVideoAvaiable adds the network's name here, to see who was asked.
+    std::vector<std::string>* availabilityAsks = nullptr;
 
 private:
     bool Show(AdState& state, const char* kind, void (*failureReport)(IAdReports&));

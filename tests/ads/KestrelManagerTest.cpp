@@ -43,12 +43,19 @@ TEST_F(KestrelTest, OnlyItsOwnPlacementsRaiseTheFlags) {
     EXPECT_TRUE(kestrel.IsRewardVideoAvaiable());
 }
 
+// Both kinds: a video once shown is used up, so the next request must not show it again.
 TEST_F(KestrelTest, ASecondShowWhileTheFirstVideoIsUpAnswersFalseAndLoads) {
-    Ready();
-    EXPECT_TRUE(kestrel.ShowNormalVideo());
-    EXPECT_FALSE(kestrel.ShowNormalVideo());
-    EXPECT_THAT(networkB.shows, ElementsAre("video"));
-    EXPECT_THAT(networkB.loads, ElementsAre("video"));
+    for (const std::string placement : {"video", "rewardedVideo"}) {
+        SCOPED_TRACE(placement);
+        auto show = [&] { return placement == "video" ? kestrel.ShowNormalVideo() : kestrel.ShowRewardVideo(); };
+        Ready();
+        networkB.shows.clear();
+        EXPECT_TRUE(show());
+        EXPECT_FALSE(show());
+        EXPECT_THAT(networkB.shows, ElementsAre(placement));
+        EXPECT_THAT(networkB.loads, ElementsAre(placement));
+    }
+    EXPECT_FALSE(kestrel.IsRewardVideoAvaiable());
 }
 
 struct EndCase {

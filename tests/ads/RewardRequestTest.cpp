@@ -110,16 +110,25 @@ TEST_F(MediatorTest, AVideoThatFailsToOpenAnswersFalse) {
     EXPECT_THAT(screen.rewards, ElementsAre(false, false));
 }
 
+// Network A is asked only when network B has no video.
 TEST_F(MediatorTest, RewardAvailabilityAsksNetworkBThenNetworkA) {
     struct Case {
         AdState a, b;
         bool available;
+        std::vector<std::string> asked;
     };
-    for (Case c : {Case{AdState::NoFill, AdState::NoFill, false}, Case{AdState::Fill, AdState::NoFill, true},
-                   Case{AdState::NoFill, AdState::Fill, true}}) {
+    std::vector<std::string> asked;
+    admob.availabilityAsks = kestrel.availabilityAsks = &asked;
+    for (const Case& c : {Case{AdState::NoFill, AdState::NoFill, false, {"B", "A"}},
+                          Case{AdState::Fill, AdState::NoFill, true, {"B", "A"}},
+                          Case{AdState::NoFill, AdState::Fill, true, {"B"}},
+                          Case{AdState::Fill, AdState::Fill, true, {"B"}}}) {
+        SCOPED_TRACE(::testing::Message() << "a " << StateName(c.a) << " b " << StateName(c.b));
         admob.reward = c.a;
         kestrel.reward = c.b;
+        asked.clear();
         EXPECT_EQ(mediator.IsRewardVideoAvaiable(), c.available);
+        EXPECT_EQ(asked, c.asked);
     }
 }
 

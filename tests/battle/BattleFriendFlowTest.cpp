@@ -147,6 +147,27 @@ TEST_F(FriendFlowTest, AFriendWhoLeftGivesTheWinByForfeitAndItCounts) {
     EXPECT_EQ(MessageText(), "Your friend left the battle.");
 }
 
+// The friend joined, then left before the battle was set up: no battle was played, so there is no
+// win to count and no battle to read totals from.
+TEST_F(FriendFlowTest, AFriendWhoLeavesBeforeTheStartCountsNothingAndReturnsToTheTitle) {
+    readyAtStart = false;
+    StartBattle();
+    Seconds(1.0f);
+    ASSERT_EQ(Battle().Match(), nullptr);
+    remote->stop = BattleOpponent::Stop{"Your friend left the battle.", true};
+    Frames(1);
+    GameManager& battle = Battle();
+    EXPECT_TRUE(battle.IsGameEnd);
+    EXPECT_TRUE(battle.Stopped());
+    EXPECT_EQ(battle.YouWon(), std::nullopt);
+    EXPECT_FALSE(Shown(battle._waitingPanel.Get()));
+    EXPECT_FALSE(Shown(battle._endingManager->_content.Get())) << "no result without a battle";
+    EXPECT_EQ(CommonDefine::GetWinTimes() + CommonDefine::GetLoseTimes() + CommonDefine::GetGameEndTimes(), 0);
+    EXPECT_EQ(MessageText(), "Your friend left the battle.");
+    CloseMessage();
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Title");
+}
+
 TEST_F(FriendFlowTest, ALostLinkStopsTheBattleKeepsTheProgressAndReturnsToTheTitle) {
     StartBattle(7);
     PlayPair();

@@ -135,14 +135,20 @@ TEST(BattleTurns, TheLowerTotalWinsAndTiesGoToPairsThenToTheLastPair) {
         ASSERT_TRUE(turns.Cleared(You, 3, true));
         EXPECT_EQ(turns.Winner(), c.winner);
     }
-    // Equal totals and pairs: the side that cleared the last pair.
-    BattleTurns turns(Bot);
-    turns.Advance(4.0f);
-    ASSERT_TRUE(turns.Cleared(Bot, 1, false));
-    FinishChange(turns);
-    turns.Advance(4.0f);
-    ASSERT_TRUE(turns.Cleared(You, 2, true));
-    EXPECT_EQ(turns.Winner(), You);
+    // Equal totals and pairs: the side that cleared the last pair, whichever side that is. The two
+    // devices of a friend battle see the same battle with the sides swapped, so they must name
+    // opposite sides; a rule that always said "you" would give both of them the win.
+    for (BattleSide first : {Bot, You}) {
+        SCOPED_TRACE(first == You ? "you start, the other side clears the last pair"
+                                  : "the other side starts, you clear the last pair");
+        BattleTurns turns(first);
+        turns.Advance(4.0f);
+        ASSERT_TRUE(turns.Cleared(first, 1, false));
+        FinishChange(turns);
+        turns.Advance(4.0f);
+        ASSERT_TRUE(turns.Cleared(OtherSide(first), 2, true));
+        EXPECT_EQ(turns.Winner(), OtherSide(first));
+    }
     EXPECT_EQ(BattleTurns(You).Winner(), std::nullopt);  // not over yet
 }
 

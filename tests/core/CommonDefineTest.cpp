@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../services/TempFolder.h"
 #include "platform/engine/Object.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Device.h"
@@ -124,6 +125,19 @@ TEST_F(CommonDefineTest, SetTotalHintsStoresAndTellsTheListeners) {
     EXPECT_EQ(button.shown, (std::vector<int>{3, -2}));
     EXPECT_EQ(CommonDefine::GetTotalHints(), 9);
     EXPECT_EQ(CommonDefine::UpdateHint.Count(), 1);
+}
+
+// A clear saves the next level with the score it carries, and the title's fresh start saves 1 and
+// 0: each pair is one transaction, so a kill can never leave a new level with the old score.
+TEST_F(CommonDefineTest, TheLevelAndTheScoreAreSavedInOneTransaction) {
+    testing::TempFolder folder;
+    ScopedSharedStore file(KeyValueStore::Open(folder / "pawpath.db"));
+    ASSERT_TRUE(file.Store().IsPersistent());
+    const auto before = KeyValueStore::CommittedWrites();
+    CommonDefine::SetLevelAndScore(8, 1234);
+    EXPECT_EQ(KeyValueStore::CommittedWrites(), before + 1) << "transactions committed";
+    EXPECT_EQ(CommonDefine::CurrentLevel(), 8);
+    EXPECT_EQ(CommonDefine::CurrentScore(), 1234);
 }
 
 TEST_F(CommonDefineTest, DailyResetClearsTodayCountersOnceADay) {

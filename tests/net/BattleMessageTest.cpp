@@ -85,6 +85,7 @@ TEST(BattleMessage, MalformedMessagesAreRefusedWithTheReason) {
         {"room name with a symbol code", Encode({1, Hello{"[b]x"}}), DecodeError::BadField,
          "Hello: room name has a symbol code"},
         {"room length past the end", with(hello, 6, 40), DecodeError::TooShort, "Hello: message is cut short"},
+        {"room length one past the end", with(hello, 6, 5), DecodeError::TooShort, "Hello: message is cut short"},
     };
     for (const Case& c : cases) {
         const Decoded d = Decode(c.bytes);

@@ -164,6 +164,12 @@ TEST_F(RelayRoomsTest, AHostileClientEndsOnlyItsOwnRoom) {
              for (int i = 0; i < 200; ++i) t.Say(2, net::Chat{1});
          },
          "room \"cats\" closed: client 2 went over the message rate"},
+        // Tokens saved up while quiet stop at the burst: a minute of silence buys no flood.
+        {"flooding after a quiet minute", [](RelayRoomsTest& t) {
+             t.now += 60.0;
+             for (int i = 0; i <= t.settings.messageBurst; ++i) t.Say(2, net::Chat{1});
+         },
+         "room \"cats\" closed: client 2 went over the message rate"},
     };
     for (const Case& c : cases) {
         out = Recorder{};
