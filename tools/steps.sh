@@ -3,7 +3,7 @@
 # the line is redrawn in place with the step's progress and time, and ends as
 # "pawpath: STEP: done in T". The step's whole output goes to a log under build/logs/; a step that
 # fails shows the log's last lines and its path. With CI=true, or when the output is not a
-# terminal, the lines are plain: no redraws, a progress line at each quarter.
+# terminal, the lines are plain: no redraws, a progress line at each quarter of a long step.
 # Sourced, not run.
 
 PAWPATH_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -63,9 +63,10 @@ pawpath_show() {
           fi
           if [ "$n" -lt "$last_n" ]; then phase=$SECONDS; quarter=0; fi
           last_n=$n
+          # Plain lines: one at each quarter, once the step has run long enough to want them.
           if [ "$PAWPATH_FANCY" = 0 ] && [ "$d" -gt 0 ] && [ $((n * 4 / d)) -gt "$quarter" ] && [ "$n" -lt "$d" ]; then
             quarter=$((n * 4 / d))
-            pawpath_say "$title: $label"
+            [ $((SECONDS - started)) -ge 10 ] && pawpath_say "$title: $label"
           fi
           ;;
         "! "*)
