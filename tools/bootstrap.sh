@@ -4,7 +4,7 @@
 # folder). Sourced, not run. Each step shows one line and keeps its output in build/logs/
 # (tools/steps.sh).
 
-source "$(dirname "${BASH_SOURCE[0]}")/steps.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/steps.sh" || return
 
 # Building and running the game.
 PAWPATH_PACKAGES=(

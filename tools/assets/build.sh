@@ -8,7 +8,7 @@
 set -euo pipefail
 export PAWPATH_CALLER_DIR="${PAWPATH_CALLER_DIR:-$PWD}"
 cd "$(dirname "$0")"
-source ../bootstrap.sh
+source ../bootstrap.sh || exit 1
 
 pawpath_install_packages assets
 
