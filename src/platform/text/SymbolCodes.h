@@ -17,8 +17,16 @@ std::string StripSymbols(std::string_view text);
 // Characters (code points) in UTF-8 text.
 std::size_t CountCharacters(std::string_view text);
 
+// The characters of well-formed UTF-8 text for which `keep` answers true, in order; a malformed
+// byte is dropped.
+std::string KeepCharacters(std::string_view text, bool (*keep)(char32_t character, const void* context),
+                           const void* context);
+
 // True when `text` is well-formed UTF-8 (no stray continuation bytes, no overlong forms, no
 // surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view text);
+// Bytes of the well-formed UTF-8 sequence at text[at] (1 for ASCII, up to 4), or 0 when the
+// bytes there are no such sequence. `at` must lie inside `text`.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at);
 
 }  // namespace pawpath
