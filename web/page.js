@@ -227,6 +227,7 @@
     .then(function (restarting) {
       // Starting again: nothing more to do here.
       if (restarting) return new Promise(function () {});
+      timings.oneBuild = performance.now();
       return Promise.all([downloadCode(), download(1)]);
     })
     .then(function ([code, data]) {

@@ -107,6 +107,15 @@ export async function launch() {
 // A phone: 390 x 844 CSS pixels at ratio 3, with touch.
 export const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
+// A phone's speed, for the benchmark: the CPU 4 times slower, 10 Mbit/s down and 5 up, 40 ms
+// round trip. Set right after the viewport. (Chromium applies it to the page, not to its
+// service worker's own fetches.)
+export const kPhoneSpeed = '4x CPU, 10 Mbit/s down, 40 ms round trip';
+export async function slowLikeAPhone(page) {
+  await page.emulateCPUThrottling(4);
+  await page.emulateNetworkConditions({ download: 10e6 / 8, upload: 5e6 / 8, latency: 40 });
+}
+
 // The page's console, with waits for a line or a reported state.
 export class Console {
   constructor(page) {
