@@ -38,6 +38,7 @@ TEST(RelayOptions, ReadsEveryOptionAndNamesWhatIsWrong) {
         {{"--max-rate", "fast"}, "--max-rate must be 1..100000, not \"fast\""},
         {{"--port"}, "option --port needs a value or is unknown"},
         {{"--colour", "red"}, "unknown option --colour"},
+        {{"--bind", "localhost"}, "--bind needs a dotted IPv4 address such as 127.0.0.1 or 0.0.0.0, not \"localhost\""},
     };
     for (const auto& [args, error] : bad) EXPECT_EQ(ParseRelayOptions(args).error, error);
 }
