@@ -205,7 +205,16 @@
       if (!allIn) startAgain();
     });
     return workerVersion(workers.controller).then(function (version) {
-      return version !== null && version !== build ? startAgain() : false;
+      if (version === null || version === build) return false;
+      // Once per pair in a tab: a worker whose own cache lost the page must not reload it forever.
+      const pair = build + '>' + version;
+      try {
+        if (sessionStorage.getItem('pawpath-started-again') === pair) return false;
+        sessionStorage.setItem('pawpath-started-again', pair);
+      } catch (error) {
+        return false;
+      }
+      return startAgain();
     });
   }
 

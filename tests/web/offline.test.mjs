@@ -5,6 +5,7 @@
 // worker's own check. Then a new build: one only half uploaded is refused and the running one
 // stays whole; once whole, it takes over without mixing its files with the running build's, is
 // what the following load runs, the old version's cache goes, and the progress made before stays.
+// A page whose files and worker disagree starts again, once.
 //
 //   node tests/web/offline.test.mjs BIN_DIR OUT_DIR WEB_DIR STAMP_SCRIPT
 // BIN_DIR: the built page (copied: the test changes its copy); WEB_DIR: the page's sources (web/);
@@ -153,6 +154,22 @@ try {
   await page.reload();
   await title(log, 'the title, online');
   assert.deepEqual(server.sent.paths.filter((p) => p !== '/service-worker.js'), [], 'only the worker was asked for');
+
+  step('a page from another build than its worker\'s starts again once, and no more');
+  const index = readFileSync(join(site, 'index.html'), 'utf8');
+  await page.evaluate(async (name) => (await caches.open(name)).delete(new URL('index.html', location.href).href),
+                      `pawpath-${first.version}`);
+  writeFileSync(join(site, 'index.html'), index.replace(/content="[0-9a-f]{16}"/, 'content="0123456789abcdef"'));
+  server.sent.paths.length = 0;
+  await page.reload();
+  await title(log, 'the title after one start again');
+  assert.equal(server.sent.paths.filter((p) => p === '/' || p === '/index.html').length, 2, 'the page was asked for twice');
+  assert.equal(await page.evaluate(() => sessionStorage.getItem('pawpath-started-again')), `0123456789abcdef>${first.version}`);
+  writeFileSync(join(site, 'index.html'), index);
+  await page.evaluate(async (name) => {
+    const url = new URL('index.html', location.href).href;
+    await (await caches.open(name)).put(url, await fetch(url, { cache: 'no-store' }));
+  }, `pawpath-${first.version}`);
 
   step('a new build only half uploaded (its worker, but the old page.js) is refused; the old one stays whole');
   rmSync(join(site, 'probe.txt'));
