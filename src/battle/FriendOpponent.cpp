@@ -8,6 +8,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/services/Reachability.h"
+#include "platform/services/ShownText.h"
 
 namespace pawpath {
 namespace {
@@ -38,7 +39,7 @@ void FriendOpponent::Send(const std::vector<std::uint8_t>& bytes) {
 
 void FriendOpponent::StopWith(std::string text, bool forfeit) {
     if (stop_) return;
-    Log::Info("Friend battle in room \"" + session_.Room() + "\": " + text);
+    Log::Info("Friend battle in room \"" + ShownText(session_.Room()) + "\": " + text);
     stop_ = Stop{std::move(text), forfeit};
 }
 
@@ -54,7 +55,7 @@ void FriendOpponent::Update(float dt) {
             StopWith("The battle server address is wrong: " + error + ".", false);
             return;
         }
-        Log::Info("Friend battle: connecting to " + relayAddress_ + " for room \"" + session_.Room() + "\"");
+        Log::Info("Friend battle: connecting to " + ShownText(relayAddress_) + " for room \"" + ShownText(session_.Room()) + "\"");
     }
     std::vector<netio::RelayLink::Event> events;
     link_.Poll(SteadyNow(), events);
@@ -102,7 +103,7 @@ void FriendOpponent::Handle(const net::FriendSession::Event& event) {
     switch (event.kind) {
         case Kind::None: break;
         case Kind::Assigned:
-            Log::Info(std::string("Friend battle: in room \"") + session_.Room() + "\" as " +
+            Log::Info("Friend battle: in room \"" + ShownText(session_.Room()) + "\" as " +
                       (event.master ? "the master client" : "the guest"));
             break;
         case Kind::FriendJoined: friendHere_ = true; break;
