@@ -1,6 +1,6 @@
 // The browser build as an app on a phone: the first load installs the service worker, which keeps
 // every file of the build, and Chromium finds the page installable; with the network cut, a
-// reload reaches the title and a level is played, the game saying that its remote settings need a
+// reload reaches the title and a level is played, the game's services hearing there is no
 // network and nothing reaching the server; back online, a start still reads nothing but the
 // worker's own check. Then a new build: one only half uploaded is refused and the running one
 // stays whole; once whole, it takes over without mixing its files with the running build's, is
@@ -122,8 +122,8 @@ try {
   // Chromium's emulated offline mode gives a new document navigator.onLine true, as a phone on a
   // network that answers nothing would: the page's own look at its server must find it.
   await page.waitForFunction(() => window.Module.pawpathConnection.online === false, { timeout: 10000 });
-  await log.until('remote settings saying they need a network',
-                  (c) => c.lines.find((l) => /Remote settings from .*: no network connection/.test(l)), 20);
+  await log.until('the consent step saying it needs a network',
+                  (c) => c.lines.find((l) => /Consent information could not be refreshed: the network is unreachable/.test(l)), 20);
   await new Promise((r) => setTimeout(r, 1500));  // the title's fade-in
   await page.screenshot({ path: join(out, 'offline-title.png') });
 
