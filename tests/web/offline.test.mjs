@@ -104,6 +104,7 @@ try {
   assert.match(manifest.url, /\/manifest\.webmanifest$/);
   const { installabilityErrors } = await devtools.send('Page.getInstallabilityErrors');
   assert.deepEqual(installabilityErrors, [], 'no installability errors');
+  await new Promise((r) => setTimeout(r, 1500));  // the title's fade-in
   await page.screenshot({ path: join(out, 'online-title.png') });
 
   step('level 1 is played to its clear');
