@@ -5,11 +5,10 @@
 //     storage), then, once the service worker that the first load installs holds the game, a
 //     reload served by it; with the moment both downloads had arrived, and the bytes the server
 //     sent for the worker's install and for the reload;
-//   - the same two loads slowed like a phone (4x CPU, 10 Mbit/s, 40 ms round trip);
 //   - the board's frame time: the game's own work per frame (the frame callback, measured in the
 //     page) and the interval between display frames, over a few seconds of the level-1 board.
 //
-//   PAWPATH_NODE_DIR=build-web/node node bench/web/measure.mjs [BIN_DIR] [RUNS]
+//   PAWPATH_NODE_DIR=build-web/node node bench/web/measure.mjs [BIN_DIR] [RUNS] [phone]
 // Headless Chromium draws WebGL in software (SwiftShader), so the frame figures are a ceiling
 // for this machine, not a phone's.
 import { readFileSync, readdirSync, statSync } from 'node:fs';
@@ -19,6 +18,9 @@ import { Console, kPhone, kPhoneSpeed, launch, openBoard, serve, slowLikeAPhone 
 
 const bin = resolve(process.argv[2] || 'build-web/game/bin');
 const runs = Number(process.argv[3] || 3);
+// "phone": Chromium slows the page's CPU 4 times and its network to 10 Mbit/s down, 5 up and
+// 40 ms round trip, through the DevTools protocol, from the first navigation on.
+const phone = process.argv[4] === 'phone';
 
 function sizes() {
   let raw = 0;
@@ -82,9 +84,9 @@ async function workerHolds(page) {
   }, { timeout: 120000, polling: 100 });
 }
 
-// One fresh browser per run: the first load, then a reload from the worker. The first run of the
-// unslowed ones also measures the board.
-async function loads(server, { slow = false, board = false } = {}) {
+// One fresh browser per run: the first load, then a reload from the worker. The first run also
+// measures the board.
+async function loads(server) {
   const fresh = [];
   const again = [];
   const sent = { fresh: [], install: [], reload: [] };
@@ -94,7 +96,7 @@ async function loads(server, { slow = false, board = false } = {}) {
     try {
       const page = await browser.newPage();
       await page.setViewport(kPhone);
-      if (slow) await slowLikeAPhone(page);
+      if (phone) await slowLikeAPhone(page);
       const log = new Console(page);
       page.pawpathAddress = server.url + 'index.html?report-state&seed=7';
       let before = server.sent.bytes;
@@ -106,7 +108,7 @@ async function loads(server, { slow = false, board = false } = {}) {
       before = server.sent.bytes;
       again.push(await firstFrame(page, log, true));
       sent.reload.push(server.sent.bytes - before);
-      if (board && run === 0) frames = await boardFrames(page, log);
+      if (run === 0) frames = await boardFrames(page, log);
     } finally {
       await close();
     }
@@ -118,34 +120,29 @@ const show = (name, times) => {
   const first = times.map((t) => t.firstFrame);
   const loaded = times.map((t) => t.downloaded);
   const checked = times.map((t) => t.oneBuild);
-  console.log(`  first frame, ${name}: median ${median(first).toFixed(0)} ms of ${first.map((x) => x.toFixed(0)).join(', ')}` +
+  console.log(`first frame, ${name}: median ${median(first).toFixed(0)} ms of ${first.map((x) => x.toFixed(0)).join(', ')}` +
               ` (downloads started at median ${median(checked).toFixed(0)} ms, done at ${median(loaded).toFixed(0)} ms)`);
 };
 const kilobytes = (xs) => `median ${(median(xs) / 1024).toFixed(1)} KB`;
-const report = (title, { fresh, again, sent }) => {
-  console.log(title);
-  console.log(`  sent by a gzip -6 server: fresh load ${(median(sent.fresh) / 1048576).toFixed(2)} MB, ` +
-              `worker's install ${kilobytes(sent.install)}, reload ${kilobytes(sent.reload)}`);
-  show('fresh browser      ', fresh);
-  show('reload, from worker', again);
-};
 
+if (phone) console.log(`phone: ${kPhoneSpeed}`);
 const server = await serve(bin, { gzip: true });
-let plain;
-let slow;
+let measured;
 try {
-  plain = await loads(server, { board: true });
-  slow = await loads(server, { slow: true });
+  measured = await loads(server);
 } finally {
   await server.close();
 }
-report('unslowed:', plain);
-report(`slowed like a phone (${kPhoneSpeed}):`, slow);
-const frames = plain.frames;
+const { fresh, again, sent, frames } = measured;
+console.log(`sent by a gzip -6 server: fresh load ${(median(sent.fresh) / 1048576).toFixed(2)} MB, ` +
+            `worker's install ${kilobytes(sent.install)}, reload ${kilobytes(sent.reload)}`);
+show('fresh browser      ', fresh);
+show('reload, from worker', again);
 if (frames && frames.work.length) {
   const w = frames.work;
   console.log(`board frame, game's work: mean ${(w.reduce((a, b) => a + b, 0) / w.length).toFixed(2)} ms, ` +
-              `median ${median(w).toFixed(2)} ms, p95 ${percentile(w, 0.95).toFixed(2)} ms over ${w.length} frames`);
+              `median ${median(w).toFixed(2)} ms, p95 ${percentile(w, 0.95).toFixed(2)} ms, ` +
+              `p99 ${percentile(w, 0.99).toFixed(2)} ms over ${w.length} frames`);
   const i = frames.intervals.slice(1);
   console.log(`board frame, display interval: median ${median(i).toFixed(2)} ms, p95 ${percentile(i, 0.95).toFixed(2)} ms`);
 }

@@ -27,12 +27,16 @@ class FriendOpponent : public BattleOpponent {
 public:
     static constexpr const char* kName = "Friend";
     static constexpr float kGraceSeconds = 5.0f;
+    // The master waits this long for the guest's answer to its Start before it gives up.
+    static constexpr float kAnswerSeconds = 20.0f;
 
     // `relayAddress`: "HOST:PORT". `levels`: the level table, for the rows of the master's level.
     FriendOpponent(std::string room, std::string relayAddress, GridData levels);
     ~FriendOpponent() override;
 
-    std::string Name() const override { return kName; }
+    // The friend's own name once its game sent it, else kName.
+    std::string Name() const override { return friendName_.empty() ? std::string(kName) : friendName_; }
+    void SetYourName(const std::string& name) override { yourName_ = name; }
     BattleSetup AgreeSetup(const BattleSetup& proposed) override;
     std::optional<BattleMove> NextMove(const BattleMatch& match, float dt) override;
     void OnYourMove(const BattleMove& move) override;
@@ -46,6 +50,8 @@ public:
     bool TakeTimeOut() override;
     std::optional<Stop> TakeStop() override;
     bool RealTime() const override { return true; }
+    // The master counts down once the guest answered its Start: the guest has the board then.
+    bool ReadyToCount() const override { return !session_.IsMaster() || friendAnswered_; }
     void OnYouLeave(bool background) override;
 
     bool MasterClient() const override { return session_.IsMaster(); }
@@ -63,6 +69,10 @@ private:
     bool opened_ = false;
     bool friendHere_ = false;
     std::optional<net::Start> start_;           // received (guest) or sent (master)
+    std::string yourName_;
+    std::string friendName_;
+    bool friendAnswered_ = false;
+    float answerWait_ = 0;
     const BattleMatch* match_ = nullptr;
     std::deque<net::Move> moves_;               // the friend's, not yet played
     std::map<int, net::TurnTime> reports_;      // the friend's turn times, by turn

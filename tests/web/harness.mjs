@@ -110,7 +110,7 @@ export const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile:
 // A phone's speed, for the benchmark: the CPU 4 times slower, 10 Mbit/s down and 5 up, 40 ms
 // round trip. Set right after the viewport. (Chromium applies it to the page, not to its
 // service worker's own fetches.)
-export const kPhoneSpeed = '4x CPU, 10 Mbit/s down, 40 ms round trip';
+export const kPhoneSpeed = 'CPU throttled 4x, network 10 Mbit/s down, 5 up, 40 ms round trip';
 export async function slowLikeAPhone(page) {
   await page.emulateCPUThrottling(4);
   await page.emulateNetworkConditions({ download: 10e6 / 8, upload: 5e6 / 8, latency: 40 });
