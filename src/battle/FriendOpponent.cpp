@@ -38,7 +38,9 @@ void FriendOpponent::Send(const std::vector<std::uint8_t>& bytes) {
 }
 
 void FriendOpponent::StopWith(std::string text, bool forfeit) {
-    if (stop_) return;
+    // A forfeit not yet taken waits for the friend's last moves; one of them that breaks the
+    // battle turns it into a stop, as it would have been had it come before the leaving.
+    if (stop_ && !(stop_->forfeit && !forfeit && !stopTaken_)) return;
     Log::Info("Friend battle in room \"" + ShownText(session_.Room()) + "\": " + text);
     stop_ = Stop{std::move(text), forfeit};
 }
@@ -218,7 +220,9 @@ bool FriendOpponent::TakeTimeOut() {
 }
 
 std::optional<BattleMove> FriendOpponent::NextMove(const BattleMatch& match, float) {
-    if (stop_ || moves_.empty()) return std::nullopt;
+    // After a leaving the moves the friend made before it still come out: the forfeit waits
+    // for them (TakeStop), so holding them back here would keep the battle waiting for ever.
+    if ((stop_ && !stop_->forfeit) || moves_.empty()) return std::nullopt;
     const net::Move m = moves_.front();
     moves_.pop_front();
     const int turn = match.Turns().Turn();
