@@ -71,7 +71,8 @@ std::string Usage() {
            "                        as a person does\n"
            "  --room NAME           on GameScene: a friend battle in room NAME, through the relay\n"
            "  --relay HOST:PORT     the friend battle's relay (default: the services file's, else\n"
-           "                        127.0.0.1:7777)\n"
+           "                        127.0.0.1:7777); in the browser build a ws:// or wss:// URL (the\n"
+           "                        relay's --ws-port)\n"
            "  --ads FILE            how the simulated ad networks behave (default: ads.json in the\n"
            "                        game's data)\n"
            "  --consent-region R    eea or other (default other): where the consent step places the user\n"
@@ -193,7 +194,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.room = v;
         } else if (arg == "--relay") {
             if (!value(v)) return fail("--relay needs HOST:PORT");
-            if (const netio::HostPort hp = netio::ParseHostPort(v); !hp.ok()) return fail("--relay: " + hp.error);
+            // The desktop speaks ENet to HOST:PORT; the browser build a WebSocket URL.
+            if (netio::IsWebSocketUrl(v)) {
+                if (const std::string why = netio::CheckWebSocketUrl(v); !why.empty()) return fail("--relay: " + why);
+            } else if (const netio::HostPort hp = netio::ParseHostPort(v); !hp.ok()) {
+                return fail("--relay: " + hp.error);
+            }
             o.relay = v;
         } else {
             return fail("unknown option '" + arg + "'");

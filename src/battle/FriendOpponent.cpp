@@ -7,6 +7,7 @@
 #include "board/rules/PathSearch.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
+#include "platform/services/Reachability.h"
 #include "platform/services/ShownText.h"
 
 namespace pawpath {
@@ -45,6 +46,10 @@ void FriendOpponent::StopWith(std::string text, bool forfeit) {
 void FriendOpponent::Update(float dt) {
     if (!opened_) {
         opened_ = true;
+        if (!Reachability::IsOnline()) {
+            StopWith("The friend battle needs a network connection.", false);
+            return;
+        }
         std::string error;
         if (!link_.Open(relayAddress_, SteadyNow(), &error)) {
             StopWith("The battle server address is wrong: " + error + ".", false);
@@ -53,14 +58,22 @@ void FriendOpponent::Update(float dt) {
         Log::Info("Friend battle: connecting to " + ShownText(relayAddress_) + " for room \"" + ShownText(session_.Room()) + "\"");
     }
     std::vector<netio::RelayLink::Event> events;
-    link_.Poll(SteadyNow(), events);
+    const double now = SteadyNow();
+    link_.Poll(now, events);
     for (auto& e : events) {
         if (stop_) break;
         switch (e.kind) {
-            case netio::RelayLink::Event::Kind::Connected: Send(session_.HelloMessage()); break;
+            case netio::RelayLink::Event::Kind::Connected:
+                Send(session_.HelloMessage());
+                keptAliveAt_ = now;
+                break;
             case netio::RelayLink::Event::Kind::Message: Handle(session_.Receive(e.bytes)); break;
             case netio::RelayLink::Event::Kind::Closed: Handle(session_.ConnectionClosed(e.reason)); break;
         }
+    }
+    if (!stop_ && session_.GetState() == net::FriendSession::State::Waiting && now - keptAliveAt_ >= kKeepAliveSeconds) {
+        Send(session_.KeepAliveMessage());
+        keptAliveAt_ = now;
     }
     if (!match_ || stop_) return;
     if (!ReadyToCount()) {

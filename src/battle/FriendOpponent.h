@@ -27,6 +27,9 @@ class FriendOpponent : public BattleOpponent {
 public:
     static constexpr const char* kName = "Friend";
     static constexpr float kGraceSeconds = 5.0f;
+    // While waiting alone, this side tells the relay it is still here this often (the relay lets a
+    // silent host's room go after half a minute).
+    static constexpr double kKeepAliveSeconds = 10.0;
     // The master waits this long for the guest's answer to its Start before it gives up.
     static constexpr float kAnswerSeconds = 20.0f;
 
@@ -67,6 +70,7 @@ private:
     GridData levels_;
     netio::RelayLink link_;
     bool opened_ = false;
+    double keptAliveAt_ = 0;                    // when this side last spoke to the relay while waiting
     bool friendHere_ = false;
     std::optional<net::Start> start_;           // received (guest) or sent (master)
     std::string yourName_;

@@ -93,6 +93,7 @@ template <> constexpr MessageType kTypeOf<Move> = MessageType::Move;
 template <> constexpr MessageType kTypeOf<TurnTime> = MessageType::TurnTime;
 template <> constexpr MessageType kTypeOf<Chat> = MessageType::Chat;
 template <> constexpr MessageType kTypeOf<Leave> = MessageType::Leave;
+template <> constexpr MessageType kTypeOf<KeepAlive> = MessageType::KeepAlive;
 template <> constexpr MessageType kTypeOf<Name> = MessageType::Name;
 
 void WriteFields(Writer& w, const Hello& m) {
@@ -104,6 +105,7 @@ void WriteFields(Writer& w, const RoomAssigned& m) { w.Bool(m.master); }
 void WriteFields(Writer&, const RoomFull&) {}
 void WriteFields(Writer& w, const Refused& m) { w.U8(static_cast<std::uint8_t>(m.reason)); }
 void WriteFields(Writer&, const PeerJoined&) {}
+void WriteFields(Writer&, const KeepAlive&) {}
 void WriteFields(Writer& w, const PeerLeft& m) { w.U8(static_cast<std::uint8_t>(m.reason)); }
 void WriteName(Writer& w, const std::string& name);
 void WriteFields(Writer& w, const Start& m) {
@@ -153,9 +155,10 @@ std::string ReadFields(Reader&, RoomFull&) { return {}; }
 std::string ReadFields(Reader& r, Refused& m) {
     const std::uint8_t v = r.U8();
     m.reason = static_cast<RefuseReason>(v);
-    return v >= 1 && v <= 4 ? std::string() : "refusal reason " + std::to_string(v) + " is unknown";
+    return v >= 1 && v <= 5 ? std::string() : "refusal reason " + std::to_string(v) + " is unknown";
 }
 std::string ReadFields(Reader&, PeerJoined&) { return {}; }
+std::string ReadFields(Reader&, KeepAlive&) { return {}; }
 std::string ReadFields(Reader& r, PeerLeft& m) {
     const std::uint8_t v = r.U8();
     m.reason = static_cast<LeftReason>(v);
@@ -281,6 +284,7 @@ const char* TypeName(MessageType type) {
         case MessageType::TurnTime: return "TurnTime";
         case MessageType::Chat: return "Chat";
         case MessageType::Leave: return "Leave";
+        case MessageType::KeepAlive: return "KeepAlive";
         case MessageType::Name: return "Name";
     }
     return "unknown";
@@ -324,6 +328,7 @@ Decoded Decode(std::span<const std::uint8_t> bytes) {
         case MessageType::TurnTime: return DecodeAs<TurnTime>(std::move(d), r);
         case MessageType::Chat: return DecodeAs<Chat>(std::move(d), r);
         case MessageType::Leave: return DecodeAs<Leave>(std::move(d), r);
+        case MessageType::KeepAlive: return DecodeAs<KeepAlive>(std::move(d), r);
         case MessageType::Name: return DecodeAs<Name>(std::move(d), r);
     }
     return Fail(std::move(d), DecodeError::UnknownType, "message type " + std::to_string(type) + " is unknown");

@@ -39,6 +39,9 @@ enum class MessageType : std::uint8_t {
     Refused = 4,        // not admitted, with the reason
     PeerJoined = 5,     // your friend is in the room
     PeerLeft = 6,       // your friend is gone, with the reason; the room is closed
+    // client -> relay
+    KeepAlive = 7,      // still here: a player waiting alone says it now and then; it repeats
+                        // the sequence number of the sender's last message instead of taking one
     // client -> client, through the relay
     Start = 16,         // from the master client: the battle's seed and level row
     Move = 17,          // a matched pair of cells, on the given turn
@@ -53,6 +56,7 @@ enum class RefuseReason : std::uint8_t {
     RoomName = 2,     // the room name breaks the rule of RoomName.h
     ServerFull = 3,   // the relay holds its maximum number of rooms
     Protocol = 4,     // the client broke the protocol before joining
+    TooMany = 5,      // the client's address holds as many connections, rooms or joins as it may
 };
 
 enum class LeftReason : std::uint8_t {
@@ -94,6 +98,9 @@ struct PeerJoined {
 struct PeerLeft {
     LeftReason reason = LeftReason::Quit;
     friend bool operator==(const PeerLeft&, const PeerLeft&) = default;
+};
+struct KeepAlive {
+    friend bool operator==(const KeepAlive&, const KeepAlive&) = default;
 };
 // The master's Start sets the battle up. A game that knows names adds two fields at the end
 // (an older game's Start ends after turnMilliseconds, and reads as board 0 with no name):
@@ -140,7 +147,7 @@ struct Name {
 };
 
 using Payload = std::variant<Hello, RoomAssigned, RoomFull, Refused, PeerJoined, PeerLeft, Start, Move, TurnTime,
-                             Chat, Leave, Name>;
+                             Chat, Leave, Name, KeepAlive>;
 
 struct Message {
     std::uint32_t sequence = 0;  // 1 and up

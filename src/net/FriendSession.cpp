@@ -25,6 +25,9 @@ std::vector<std::uint8_t> FriendSession::TurnTimeMessage(const TurnTime& report)
 std::vector<std::uint8_t> FriendSession::ChatMessage(int icon) {
     return Next(Chat{static_cast<std::uint8_t>(icon)});
 }
+// It repeats the number of the last message rather than taking one: the friend, who never sees
+// it, reads this side's messages as numbered without a gap.
+std::vector<std::uint8_t> FriendSession::KeepAliveMessage() { return Encode({sent_, KeepAlive{}}); }
 std::vector<std::uint8_t> FriendSession::LeaveMessage(LeaveReason reason) {
     auto bytes = Next(Leave{reason});
     state_ = State::Ended;
@@ -44,6 +47,7 @@ std::string FriendSession::RefusedText(RefuseReason reason) {
         case RefuseReason::Version: return "The battle server runs another version of the game.";
         case RefuseReason::RoomName: return "That room name cannot be used. Try another one.";
         case RefuseReason::ServerFull: return "The battle server is full. Try again in a moment.";
+        case RefuseReason::TooMany: return "Too many battles from your network right now. Try again later.";
         case RefuseReason::Protocol: break;
     }
     return "The battle server did not let this game in.";
@@ -141,7 +145,8 @@ FriendSession::Event FriendSession::Receive(std::span<const std::uint8_t> bytes)
             e.kind = Event::Kind::Named;
             e.name = std::get<Name>(d.message.payload).name;
             return e;
-        case MessageType::Hello: break;
+        case MessageType::Hello:
+        case MessageType::KeepAlive: break;
     }
     return outOfPlace();
 }

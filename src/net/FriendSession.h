@@ -66,6 +66,9 @@ public:
     std::vector<std::uint8_t> TurnTimeMessage(const TurnTime& report);
     std::vector<std::uint8_t> ChatMessage(int icon);
     std::vector<std::uint8_t> LeaveMessage(LeaveReason reason);
+    // For the relay alone, while waiting for the friend: this side is still here. The relay closes
+    // a waiting room whose host says nothing for a while (half a minute by default).
+    std::vector<std::uint8_t> KeepAliveMessage();
 
     // Judges one message that arrived.
     Event Receive(std::span<const std::uint8_t> bytes);

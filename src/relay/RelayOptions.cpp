@@ -38,6 +38,11 @@ std::string RelayUsage() {
            "  --port N             UDP port to listen on, 0..65535 (default 7777; 0 picks a free one)\n"
            "  --bind ADDRESS       dotted IPv4 address to listen on (default 127.0.0.1; 0.0.0.0 for\n"
            "                       every interface, so phones on the network can reach it)\n"
+           "  --ws-port N          also take WebSocket players (browsers) on this TCP port, 0..65535\n"
+           "                       (default: off; 0 picks a free one)\n"
+           "  --tls-cert FILE      with --tls-key: the WebSocket port speaks wss with this PEM\n"
+           "                       certificate (chain), as a page served over https needs\n"
+           "  --tls-key FILE       the certificate's PEM private key\n"
            "  --max-rooms N        rooms held at once, 1..2000 (default 1000)\n"
            "  --hello-timeout S    seconds a new connection has to name its room, 0.1..86400\n"
            "                       (default 5)\n"
@@ -46,10 +51,16 @@ std::string RelayUsage() {
            "  --idle-timeout S     seconds a paired room may stay silent, 0.1..86400 (default 120)\n"
            "  --max-rate N         messages per second per client, 1..100000 (default 30, bursts of\n"
            "                       twice that)\n"
+           "  --host-silence S     seconds a player waiting alone may say nothing, 0.1..86400; the\n"
+           "                       game says it is still there every 10 s (default 30)\n"
+           "  --address-peers N    connections at once from one IP address, 1..4095 (default 32)\n"
+           "  --address-rooms N    rooms open at once from one IP address, 1..2000 (default 16)\n"
+           "  --address-joins N    room joins a minute from one IP address, 1..100000 (default 30,\n"
+           "                       bursts of as many): a room's secret cannot be guessed quickly\n"
            "  --help               this text\n"
            "\n"
-           "Exit status: 0 stopped by a signal, 1 the address or port could not be used, 2 a bad\n"
-           "option.\n";
+           "Exit status: 0 stopped by a signal, 1 the address, a port or the certificate could not be\n"
+           "used, 2 a bad option.\n";
 }
 
 RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {
@@ -77,14 +88,30 @@ RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {
             if (!netio::NumericAddress(value, 0, address))
                 out.error = "--bind needs a dotted IPv4 address such as 127.0.0.1 or 0.0.0.0, not \"" + value + "\"";
             out.config.bind = value;
+        } else if (arg == "--ws-port") {
+            if (!ParseInt(value, 0, 65535, n)) out.error = "--ws-port must be 0..65535, not \"" + value + "\"";
+            out.config.wsPort = static_cast<std::uint16_t>(n);
+        } else if (arg == "--tls-cert" || arg == "--tls-key") {
+            if (value.empty()) out.error = arg + " needs a file name";
+            (arg == "--tls-cert" ? out.config.tlsCert : out.config.tlsKey) = value;
         } else if (arg == "--max-rooms") {
             if (!ParseInt(value, 1, 2000, n)) out.error = "--max-rooms must be 1..2000, not \"" + value + "\"";
             s.maxRooms = static_cast<int>(n);
-        } else if (arg == "--hello-timeout" || arg == "--wait-timeout" || arg == "--idle-timeout") {
+        } else if (arg == "--hello-timeout" || arg == "--wait-timeout" || arg == "--idle-timeout" ||
+                   arg == "--host-silence") {
             if (!ParseSeconds(value, 0.1, 86400, seconds))
                 out.error = arg + " must be seconds in 0.1..86400, not \"" + value + "\"";
-            (arg == "--hello-timeout" ? s.helloTimeout : arg == "--wait-timeout" ? s.waitTimeout : s.idleTimeout) =
-                seconds;
+            (arg == "--hello-timeout"  ? s.helloTimeout
+             : arg == "--wait-timeout" ? s.waitTimeout
+             : arg == "--idle-timeout" ? s.idleTimeout
+                                       : s.hostSilence) = seconds;
+        } else if (arg == "--address-peers" || arg == "--address-rooms" || arg == "--address-joins") {
+            const long high = arg == "--address-peers" ? 4095 : arg == "--address-rooms" ? 2000 : 100000;
+            if (!ParseInt(value, 1, high, n))
+                out.error = arg + " must be 1.." + std::to_string(high) + ", not \"" + value + "\"";
+            if (arg == "--address-peers") s.perAddress.peers = static_cast<int>(n);
+            else if (arg == "--address-rooms") s.perAddress.rooms = static_cast<int>(n);
+            else s.perAddress.joinsPerMinute = static_cast<double>(n);
         } else if (arg == "--max-rate") {
             if (!ParseInt(value, 1, 100000, n)) out.error = "--max-rate must be 1..100000, not \"" + value + "\"";
             s.messagesPerSecond = static_cast<double>(n);
@@ -94,6 +121,10 @@ RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {
         }
         if (!out.error.empty()) return out;
     }
+    if (out.config.tlsCert.empty() != out.config.tlsKey.empty())
+        out.error = "--tls-cert and --tls-key go together";
+    else if (!out.config.tlsCert.empty() && !out.config.wsPort)
+        out.error = "--tls-cert and --tls-key need --ws-port (they secure the WebSocket port)";
     return out;
 }
 

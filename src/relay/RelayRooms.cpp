@@ -3,23 +3,41 @@
 #include <algorithm>
 #include <vector>
 
+#include "net/RoomSecret.h"
+
 namespace pawpath::relay {
 namespace {
 
-std::string Quoted(std::string_view room) { return "room \"" + std::string(room) + "\""; }
+// A room as the log names it, its secret hidden.
+std::string Quoted(std::string_view room) { return "room \"" + net::RoomNameForLog(room) + "\""; }
 
 std::string Seconds(double s) { return std::to_string(static_cast<long>(s)) + " s"; }
 
 }  // namespace
 
-RelayRooms::RelayRooms(RelaySettings settings, Output& output) : settings_(settings), output_(output) {}
+RelayRooms::RelayRooms(RelaySettings settings, Output& output)
+    : settings_(settings), output_(output), addresses_(settings.perAddress) {}
 
-void RelayRooms::Connected(ClientId client, double now) {
+void RelayRooms::Connected(ClientId client, double now, std::string address) {
     Client c;
     c.connectedAt = now;
+    c.lastHeard = now;
     c.tokens = settings_.messageBurst;
     c.tokensAt = now;
-    clients_[client] = c;
+    c.counted = addresses_.AddPeer(address, now);
+    c.address = std::move(address);
+    Client& added = clients_[client] = std::move(c);
+    if (!added.counted)
+        Refuse(client, net::RefuseReason::TooMany,
+               added.address + " already holds " + std::to_string(settings_.perAddress.peers) + " connections");
+}
+
+void RelayRooms::Drop(ClientId client) {
+    const auto it = clients_.find(client);
+    if (it == clients_.end()) return;
+    if (it->second.counted) addresses_.RemovePeer(it->second.address);
+    clients_.erase(it);
+    output_.Disconnect(client);
 }
 
 void RelayRooms::SendTo(ClientId to, net::Payload payload) {
@@ -32,8 +50,7 @@ void RelayRooms::SendTo(ClientId to, net::Payload payload) {
 void RelayRooms::Refuse(ClientId client, net::RefuseReason reason, std::string_view why) {
     output_.Line("refused a client: " + std::string(why));
     SendTo(client, net::Refused{reason});
-    clients_.erase(client);
-    output_.Disconnect(client);
+    Drop(client);
 }
 
 bool RelayRooms::TakeToken(Client& client, double now) {
@@ -64,16 +81,19 @@ void RelayRooms::Received(ClientId id, std::span<const std::uint8_t> bytes, doub
         return Violation(id, decoded.detail);
     }
     const net::Message& message = decoded.message;
-    if (message.sequence != client.lastSequence + 1)
+    const net::MessageType type = net::TypeOf(message.payload);
+    const bool keepAlive = type == net::MessageType::KeepAlive;
+    if (message.sequence != client.lastSequence + (keepAlive ? 0 : 1))
         return Violation(id, "sent sequence " + std::to_string(message.sequence) + " after " +
                                  std::to_string(client.lastSequence));
     client.lastSequence = message.sequence;
+    client.lastHeard = now;
 
-    const net::MessageType type = net::TypeOf(message.payload);
     if (client.room.empty()) {
         if (type != net::MessageType::Hello) return Violation(id, std::string(net::TypeName(type)) + " before Hello");
         return Join(id, std::get<net::Hello>(message.payload).room, now);
     }
+    if (keepAlive) return;  // heard; nothing to forward
     if (!net::IsPeerMessage(type)) return Violation(id, std::string("sent ") + net::TypeName(type) + " in a room");
     const auto room = rooms_.find(client.room);
     if (room == rooms_.end()) return;  // cannot happen: a client's room lives as long as it does
@@ -81,20 +101,29 @@ void RelayRooms::Received(ClientId id, std::span<const std::uint8_t> bytes, doub
 }
 
 void RelayRooms::Join(ClientId id, const std::string& name, double now) {
+    const std::string address = clients_[id].address;
+    // Every try counts, the refused ones too: guessing a room's secret takes one join per guess.
+    if (!addresses_.TakeJoin(address, now))
+        return Refuse(id, net::RefuseReason::TooMany,
+                      address + " went over " + std::to_string(static_cast<long>(settings_.perAddress.joinsPerMinute)) +
+                          " joins a minute");
     auto existing = rooms_.find(name);
     if (existing != rooms_.end() && existing->second.guest != 0) {
         output_.Line(Quoted(name) + " full: refused a third player");
         SendTo(id, net::RoomFull{});
-        clients_.erase(id);
-        output_.Disconnect(id);
+        Drop(id);
         return;
     }
     if (existing == rooms_.end()) {
         if (rooms_.size() >= static_cast<std::size_t>(settings_.maxRooms))
             return Refuse(id, net::RefuseReason::ServerFull,
                           "the relay holds its maximum of " + std::to_string(settings_.maxRooms) + " rooms");
+        if (!addresses_.AddRoom(address, now))
+            return Refuse(id, net::RefuseReason::TooMany,
+                          address + " already holds " + std::to_string(settings_.perAddress.rooms) + " rooms");
         Room room;
         room.master = id;
+        room.masterAddress = address;
         room.openedAt = now;
         room.lastActivity = now;
         rooms_.emplace(name, room);
@@ -141,11 +170,12 @@ void RelayRooms::CloseRoom(const std::string& name, ClientId leaving, net::LeftR
     if (it == rooms_.end()) return;
     const Room room = it->second;
     rooms_.erase(it);
+    addresses_.RemoveRoom(room.masterAddress);
     output_.Line(Quoted(name) + " closed: " + std::string(why));
     for (ClientId side : {room.master, room.guest}) {
         if (side == 0) continue;
         if (side != leaving) SendTo(side, net::PeerLeft{reason});
-        if (clients_.erase(side) > 0) output_.Disconnect(side);
+        Drop(side);
     }
 }
 
@@ -156,8 +186,7 @@ void RelayRooms::Violation(ClientId id, std::string_view what) {
     const std::string why = "client " + std::to_string(id) + " " + std::string(what);
     if (room.empty()) {
         output_.Line("dropped " + why);
-        clients_.erase(it);
-        output_.Disconnect(id);
+        Drop(id);
         return;
     }
     CloseRoom(room, id, net::LeftReason::Protocol, why);
@@ -167,6 +196,7 @@ void RelayRooms::Disconnected(ClientId id, bool timedOut, double now) {
     const auto it = clients_.find(id);
     if (it == clients_.end()) return;
     const std::string room = it->second.room;
+    if (it->second.counted) addresses_.RemovePeer(it->second.address);
     clients_.erase(it);
     if (room.empty()) return;
     CloseRoom(room, id, timedOut ? net::LeftReason::ConnectionLost : net::LeftReason::Quit,
@@ -179,18 +209,22 @@ void RelayRooms::Tick(double now) {
         if (client.room.empty() && now - client.connectedAt > settings_.helloTimeout) silent.push_back(id);
     for (ClientId id : silent) {
         output_.Line("dropped client " + std::to_string(id) + ": no Hello in " + Seconds(settings_.helloTimeout));
-        clients_.erase(id);
-        output_.Disconnect(id);
+        Drop(id);
     }
-    std::vector<std::pair<std::string, bool>> stale;  // name, waiting alone
+    std::vector<std::pair<std::string, std::string>> stale;  // name, why
     for (const auto& [name, room] : rooms_) {
-        if (room.guest == 0 && now - room.openedAt > settings_.waitTimeout) stale.emplace_back(name, true);
-        if (room.guest != 0 && now - room.lastActivity > settings_.idleTimeout) stale.emplace_back(name, false);
+        if (room.guest != 0) {
+            if (now - room.lastActivity > settings_.idleTimeout)
+                stale.emplace_back(name, "nothing said for " + Seconds(settings_.idleTimeout));
+        } else if (now - room.openedAt > settings_.waitTimeout) {
+            stale.emplace_back(name, "nobody joined in " + Seconds(settings_.waitTimeout));
+        } else if (const auto host = clients_.find(room.master);
+                   host != clients_.end() && now - host->second.lastHeard > settings_.hostSilence) {
+            stale.emplace_back(name, "its host said nothing for " + Seconds(settings_.hostSilence));
+        }
     }
-    for (const auto& [name, waiting] : stale)
-        CloseRoom(name, 0, net::LeftReason::Idle,
-                  waiting ? "nobody joined in " + Seconds(settings_.waitTimeout)
-                          : "nothing said for " + Seconds(settings_.idleTimeout));
+    for (const auto& [name, why] : stale) CloseRoom(name, 0, net::LeftReason::Idle, why);
+    addresses_.Forget(now);
 }
 
 }  // namespace pawpath::relay

@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "net/BattleMessage.h"
+#include "relay/RelayAddresses.h"
 
 namespace pawpath::relay {
 
@@ -23,9 +24,11 @@ struct RelaySettings {
     int maxRooms = 1000;
     double helloTimeout = 5.0;     // seconds a new connection has to say Hello
     double waitTimeout = 900.0;    // seconds one player may wait alone for a friend
+    double hostSilence = 30.0;     // seconds a player waiting alone may say nothing (it sends KeepAlive)
     double idleTimeout = 120.0;    // seconds a paired room may stay silent
     double messagesPerSecond = 30.0;  // each client's sustained rate ...
     double messageBurst = 60.0;       // ... and how far it may run ahead of it
+    AddressLimits perAddress;         // what one source address may hold
 };
 
 class RelayRooms {
@@ -44,8 +47,12 @@ public:
 
     RelayRooms(RelaySettings settings, Output& output);
 
-    void Connected(ClientId client, double now);
+    // `address` names the client's source (its IP address); clients of one address share its limits.
+    void Connected(ClientId client, double now, std::string address = {});
     void Received(ClientId client, std::span<const std::uint8_t> bytes, double now);
+    // The transport saw the client break its own rules (a WebSocket text message, a message too
+    // large to read): the same as a malformed message.
+    void Broke(ClientId client, std::string_view what) { Violation(client, what); }
     // The transport lost the client: it disconnected (timedOut false) or stopped answering.
     void Disconnected(ClientId client, bool timedOut, double now);
     // Applies the time limits; call it a few times a second.
@@ -54,20 +61,25 @@ public:
     std::size_t Rooms() const { return rooms_.size(); }
     std::size_t Clients() const { return clients_.size(); }
     std::uint64_t Forwarded() const { return forwarded_; }
+    const RelayAddresses& Addresses() const { return addresses_; }
     const RelaySettings& Settings() const { return settings_; }
 
 private:
     struct Client {
         std::string room;           // empty until its Hello is accepted
+        std::string address;
+        bool counted = false;       // counted among its address's connections
         std::uint32_t lastSequence = 0;   // the last sequence number heard from it
         std::uint32_t sentSequence = 0;   // the last sequence number the relay sent it
         double connectedAt = 0;
+        double lastHeard = 0;       // its last well-formed message
         double tokens = 0;
         double tokensAt = 0;
     };
     struct Room {
         ClientId master = 0;
         ClientId guest = 0;  // 0: still waiting for the friend
+        std::string masterAddress;  // the address whose room count this room is in
         bool started = false;  // the master sent Start
         double openedAt = 0;
         double lastActivity = 0;
@@ -81,11 +93,14 @@ private:
     void CloseRoom(const std::string& name, ClientId leaving, net::LeftReason reason, std::string_view why);
     void Violation(ClientId client, std::string_view what);
     bool TakeToken(Client& client, double now);
+    // Forgets the client and tells the transport to let it go.
+    void Drop(ClientId client);
 
     RelaySettings settings_;
     Output& output_;
     std::unordered_map<ClientId, Client> clients_;
     std::map<std::string, Room, std::less<>> rooms_;
+    RelayAddresses addresses_;
     std::uint64_t forwarded_ = 0;
 };
 

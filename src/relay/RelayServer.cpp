@@ -1,11 +1,18 @@
 #include "relay/RelayServer.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/posix/stream_descriptor.hpp>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <unordered_map>
 
 #include "platform/net/Enet.h"
+#include "relay/WsListener.h"
 
 namespace pawpath::relay {
 namespace {
@@ -20,17 +27,47 @@ double SteadySeconds() {
 constexpr std::size_t kSparePeers = 64;  // room for refusals when every room is full
 constexpr std::size_t kMaxPeers = 4095;
 
+// The peer's IP address, as the per-address limits count it.
+std::string AddressText(const ENetAddress& address) {
+    char text[64] = {};
+    if (enet_address_get_host_ip(&address, text, sizeof text) != 0) return "?";
+    return text;
+}
+
+bool Readable(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+}
+
 }  // namespace
 
-struct RelayServer::Impl : RelayRooms::Output {
+struct RelayServer::Impl : RelayRooms::Output, WsListener::Sink {
+    boost::asio::io_context io;
     netio::EnetLibrary library;
     netio::HostPtr host;
+    // A second descriptor of ENet's socket, only to wake the loop when a datagram arrives.
+    std::optional<boost::asio::posix::stream_descriptor> enetReady;
+    bool enetWaiting = false;
+    std::unique_ptr<WsListener> ws;
     LineSink lines;
     std::unique_ptr<RelayRooms> rooms;
     std::unordered_map<RelayRooms::ClientId, ENetPeer*> peers;
     RelayRooms::ClientId nextId = 1;
     double lastTick = 0;
     RelayServer::TurnObserver observer;
+    std::function<double()> clock;
+    // The turn's time, read once when the turn's first event is handled.
+    double turnNow = 0;
+    double turnWall = 0;
+
+    double Now() const { return clock ? clock() : SteadySeconds(); }
+    double TurnNow() {
+        if (turnNow == 0) {
+            turnNow = Now();
+            turnWall = SteadySeconds();
+        }
+        return turnNow;
+    }
 
     static RelayRooms::ClientId IdOf(ENetPeer* peer) {
         return static_cast<RelayRooms::ClientId>(reinterpret_cast<std::uintptr_t>(peer->data));
@@ -39,16 +76,34 @@ struct RelayServer::Impl : RelayRooms::Output {
     void Send(RelayRooms::ClientId to, std::span<const std::uint8_t> bytes) override {
         const auto it = peers.find(to);
         if (it != peers.end()) netio::SendReliable(it->second, bytes);
+        else if (ws) ws->Send(to, bytes);
     }
     void Disconnect(RelayRooms::ClientId client) override {
         const auto it = peers.find(client);
-        if (it == peers.end()) return;
+        if (it == peers.end()) {
+            if (ws) ws->Disconnect(client);
+            return;
+        }
         enet_peer_disconnect_later(it->second, 0);
         it->second->data = nullptr;
         peers.erase(it);
     }
     void Line(std::string_view text) override {
         if (lines) lines(text);
+    }
+
+    std::uint32_t WsNewId() override { return nextId++; }
+    void WsConnected(std::uint32_t id, const std::string& address) override { rooms->Connected(id, TurnNow(), address); }
+    void WsReceived(std::uint32_t id, std::span<const std::uint8_t> bytes) override { rooms->Received(id, bytes, TurnNow()); }
+    void WsBroke(std::uint32_t id, std::string_view what) override { rooms->Broke(id, what); }
+    void WsLost(std::uint32_t id, bool timedOut) override { rooms->Disconnected(id, timedOut, TurnNow()); }
+    void WsLine(std::string_view text) override { Line(text); }
+
+    void WaitForEnet() {
+        if (enetWaiting || !enetReady) return;
+        enetWaiting = true;
+        enetReady->async_wait(boost::asio::posix::descriptor_base::wait_read,
+                              [this](const boost::system::error_code&) { enetWaiting = false; });
     }
 
     void Handle(const ENetEvent& event, double now) {
@@ -58,7 +113,7 @@ struct RelayServer::Impl : RelayRooms::Output {
                 event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
                 enet_peer_timeout(event.peer, 0, netio::kPeerTimeoutMinimumMs, netio::kPeerTimeoutMaximumMs);
                 peers[id] = event.peer;
-                rooms->Connected(id, now);
+                rooms->Connected(id, now, AddressText(event.peer->address));
                 break;
             }
             case ENET_EVENT_TYPE_RECEIVE: {
@@ -109,22 +164,52 @@ std::unique_ptr<RelayServer> RelayServer::Open(const RelayConfig& config, LineSi
     // ENet's own caps, far above any valid message: a huge packet is dropped before it is stored.
     impl->host->maximumPacketSize = 4096;
     impl->host->maximumWaitingData = 64 * 1024;
+    const int wake = ::dup(impl->host->socket);
+    if (wake < 0) return fail("cannot watch the ENet socket");
+    impl->enetReady.emplace(impl->io, wake);
+    if (config.wsPort) {
+        WsConfig ws;
+        ws.bind = config.bind;
+        ws.port = *config.wsPort;
+        ws.tlsCert = config.tlsCert;
+        ws.tlsKey = config.tlsKey;
+        ws.maxConnections = peerCount;
+        ws.handshakeSeconds = config.settings.helloTimeout;
+        ws.silentSeconds = config.wsSilence;
+        std::string why;
+        impl->ws = WsListener::Open(impl->io, ws, *impl, &why);
+        if (!impl->ws) return fail(why);
+    }
     impl->lines = std::move(lines);
     impl->rooms = std::make_unique<RelayRooms>(config.settings, *impl);
-    impl->lastTick = SteadySeconds();
+    impl->clock = config.clock;
+    impl->lastTick = impl->Now();
     return std::unique_ptr<RelayServer>(new RelayServer(std::move(impl)));
 }
 
 std::uint16_t RelayServer::Port() const { return impl_->host->address.port; }
 
+std::optional<std::uint16_t> RelayServer::WsPort() const {
+    if (!impl_->ws) return std::nullopt;
+    return impl_->ws->Port();
+}
+
+bool RelayServer::WsSecure() const { return impl_->ws && impl_->ws->Secure(); }
+
 const RelayRooms& RelayServer::Rooms() const { return *impl_->rooms; }
 
 void RelayServer::RunOnce(int waitMs) {
     Impl& s = *impl_;
-    ENetEvent event;
-    int got = enet_host_service(s.host.get(), &event, static_cast<enet_uint32>(waitMs));
-    const double now = SteadySeconds();
     const std::uint64_t forwardedBefore = s.rooms->Forwarded();
+    s.turnNow = 0;
+    s.WaitForEnet();
+    if (s.io.stopped()) s.io.restart();
+    // Datagrams already waiting (more than one service takes) need no wait.
+    if (!Readable(s.host->socket)) s.io.run_one_for(std::chrono::milliseconds(waitMs));
+    s.io.poll();
+    const double now = s.TurnNow();
+    ENetEvent event;
+    int got = enet_host_service(s.host.get(), &event, 0);
     while (got > 0) {
         s.Handle(event, now);
         got = enet_host_check_events(s.host.get(), &event);
@@ -134,8 +219,9 @@ void RelayServer::RunOnce(int waitMs) {
         s.lastTick = now;
     }
     enet_host_flush(s.host.get());
+    s.io.poll();  // the WebSocket writes the turn queued
     if (s.observer && s.rooms->Forwarded() > forwardedBefore)
-        s.observer(SteadySeconds() - now, s.rooms->Forwarded() - forwardedBefore);
+        s.observer(SteadySeconds() - s.turnWall, s.rooms->Forwarded() - forwardedBefore);
 }
 
 void RelayServer::ObserveTurns(TurnObserver observer) { impl_->observer = std::move(observer); }

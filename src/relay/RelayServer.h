@@ -1,11 +1,14 @@
 #pragma once
-// RelayRooms on an ENet host: one thread, one socket. Each turn of the loop waits at most the
-// given time for the socket, hands every connection, packet and disconnection to the rules, applies
-// the time limits and sends what the rules queued.
+// RelayRooms on an ENet host and, when asked, a WebSocket port beside it (WsListener): one
+// thread, one event loop (Asio's, which also watches the ENet socket). Each turn of the loop waits
+// at most the given time for either, hands every connection, message and disconnection to the
+// rules, applies the time limits and sends what the rules queued. ENet peers and WebSocket
+// clients are clients of the same rules, so a room may hold one of each.
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +20,13 @@ struct RelayConfig {
     std::string bind = "127.0.0.1";  // a dotted IPv4 address
     std::uint16_t port = 7777;       // 0: any free port (tests)
     RelaySettings settings;
+    std::optional<std::uint16_t> wsPort;  // the WebSocket port (TCP, on `bind`); none: no WebSocket
+    std::string tlsCert, tlsKey;          // PEM files: the WebSocket port speaks wss
+    // Seconds a WebSocket client may answer nothing, not even a ping, before it counts as lost:
+    // as long as ENet gives a silent peer.
+    double wsSilence = 6.0;
+    // The relay's clock in seconds; a steady clock when empty. Tests move one by hand.
+    std::function<double()> clock;
 };
 
 class RelayServer {
@@ -28,6 +38,8 @@ public:
     ~RelayServer();
 
     std::uint16_t Port() const;  // the port bound, also when 0 was asked for
+    std::optional<std::uint16_t> WsPort() const;  // the WebSocket port bound, if any
+    bool WsSecure() const;
     // One turn of the loop, waiting at most `waitMs` for traffic.
     void RunOnce(int waitMs);
     // Turns the loop until `stop` is set (checked at least every 50 ms).

@@ -44,7 +44,10 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGPIPE, SIG_IGN);
     PrintLine("listening on " + options.config.bind + ":" + std::to_string(server->Port()) + ", at most " +
-              std::to_string(options.config.settings.maxRooms) + " rooms");
+              std::to_string(options.config.settings.maxRooms) + " rooms" +
+              (server->WsPort() ? std::string(", WebSocket (") + (server->WsSecure() ? "wss" : "ws") + ") on " +
+                                      options.config.bind + ":" + std::to_string(*server->WsPort())
+                                : std::string()));
     server->Run(gStop);
     PrintLine("stopped with " + std::to_string(server->Rooms().Rooms()) + " rooms open");
     return 0;

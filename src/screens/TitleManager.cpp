@@ -1,10 +1,12 @@
 #include "screens/TitleManager.h"
 
+#include <random>
 #include <string>
 
 #include "ads/AdsvertMachine.h"
 #include "core/CommonDefine.h"
 #include "core/SoundManager.h"
+#include "net/RoomSecret.h"
 #include "platform/engine/SceneManager.h"
 #include "screens/SceneName.h"
 #include "screens/ScreenHelpers.h"
@@ -96,7 +98,11 @@ void TitleManager::EnterRoomName() {
     SendEvent("Title_FriendBattle");
     PlayButtonSound();
     const std::string typed = _inputRoomField ? _inputRoomField->Text() : std::string();
-    CommonDefine::SetFriendRoomName(TypedName::Clean(typed, TypedName::kRoomNameMaxLength));
+    const std::string room = TypedName::Clean(typed, TypedName::kRoomNameMaxLength);
+    // A chosen word gets a secret ("cats" becomes "cats-4821"), so only a friend told the whole
+    // name can join; a name that carries one already is the friend's, and stays as typed. The
+    // digits come from the system, not from the game's seeded stream.
+    CommonDefine::SetFriendRoomName(room.empty() ? room : net::WithRoomSecret(room, std::random_device{}()));
     SceneManager::LoadScene(SceneName::GAMESCENE);
 }
 

@@ -269,6 +269,7 @@ TEST(BattleBoards, EverySeedPicksAMiddleSizeBoardAndTheSetHasEverySlide) {
     std::set<int> levels;
     for (const BattleBoard& b : kBattleBoards) {
         EXPECT_EQ(b.rows * b.cols % 2, 0);
+        EXPECT_GE(b.rows, b.cols) << "a portrait board";
         EXPECT_GE(b.Pairs(), 20);
         EXPECT_LE(b.Pairs(), 40);
         levels.insert((b.level - 1) % 9);

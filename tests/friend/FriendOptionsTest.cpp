@@ -21,5 +21,18 @@ TEST(FriendOptions, RoomAndRelayAreCheckedAsTheRelayChecksThem) {
     for (const auto& [args, error] : bad) EXPECT_EQ(ParseOptions(args).error, error);
 }
 
+// The browser build's relay is a WebSocket URL (a page passes ?relay=... on).
+TEST(FriendOptions, ARelayMayBeAWebSocketUrl) {
+    for (const std::string good : {"ws://127.0.0.1:7778", "wss://relay.example.org", "wss://relay.example.org:8443/battle"})
+        EXPECT_TRUE(ParseOptions({"--relay", good}).ok()) << good;
+    const std::pair<std::string, std::string> bad[] = {
+        {"ws://127.0.0.1", "--relay: relay address \"ws://127.0.0.1\": address \"127.0.0.1\" has no port (expected HOST:PORT)"},
+        {"wss://bad host:1", "--relay: relay address \"wss://bad host:1\": host \"bad host\" is not a host name or IPv4 address"},
+        {"wss://a.org/x?y=<script>", "--relay: relay address \"wss://a.org/x?y=<script>\" has a path of other than plain characters"},
+        {"wss://:443", "--relay: relay address \"wss://:443\": host \"\" is not a host name or IPv4 address"},
+    };
+    for (const auto& [url, error] : bad) EXPECT_EQ(ParseOptions({"--relay", url}).error, error) << url;
+}
+
 }  // namespace
 }  // namespace pawpath

@@ -1,6 +1,7 @@
 // The relay's rules fed any stream of events from three clients: the input is a list of
-// (event, client, length, bytes) records. The rules never fail, never hold more rooms than
-// clients can fill, never send a malformed message and never talk to a client they let go.
+// (event, client, length, bytes) records; clients 1 and 2 share an address. The rules never fail,
+// never hold more rooms than clients can fill or an address may hold, never send a malformed
+// message and never talk to a client they let go.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -33,12 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckingOutput out;
     relay::RelaySettings settings;
     settings.maxRooms = 2;
+    settings.perAddress = {2, 1, 4};  // two clients share an address: its limits come into play
     RelayRooms rooms(settings, out);
     double now = 0;
-    for (RelayRooms::ClientId id = 1; id <= 3; ++id) rooms.Connected(id, now);
+    for (RelayRooms::ClientId id = 1; id <= 3; ++id) rooms.Connected(id, now, id < 3 ? "a" : "b");
     std::size_t at = 0;
     while (at + 3 <= size) {
-        const std::uint8_t event = data[at] % 4;
+        const std::uint8_t event = data[at] % 5;
         const RelayRooms::ClientId client = 1 + data[at + 1] % 3;
         const std::size_t length = std::min<std::size_t>(data[at + 2], size - at - 3);
         const std::span<const std::uint8_t> bytes(data + at + 3, length);
@@ -48,8 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 1: now += 1.0 + (length ? bytes[0] : 0); rooms.Tick(now); break;
             case 2: rooms.Disconnected(client, length % 2 == 0, now); out.gone.insert(client); break;
             case 3: now += 0.01; break;
+            case 4: rooms.Broke(client, "sent a text message"); break;  // a WebSocket transport's fault
         }
         if (rooms.Rooms() > 2 || rooms.Clients() > 3) std::abort();
+        for (const char* address : {"a", "b"})
+            if (rooms.Addresses().Rooms(address) > 1 || rooms.Addresses().Peers(address) > 2) std::abort();
     }
     return 0;
 }

@@ -14,6 +14,8 @@ std::vector<Message> EveryKind() {
         {3, RoomAssigned{false}},
         {4, RoomFull{}},
         {5, Refused{RefuseReason::ServerFull}},
+        {5, Refused{RefuseReason::TooMany}},
+        {12, KeepAlive{}},
         {6, PeerJoined{}},
         {7, PeerLeft{LeftReason::ConnectionLost}},
         {8, Start{0xDEADBEEF, 341, false, 20000, 0, ""}},

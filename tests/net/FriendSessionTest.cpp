@@ -44,9 +44,12 @@ TEST(FriendSession, TheMasterSendsStartOnce) {
     Far far;
     s.HelloMessage();
     EXPECT_TRUE(s.Receive(far.Relay(RoomAssigned{true})).master);
+    // Waiting, it tells the relay it is there; that takes no number from the friend's count.
+    EXPECT_EQ(Decode(s.KeepAliveMessage()).message, (Message{1, KeepAlive{}}));
+    EXPECT_EQ(Decode(s.KeepAliveMessage()).message, (Message{1, KeepAlive{}}));
     s.Receive(far.Relay(PeerJoined{}));
     EXPECT_EQ(s.GetState(), FriendSession::State::Paired);
-    s.StartMessage({1, 2, true, 20000});
+    EXPECT_EQ(Decode(s.StartMessage({1, 2, true, 20000})).message.sequence, 2u);
     EXPECT_EQ(s.GetState(), FriendSession::State::Playing);
     // A Start from the guest's side is out of place for a master.
     const auto e = s.Receive(far.Friend(Start{1, 2, true, 20000, 0, ""}));

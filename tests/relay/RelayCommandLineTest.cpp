@@ -19,9 +19,16 @@ TEST(RelayOptions, ReadsEveryOptionAndNamesWhatIsWrong) {
     EXPECT_EQ(defaults.config.port, 7777);
     EXPECT_EQ(defaults.config.bind, "127.0.0.1");
     EXPECT_EQ(defaults.config.settings.maxRooms, 1000);
+    EXPECT_FALSE(defaults.config.wsPort);
+    const RelayOptions wss = ParseRelayOptions({"--ws-port", "8443", "--tls-cert", "c.pem", "--tls-key", "k.pem"});
+    ASSERT_TRUE(wss.ok()) << wss.error;
+    EXPECT_EQ(wss.config.wsPort, std::optional<std::uint16_t>(8443));
+    EXPECT_EQ(wss.config.tlsCert, "c.pem");
+    EXPECT_EQ(wss.config.tlsKey, "k.pem");
 
     const RelayOptions set = ParseRelayOptions({"--port", "9000", "--bind", "127.0.0.2", "--max-rooms", "12",
-                                                "--idle-timeout", "30", "--max-rate", "10"});
+                                                "--idle-timeout", "30", "--max-rate", "10", "--host-silence", "12",
+                                                "--address-peers", "4", "--address-rooms", "2", "--address-joins", "9"});
     ASSERT_TRUE(set.ok()) << set.error;
     EXPECT_EQ(set.config.port, 9000);
     EXPECT_EQ(set.config.bind, "127.0.0.2");
@@ -29,6 +36,10 @@ TEST(RelayOptions, ReadsEveryOptionAndNamesWhatIsWrong) {
     EXPECT_DOUBLE_EQ(set.config.settings.idleTimeout, 30.0);
     EXPECT_DOUBLE_EQ(set.config.settings.messagesPerSecond, 10.0);
     EXPECT_DOUBLE_EQ(set.config.settings.messageBurst, 20.0);
+    EXPECT_DOUBLE_EQ(set.config.settings.hostSilence, 12.0);
+    EXPECT_EQ(set.config.settings.perAddress.peers, 4);
+    EXPECT_EQ(set.config.settings.perAddress.rooms, 2);
+    EXPECT_DOUBLE_EQ(set.config.settings.perAddress.joinsPerMinute, 9.0);
 
     const std::pair<std::vector<std::string>, std::string> bad[] = {
         {{"--port", "70000"}, "--port must be 0..65535, not \"70000\""},
@@ -36,6 +47,12 @@ TEST(RelayOptions, ReadsEveryOptionAndNamesWhatIsWrong) {
         {{"--max-rooms", "5000"}, "--max-rooms must be 1..2000, not \"5000\""},
         {{"--idle-timeout", "nan"}, "--idle-timeout must be seconds in 0.1..86400, not \"nan\""},
         {{"--max-rate", "fast"}, "--max-rate must be 1..100000, not \"fast\""},
+        {{"--address-peers", "0"}, "--address-peers must be 1..4095, not \"0\""},
+        {{"--address-rooms", "2001"}, "--address-rooms must be 1..2000, not \"2001\""},
+        {{"--host-silence", "-1"}, "--host-silence must be seconds in 0.1..86400, not \"-1\""},
+        {{"--ws-port", "http"}, "--ws-port must be 0..65535, not \"http\""},
+        {{"--ws-port", "8443", "--tls-cert", "a.pem"}, "--tls-cert and --tls-key go together"},
+        {{"--tls-cert", "a.pem", "--tls-key", "k.pem"}, "--tls-cert and --tls-key need --ws-port (they secure the WebSocket port)"},
         {{"--port"}, "option --port needs a value or is unknown"},
         {{"--colour", "red"}, "unknown option --colour"},
         {{"--bind", "localhost"}, "--bind needs a dotted IPv4 address such as 127.0.0.1 or 0.0.0.0, not \"localhost\""},

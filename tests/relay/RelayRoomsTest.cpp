@@ -42,7 +42,12 @@ public:
     void SetUp() override { Make(); }
     void Make() { relay = std::make_unique<RelayRooms>(settings, out); }
 
-    void Connect(RelayRooms::ClientId id) { relay->Connected(id, now); }
+    void Connect(RelayRooms::ClientId id, std::string address = "10.0.0.1") { relay->Connected(id, now, address); }
+    // Still here: repeats the client's last sequence number.
+    void KeepAlive(RelayRooms::ClientId id) { relay->Received(id, net::Encode({sequence[id], net::KeepAlive{}}), now); }
+    bool Refused(RelayRooms::ClientId id, net::RefuseReason reason) const {
+        return out.Dropped(id) && out.Last(id) == net::Payload(net::Refused{reason});
+    }
     void Say(RelayRooms::ClientId id, net::Payload payload) {
         relay->Received(id, net::Encode({++sequence[id], std::move(payload)}), now);
     }
@@ -225,6 +230,7 @@ TEST_F(RelayRoomsTest, SilentClientsAndRoomsTimeOut) {
     settings.helloTimeout = 5;
     settings.waitTimeout = 65;
     settings.idleTimeout = 30;
+    settings.hostSilence = 100;  // the waiting host's own silence has its test below
     Make();
     Connect(1);  // never says Hello
     Connect(2);
@@ -257,6 +263,120 @@ TEST_F(RelayRoomsTest, SilentClientsAndRoomsTimeOut) {
     EXPECT_EQ(relay->Rooms(), 0u);
     EXPECT_EQ(out.lines.back(), "room \"alone\" closed: nobody joined in 65 s");
     EXPECT_EQ(out.Last(2), net::Payload(net::PeerLeft{net::LeftReason::Idle}));
+}
+
+// A waiting host that says nothing more loses its room; one that keeps saying KeepAlive (which
+// takes no sequence number of its own) keeps it, up to the wait limit. KeepAlive is for the relay:
+// the friend never sees it.
+TEST_F(RelayRoomsTest, AWaitingHostMustKeepSayingItIsThere) {
+    settings.hostSilence = 30;
+    settings.waitTimeout = 900;
+    Make();
+    Connect(1);
+    Connect(2);
+    Say(1, net::Hello{"kept"});
+    Say(2, net::Hello{"silent"});
+    for (int i = 0; i < 3; ++i) {
+        now += 20;
+        KeepAlive(1);
+        relay->Tick(now);
+    }
+    EXPECT_FALSE(out.Dropped(1));
+    EXPECT_TRUE(out.Dropped(2));
+    EXPECT_EQ(out.Last(2), net::Payload(net::PeerLeft{net::LeftReason::Idle}));
+    EXPECT_EQ(out.lines.back(), "room \"silent\" closed: its host said nothing for 30 s");
+
+    Connect(3);
+    Say(3, net::Hello{"kept"});
+    EXPECT_EQ(out.Last(1), net::Payload(net::PeerJoined{}));
+    KeepAlive(1);                        // allowed in a paired room too, and not forwarded
+    Say(1, net::Start{9, 2, true, 20000});  // numbered right after the Hello, as the guest expects
+    EXPECT_EQ(out.Last(3), net::Payload(net::Start{9, 2, true, 20000}));
+    EXPECT_EQ(out.inbox[3].back().sequence, 2u);
+
+    // A KeepAlive that takes a number of its own is out of sequence.
+    relay->Received(1, net::Encode({++sequence[1], net::KeepAlive{}}), now);
+    EXPECT_TRUE(out.Dropped(3));
+    EXPECT_EQ(out.Last(3), net::Payload(net::PeerLeft{net::LeftReason::Protocol}));
+}
+
+// One address cannot take the relay: it holds at most so many connections, opens at most so many
+// rooms and joins at most so many times a minute; other addresses are not touched by its limits,
+// and what it gave back it may take again.
+TEST_F(RelayRoomsTest, OneAddressHoldsOnlyItsShareOfConnectionsRoomsAndJoins) {
+    settings.perAddress = {4, 2, 6};
+    Make();
+    const std::string squatter = "10.6.6.6";
+    for (RelayRooms::ClientId id = 1; id <= 5; ++id) Connect(id, squatter);
+    EXPECT_TRUE(Refused(5, net::RefuseReason::TooMany));
+    EXPECT_EQ(out.lines.back(), "refused a client: 10.6.6.6 already holds 4 connections");
+    Say(1, net::Hello{"a"});
+    Say(2, net::Hello{"b"});
+    Say(3, net::Hello{"c"});
+    EXPECT_TRUE(Refused(3, net::RefuseReason::TooMany));
+    EXPECT_EQ(out.lines.back(), "refused a client: 10.6.6.6 already holds 2 rooms");
+    EXPECT_EQ(relay->Rooms(), 2u);
+
+    // Another address opens its rooms as ever; the squatter may join one as a guest.
+    Connect(10, "10.0.0.2");
+    Say(10, net::Hello{"cats-4821"});
+    Say(4, net::Hello{"cats-4821"});
+    EXPECT_EQ(out.Last(10), net::Payload(net::PeerJoined{}));
+    EXPECT_EQ(relay->Addresses().Rooms(squatter), 2);
+    EXPECT_EQ(relay->Addresses().Rooms("10.0.0.2"), 1);
+
+    // Closing a room gives its place back; joins run out after the burst and come back with time.
+    relay->Disconnected(1, false, now);
+    EXPECT_EQ(relay->Addresses().Rooms(squatter), 1);
+    EXPECT_EQ(relay->Addresses().Peers(squatter), 2);  // 2 and 4; 1, 3 and 5 are gone
+    Connect(11, squatter);
+    Say(11, net::Hello{"d"});  // the fifth join of six
+    EXPECT_FALSE(out.Dropped(11));
+    Connect(12, squatter);
+    Say(12, net::Hello{"e"});  // sixth: no room left for this address
+    EXPECT_TRUE(Refused(12, net::RefuseReason::TooMany));
+    Connect(13, squatter);
+    Say(13, net::Hello{"f"});
+    EXPECT_TRUE(Refused(13, net::RefuseReason::TooMany));
+    EXPECT_EQ(out.lines.back(), "refused a client: 10.6.6.6 went over 6 joins a minute");
+    now += 10;  // one join back (six a minute)
+    relay->Disconnected(11, false, now);
+    Connect(14, squatter);
+    Say(14, net::Hello{"g"});
+    EXPECT_FALSE(out.Dropped(14));
+    EXPECT_EQ(relay->Rooms(), 3u);
+
+    // An address that holds nothing and has its joins back is forgotten.
+    for (RelayRooms::ClientId id : {2u, 4u, 14u}) relay->Disconnected(id, false, now);
+    relay->Disconnected(10, false, now);
+    now += 60;
+    relay->Tick(now);
+    EXPECT_EQ(relay->Addresses().Known(), 0u);
+}
+
+// The room's secret is part of its name: a squatter who takes "cats" takes a room of its own, and
+// one who guesses digits opens rooms nobody joins until its joins run out. Logs hide the digits.
+TEST_F(RelayRoomsTest, ARoomsSecretKeepsAGuesserOutAndStaysOutOfTheLog) {
+    Connect(1, "10.6.6.6");
+    Say(1, net::Hello{"cats"});
+    Connect(2, "10.0.0.2");
+    Say(2, net::Hello{"cats-4821"});
+    EXPECT_EQ(out.Last(2), net::Payload(net::RoomAssigned{true}));
+    EXPECT_EQ(out.lines.back(), "room \"cats-****\" opened");
+
+    int refused = 0;
+    for (RelayRooms::ClientId id = 100; id < 160; ++id) {
+        Connect(id, "10.6.6.6");
+        Say(id, net::Hello{"cats-" + std::to_string(1000 + id)});
+        if (Refused(id, net::RefuseReason::TooMany)) ++refused;
+        else relay->Disconnected(id, false, now);  // gives its guess's room back and tries again
+        if (refused > 0) break;
+    }
+    EXPECT_EQ(refused, 1);  // after the burst of joins, 30 by default
+    Connect(3, "10.0.0.3");
+    Say(3, net::Hello{"cats-4821"});
+    EXPECT_EQ(out.Last(2), net::Payload(net::PeerJoined{}));
+    for (const std::string& line : out.lines) EXPECT_EQ(line.find("4821"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -2,211 +2,19 @@
 // one that speaks it badly. Every wait is bounded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "net/BattleMessage.h"
 #include "platform/net/Enet.h"
 #include "platform/net/RelayLink.h"
 #include "relay/RelayServer.h"
+#include "RelayTestKit.h"
 
 namespace pawpath::relay {
 namespace {
-
-double Now() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-// The relay on its own thread, on a free port of 127.0.0.1; its log lines kept for the test.
-class RelayThread {
-public:
-    explicit RelayThread(RelaySettings settings = {}) {
-        RelayConfig config;
-        config.port = 0;
-        config.settings = settings;
-        std::string error;
-        server_ = RelayServer::Open(config, [this](std::string_view line) {
-            std::lock_guard lock(mutex_);
-            lines_.emplace_back(line);
-        }, &error);
-        EXPECT_TRUE(server_) << error;
-        if (server_)
-            thread_ = std::thread([this] {
-                while (!stop_) {
-                    if (pause_) {
-                        paused_ = true;
-                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                        continue;
-                    }
-                    server_->RunOnce(5);
-                }
-            });
-    }
-    // Holds the relay's loop (datagrams pile up in its socket, to be read in one turn), and lets
-    // it go again.
-    void Pause() {
-        paused_ = false;
-        pause_ = true;
-        while (!paused_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    void Resume() { pause_ = false; }
-    ~RelayThread() { Stop(); }
-    // Stops and destroys the server without a word to its clients, as a killed process would.
-    void Stop() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
-        server_.reset();
-    }
-    std::string Address() const { return "127.0.0.1:" + std::to_string(port()); }
-    std::uint16_t port() const { return server_ ? server_->Port() : 0; }
-    std::vector<std::string> Lines() {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-
-private:
-    std::unique_ptr<RelayServer> server_;
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> pause_{false};
-    std::atomic<bool> paused_{false};
-    std::thread thread_;
-    std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
-
-// A game's side of the link, reduced to what the tests need: send with its own sequence, or send
-// any bytes at all; collect what arrives. While one client waits, every live client is polled, as
-// every game polls its link each frame.
-class Client;
-std::vector<Client*> gClients;
-
-class Client {
-public:
-    explicit Client(const std::string& address) {
-        std::string error;
-        EXPECT_TRUE(link_.Open(address, Now(), &error)) << error;
-        gClients.push_back(this);
-    }
-    ~Client() { std::erase(gClients, this); }
-    bool WaitConnected() {
-        return WaitUntil([this] { return link_.Connected(); });
-    }
-    void Send(net::Payload payload) { SendRaw(net::Encode({++sequence_, std::move(payload)})); }
-    void SendRaw(const std::vector<std::uint8_t>& bytes) { EXPECT_TRUE(link_.Send(bytes)); }
-    // Polls until `done` or 15 s have passed.
-    template <class F>
-    bool WaitUntil(F done, double seconds = 15.0) {
-        const double until = Now() + seconds;
-        while (Now() < until) {
-            for (Client* c : gClients)
-                if (!c->frozen) c->Poll();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
-    bool WaitFor(const net::Payload& payload) {
-        return WaitUntil([&] {
-            for (const auto& m : received_)
-                if (m.payload == payload) return true;
-            return false;
-        });
-    }
-    bool WaitClosed() {
-        return WaitUntil([this] { return !closed_.empty(); });
-    }
-    void Poll() {
-        std::vector<netio::RelayLink::Event> events;
-        link_.Poll(Now(), events);
-        for (auto& e : events) {
-            if (e.kind == netio::RelayLink::Event::Kind::Message) {
-                const net::Decoded d = net::Decode(e.bytes);
-                EXPECT_TRUE(d.ok()) << d.detail;
-                received_.push_back(d.message);
-                raw_.push_back(e.bytes);
-            } else if (e.kind == netio::RelayLink::Event::Kind::Closed) {
-                closed_ = e.reason;
-            }
-        }
-    }
-    netio::RelayLink& link() { return link_; }
-    bool frozen = false;  // a game that takes no frames: nobody polls its link
-    const std::vector<net::Message>& received() const { return received_; }
-    const std::vector<std::vector<std::uint8_t>>& raw() const { return raw_; }
-    const std::string& closed() const { return closed_; }
-
-private:
-    netio::RelayLink link_;
-    std::uint32_t sequence_ = 0;
-    std::vector<net::Message> received_;
-    std::vector<std::vector<std::uint8_t>> raw_;
-    std::string closed_;
-};
-
-// A client on a bare ENet host, without the link's limits; destroying `host` drops it without a
-// goodbye, as a killed process would. Polled with the other clients.
-struct BareClient {
-    netio::EnetLibrary library;
-    netio::HostPtr host;
-    ENetPeer* peer = nullptr;
-    bool connected = false;
-    bool joined = false;
-    std::uint32_t sequence = 0;
-    Client* pump = nullptr;
-
-    explicit BareClient(std::uint16_t port) {
-        ENetAddress local{};
-        netio::NumericAddress("127.0.0.1", 0, local);  // the loopback interface only
-        host.reset(enet_host_create(&local, 1, 1, 0, 0));
-        ENetAddress address{};
-        EXPECT_TRUE(host && netio::NumericAddress("127.0.0.1", port, address));
-        if (host) peer = enet_host_connect(host.get(), &address, 1, 0);
-    }
-    void Poll() {
-        ENetEvent event;
-        while (host && enet_host_service(host.get(), &event, 0) > 0) {
-            if (event.type == ENET_EVENT_TYPE_CONNECT) connected = true;
-            if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-                const net::Decoded d = net::Decode({event.packet->data, event.packet->dataLength});
-                if (d.ok() && d.message.payload == net::Payload(net::PeerJoined{})) joined = true;
-                enet_packet_destroy(event.packet);
-            }
-        }
-    }
-    void SendRaw(const std::vector<std::uint8_t>& bytes) {
-        netio::SendReliable(peer, bytes);
-        enet_host_flush(host.get());
-    }
-    void Send(net::Payload payload) { SendRaw(net::Encode({++sequence, std::move(payload)})); }
-};
-
-// Two clients in room `name`, paired; the first is the master.
-void Pair(Client& master, Client& guest, const std::string& name) {
-    ASSERT_TRUE(master.WaitConnected());
-    master.Send(net::Hello{name});
-    ASSERT_TRUE(master.WaitFor(net::RoomAssigned{true}));
-    ASSERT_TRUE(guest.WaitConnected());
-    guest.Send(net::Hello{name});
-    ASSERT_TRUE(guest.WaitFor(net::PeerJoined{}));
-    ASSERT_TRUE(master.WaitFor(net::PeerJoined{}));
-}
-
-void Pair(Client& master, BareClient& guest, const std::string& name) {
-    ASSERT_TRUE(master.WaitConnected());
-    master.Send(net::Hello{name});
-    ASSERT_TRUE(master.WaitFor(net::RoomAssigned{true}));
-    ASSERT_TRUE(master.WaitUntil([&] {
-        guest.Poll();
-        return guest.connected;
-    }));
-    guest.Send(net::Hello{name});
-    ASSERT_TRUE(master.WaitUntil([&] {
-        guest.Poll();
-        return guest.joined;
-    }));
-    ASSERT_TRUE(master.WaitFor(net::PeerJoined{}));
-}
 
 TEST(RelayServer, PairsTwoClientsForwardsTheirMessagesAndRefusesAThird) {
     RelayThread relay;
@@ -331,6 +139,118 @@ TEST(RelayServer, ClientsOfAVanishedRelayLoseTheConnectionWithinSeconds) {
     ASSERT_TRUE(master.WaitClosed());
     EXPECT_EQ(master.closed(), "the connection to the relay was lost");
     EXPECT_LT(Now() - stopped, 12.0);
+}
+
+// Polls every live client until `done` or 30 s have passed.
+template <class F>
+bool PollUntil(F done) {
+    const double until = Now() + 30.0;
+    while (Now() < until) {
+        for (Client* c : gClients) c->Poll();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// One machine with many connections, each naming a room of its own as soon as it is in.
+struct Squatter {
+    netio::EnetLibrary library;
+    netio::HostPtr host;
+    int connected = 0, assigned = 0, tooMany = 0, other = 0;
+
+    Squatter(std::uint16_t port, int peers) {
+        ENetAddress local{}, relay{};
+        netio::NumericAddress("127.0.0.1", 0, local);
+        netio::NumericAddress("127.0.0.1", port, relay);
+        host.reset(enet_host_create(&local, static_cast<std::size_t>(peers), 1, 0, 0));
+        EXPECT_TRUE(host);
+        for (int i = 0; host && i < peers; ++i) enet_host_connect(host.get(), &relay, 1, 0);
+    }
+    void Poll() {
+        ENetEvent event;
+        while (host && enet_host_service(host.get(), &event, 0) > 0) {
+            if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                netio::SendReliable(event.peer, net::Encode({1, net::Hello{"sq" + std::to_string(connected++)}}));
+            } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                const net::Decoded d = net::Decode({event.packet->data, event.packet->dataLength});
+                if (d.ok() && d.message.payload == net::Payload(net::RoomAssigned{true})) ++assigned;
+                else if (d.ok() && d.message.payload == net::Payload(net::Refused{net::RefuseReason::TooMany})) ++tooMany;
+                else ++other;
+                enet_packet_destroy(event.packet);
+            }
+        }
+        if (host) enet_host_flush(host.get());
+    }
+};
+
+// One client with 1,010 connections, each saying Hello, against a relay of default settings: it
+// gets its address's share of rooms, every other try is refused with the reason, and two friends
+// on other addresses still meet.
+TEST(RelayServer, OneMachineWithAThousandConnectionsTakesOnlyItsShare) {
+    RelayThread relay;
+    const AddressLimits limits;
+    Squatter squatter(relay.port(), 1010);
+    ASSERT_TRUE(PollUntil([&] {
+        squatter.Poll();
+        return squatter.assigned + squatter.tooMany + squatter.other == 1010;
+    })) << squatter.connected << " in, " << squatter.assigned << " rooms, " << squatter.tooMany << " refused";
+    EXPECT_EQ(squatter.assigned, limits.rooms);
+    EXPECT_EQ(squatter.tooMany, 1010 - limits.rooms);
+    EXPECT_EQ(squatter.other, 0);
+
+    BareClient master(relay.port(), "127.0.0.2"), guest(relay.port(), "127.0.0.3");
+    auto pump = [&] {
+        squatter.Poll();
+        master.Poll();
+        guest.Poll();
+    };
+    ASSERT_TRUE(PollUntil([&] {
+        pump();
+        return master.connected && guest.connected;
+    }));
+    master.Send(net::Hello{"cats-4821"});
+    ASSERT_TRUE(PollUntil([&] {
+        pump();
+        const auto lines = relay.Lines();
+        return std::find(lines.begin(), lines.end(), "room \"cats-****\" opened") != lines.end();
+    }));
+    guest.Send(net::Hello{"cats-4821"});
+    EXPECT_TRUE(PollUntil([&] {
+        pump();
+        return master.joined && guest.joined;
+    }));
+}
+
+// The relay's clock moved by hand, on a real socket: a waiting host that keeps saying it is there
+// keeps its room; once it falls silent past the limit, it hears why and is let go.
+TEST(RelayServer, AWaitingHostThatFallsSilentLosesItsRoom) {
+    std::atomic<std::int64_t> millis{1'000'000};
+    RelaySettings settings;
+    settings.hostSilence = 30;
+    RelayThread relay(settings, [&millis] { return static_cast<double>(millis.load()) / 1000.0; });
+    Client host(relay.Address());
+    ASSERT_TRUE(host.WaitConnected());
+    host.Send(net::Hello{"owls-0042"});
+    ASSERT_TRUE(host.WaitFor(net::RoomAssigned{true}));
+    // The clock moves only while the relay's loop is held, so whatever the host sent before lies
+    // in the relay's socket and is read, with the new time, before the time limits are applied.
+    auto advance = [&](std::int64_t ms) {
+        relay.Pause();
+        millis += ms;
+        relay.Resume();
+    };
+    for (int i = 0; i < 4; ++i) {
+        host.SendRaw(net::Encode({1, net::KeepAlive{}}));  // repeats the Hello's number
+        advance(20'000);
+    }
+    host.WaitUntil([] { return false; }, 0.3);
+    EXPECT_TRUE(host.closed().empty());
+    EXPECT_TRUE(host.received().size() == 1) << "nothing but the room assignment";
+    advance(31'000);
+    EXPECT_TRUE(host.WaitFor(net::PeerLeft{net::LeftReason::Idle}));
+    EXPECT_TRUE(host.WaitClosed());
+    EXPECT_EQ(relay.Lines().back(), "room \"owls-****\" closed: its host said nothing for 30 s");
 }
 
 TEST(RelayLink, BadAddressesAndSilentRelaysEndWithAReason) {

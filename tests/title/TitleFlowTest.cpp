@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -233,8 +234,16 @@ TEST_F(TitleScreen, FriendRoomPanelConfirmsOrCancels) {
     TapOn("BtnFriendBattle");
     TypeInto("InputRoomField", "[i]Den[/i] 42");
     TapOn("BtnEnterRoom");
-    EXPECT_EQ(battleRooms, std::vector<std::string>{"Den 42"});
-    EXPECT_EQ(analytics.events, (std::vector<std::string>{"Title_CancelEnterRoomName", "Title_FriendBattle"}));
+    // The chosen word gets a secret of four digits; the friend's name with its secret stays.
+    ASSERT_EQ(battleRooms.size(), 1u);
+    EXPECT_TRUE(std::regex_match(battleRooms[0], std::regex("Den 42-[0-9]{4}"))) << battleRooms[0];
+    OpenTitle();
+    TapOn("BtnFriendBattle");
+    TypeInto("InputRoomField", "Den 42-0815");
+    TapOn("BtnEnterRoom");
+    EXPECT_EQ(battleRooms.back(), "Den 42-0815");
+    EXPECT_EQ(analytics.events,
+              (std::vector<std::string>{"Title_CancelEnterRoomName", "Title_FriendBattle", "Title_FriendBattle"}));
 }
 
 TEST_F(TitleScreen, EnterInTheRoomFieldConfirmsAndNeedsNoFreshTitle) {
@@ -245,9 +254,9 @@ TEST_F(TitleScreen, EnterInTheRoomFieldConfirmsAndNeedsNoFreshTitle) {
     OpenTitle();
     title->_canTouch = false;  // ...and the room confirmation is not guarded by it
     TapOn("BtnFriendBattle");
-    TypeInto("InputRoomField", "Lobby");
+    TypeInto("InputRoomField", "Lobby-1234");
     Frame({Key(sdl::EditKey::Enter)});
-    EXPECT_EQ(battleRooms, (std::vector<std::string>{"", "Lobby"}));
+    EXPECT_EQ(battleRooms, (std::vector<std::string>{"", "Lobby-1234"}));
 }
 
 TEST_F(TitleScreen, InternetPopupClosesWithItsButton) {

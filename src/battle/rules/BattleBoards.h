@@ -2,7 +2,8 @@
 // The boards battles are played on: a fixed set of middle-size boards, 24 to 40 pairs, long
 // enough for a contest of a dozen turns or more each. Each board carries the level whose slide
 // it uses after every match, so the set goes through all eight slides; the seed of a battle
-// picks its board, so two devices given the same seed play the same one.
+// picks its board, so two devices given the same seed play the same one. Every board stands at
+// least as tall as it is wide, as the phone is held, so a tall screen's height is used.
 #include <array>
 #include <cstdint>
 
@@ -17,13 +18,13 @@ struct BattleBoard {
 
 inline constexpr std::array<BattleBoard, 8> kBattleBoards{{
     {8, 6, 2},
-    {7, 8, 3},
+    {8, 7, 3},
     {8, 7, 4},
     {8, 8, 5},
     {10, 7, 6},
     {9, 8, 7},
     {10, 8, 8},
-    {6, 8, 9},
+    {8, 6, 9},
 }};
 
 // Battle boards are numbered from 1; 0 and numbers past the set mean none.

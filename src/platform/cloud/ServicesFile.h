@@ -10,7 +10,8 @@
 // http, https or file. analytics_file is a plain file name ending in .jsonl (it cannot leave the
 // data folder, nor name the store or the log beside it).
 // Optional: remote_config_connect_timeout_seconds (5), remote_config_timeout_seconds (10),
-// analytics_max_file_bytes (4 MiB), battle_relay (the friend battle's relay, "HOST:PORT").
+// analytics_max_file_bytes (4 MiB), battle_relay (the friend battle's relay, "HOST:PORT"),
+// battle_relay_ws (its WebSocket URL for the browser build, "wss://HOST:PORT").
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -26,7 +27,8 @@ struct ServicesConfig {
     double connectTimeoutSeconds = 5;
     double totalTimeoutSeconds = 10;
     std::size_t analyticsMaxFileBytes = 4u << 20;
-    std::string battleRelay;  // empty: not given
+    std::string battleRelay;       // empty: not given
+    std::string battleRelayWs;     // the relay's WebSocket URL, for the browser build; empty: not given
     std::string privacyPolicyUrl;  // the consent form's link; empty: not given
 };
 

@@ -17,4 +17,10 @@ struct HostPort {
 };
 HostPort ParseHostPort(std::string_view text);
 
+// A WebSocket relay address as a page uses it: "ws://HOST:PORT" or "wss://HOST[:PORT]", then an
+// optional path of plain characters (letters, digits and "/._-~"). Empty when it is one, else what
+// is wrong with it.
+std::string CheckWebSocketUrl(std::string_view text);
+bool IsWebSocketUrl(std::string_view text);  // starts with ws:// or wss://
+
 }  // namespace pawpath::netio
