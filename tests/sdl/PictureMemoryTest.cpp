@@ -49,6 +49,22 @@ protected:
         return file;
     }
 
+    // width x height of blocks in three colours (one half transparent); from row `noisyFrom` on,
+    // opaque noise (too many colours for runs).
+    fs::path Blocks(const char* name, int width, int height, int noisyFrom, std::mt19937& random) {
+        std::vector<Rgba> pixels(std::size_t(width * height));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                Rgba p = (x / 37 + y / 23) % 3 == 0 ? kRed : (x / 37) % 2 ? kBlue : Rgba{20, 200, 90, 128};
+                if (y >= noisyFrom) p = {std::uint8_t(random()), std::uint8_t(random()), std::uint8_t(random()), 255};
+                pixels[std::size_t(y * width + x)] = p;
+            }
+        }
+        const fs::path file = dir_.Path() / name;
+        test::WritePng(file, width, height, pixels);
+        return file;
+    }
+
     // Frames in which nothing is drawn, enough for anything drawn before to count as idle.
     void IdleFrames() {
         for (std::uint64_t i = 0; i < kIdleFrames + kSweepFrames; ++i) display_->Present();
@@ -386,16 +402,7 @@ TEST_F(SdlPictureMemory, ACopyOfFewColoursIsHeldAsRunsAndDrawsAsItsPixels) {
 TEST_F(SdlPictureMemory, APictureReadAsRunsHoldsThePixelsItWouldBeReadAs) {
     std::mt19937 random(5);
     for (const bool noisyEnd : {false, true}) {
-        std::vector<Rgba> pixels(300 * 200);
-        for (int y = 0; y < 200; ++y) {
-            for (int x = 0; x < 300; ++x) {
-                Rgba p = (x / 37 + y / 23) % 3 == 0 ? kRed : (x / 37) % 2 ? kBlue : Rgba{20, 200, 90, 128};
-                if (noisyEnd && y >= 140) p = {std::uint8_t(random()), std::uint8_t(random()), std::uint8_t(random()), 255};
-                pixels[std::size_t(y * 300 + x)] = p;
-            }
-        }
-        const fs::path file = dir_.Path() / (noisyEnd ? "noisy.png" : "few.png");
-        test::WritePng(file, 300, 200, pixels);
+        const fs::path file = Blocks(noisyEnd ? "noisy.png" : "few.png", 300, 200, noisyEnd ? 140 : 200, random);
         std::string error;
         const std::optional<PictureSize> size = ReadPictureSize(file, error);
         ASSERT_TRUE(size) << error;
@@ -472,16 +479,7 @@ TEST_F(SdlPictureMemory, ALargePictureOfFewColoursReadAheadIsHeldAsRuns) {
 TEST_F(SdlPictureMemory, APictureReadAheadHoldsWhatAReadAtOnceMakes) {
     std::mt19937 random(9);
     for (const bool noisyEnd : {false, true}) {
-        std::vector<Rgba> pixels(300 * 300);
-        for (int y = 0; y < 300; ++y) {
-            for (int x = 0; x < 300; ++x) {
-                Rgba p = (x / 41 + y / 29) % 2 ? kRed : Rgba{20, 200, 90, 255};
-                if (noisyEnd && y >= 180) p = {std::uint8_t(random()), std::uint8_t(random()), std::uint8_t(random()), 255};
-                pixels[std::size_t(y * 300 + x)] = p;
-            }
-        }
-        const fs::path file = dir_.Path() / (noisyEnd ? "noisy.png" : "few.png");
-        test::WritePng(file, 300, 300, pixels);
+        const fs::path file = Blocks(noisyEnd ? "noisy.png" : "few.png", 300, 300, noisyEnd ? 180 : 300, random);
         std::string error;
         const std::optional<PictureSize> size = ReadPictureSize(file, error);
         ASSERT_TRUE(size) << error;
