@@ -9,7 +9,7 @@ PAWPATH_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libcpp-httplib-dev
   libboost-dev libssl-dev
-  dpkg-dev desktop-file-utils appstream
+  dpkg-dev desktop-file-utils appstream file lintian help2man
   clang libclang-rt-14-dev
   fonts-dejavu-core
 )

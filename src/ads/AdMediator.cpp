@@ -60,6 +60,8 @@ bool AdMediator::ShowInterstitialAds(const InterstitialRequest& request, AdsType
     LogEvent(request.event, kParamCallShow + typeName, 1);
 
     const double start = Clock::Now();
+    // A device clock set back before the last ad makes the count start again from now.
+    if (start < _timeShowAds) _timeShowAds = start;
     const double elapsed = start - _timeShowAds;
     if (elapsed < limit) {
         Log::Info(request.tooSoonLog + FormatSeconds(elapsed));

@@ -58,7 +58,8 @@ public:
     void SetAnalytics(IAnalytics* analytics) { analytics_ = analytics; }
 
     // The interstitial clock counts from now (construction and power-on); it reads the local
-    // wall clock, so a device whose time is set back refuses interstitials for a while.
+    // wall clock. A device whose time is set back before the last ad counts again from the moment
+    // a request notices it, so it refuses for one limit at most.
     void RestartInterstitialClock();
     double TimeShowAds() const { return _timeShowAds; }
     // The six remote values back to their defaults (construction, and every remote fetch).

@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <thread>
@@ -33,6 +34,7 @@
 #include "platform/sdl/Display.h"
 #include "platform/sdl/ResourcePath.h"
 #include "platform/sdl/Resources.h"
+#include "platform/services/Clock.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Device.h"
 #include "platform/services/KeyValueStore.h"
@@ -46,6 +48,7 @@
 #include "platform/ui/UISystem.h"
 #include "scenes/LevelPreviewScene.h"
 #include "scenes/Scenes.h"
+#include "screens/BackKey.h"
 #include "screens/SceneTransition.h"
 #include "screens/StoreLink.h"
 
@@ -100,6 +103,10 @@ App::~App() {
 
 int App::Start() {
     started_ = true;
+    // From a whole second, so the simulated moments add up to the same fractions in every run. A
+    // clock already put in place (a test's) is kept.
+    if (options_.fixedDt && !pawpath::Clock::IsFake())
+        simulatedWall_ = std::make_unique<FakeClock>(std::floor(pawpath::Clock::Now()));
     // The terminal shows errors and what was asked for; the log file keeps every line.
     Log::SetVerbose(options_.verbose);
     if (options_.levels && !options_.autoplay) {
@@ -242,9 +249,12 @@ int App::StartAds(AdsPlugins plugins) {
         return 2;
     }
     // The SDKs' latency runs on a worker thread, or after frames where there are no threads.
+    // Under --fixed-dt a frame waits for the worker however loaded the machine is, so every
+    // answer lands at its simulated moment.
     std::unique_ptr<TaskRunner> runner;
     if (HostHasThreads()) {
-        runner = std::make_unique<ThreadTaskRunner>();
+        runner = std::make_unique<ThreadTaskRunner>(options_.fixedDt ? ThreadTaskRunner::kPatientWait
+                                                                     : ThreadTaskRunner::kFrameWait);
     } else {
         runner = std::make_unique<MainLoopTaskRunner>();
     }
@@ -279,6 +289,9 @@ void App::HandleSystemEvents(const std::vector<sdl::InputEvent>& events) {
     for (const sdl::InputEvent& e : events) {
         switch (e.type) {
             case sdl::InputType::Quit: quit_ = true; break;
+            case sdl::InputType::Back:
+                if (PressBack() == BackOutcome::Quit) quit_ = true;
+                break;
             case sdl::InputType::FocusLost: engine_->SetApplicationFocus(false); break;
             case sdl::InputType::FocusGained: engine_->SetApplicationFocus(true); break;
             case sdl::InputType::Minimised:
@@ -304,7 +317,9 @@ void App::Update() {
     const std::vector<sdl::InputEvent>& events = input_->Poll();
     HandleSystemEvents(events);
     frameEvents_ = &events;
-    engine_->Step(NextFrameTime());
+    const float dt = NextFrameTime();
+    if (simulatedWall_) simulatedWall_->Advance(dt);
+    engine_->Step(dt);
     frameEvents_ = nullptr;
     CustomVibration::Update();  // a waveform moves on to its next segment
 }
@@ -395,6 +410,7 @@ int App::Finish() {
     display_.reset();
     if (servicesStarted_) Services::Stop();
     servicesStarted_ = false;
+    simulatedWall_.reset();
     return code;
 }
 

@@ -8,7 +8,9 @@
 // first scene → the first scene. A frame: SDL's events (quit, focus, minimise), the engine's step
 // with the pointer and the UI's input step inside it, the vibration tick, then drawing (world,
 // widgets, immediate mode) and presenting. A window waits out the rest of the frame for the
-// target frame rate; a headless run never waits. At the end: the screenshot, the --stats line,
+// target frame rate; a headless run never waits. Under --fixed-dt the device's wall clock
+// (platform/services/Clock.h) is simulated too: it starts at the real time and moves on by the
+// step every frame, so what reads it decides the same on a fast machine and on a loaded one. At the end: the screenshot, the --stats line,
 // the services stopped. With --autoplay the bot (bot/Autoplay.h) looks at the screen and touches
 // through the input queue before each frame, outside the frame's figures; --levels ends the run
 // after that many clears. With --report-state a line describing the screen (bot/ScreenReport.h)
@@ -28,6 +30,7 @@
 namespace pawpath {
 
 class AdSdkRuntime;
+class FakeClock;
 class AutoplayBot;
 class ScreenReport;
 class Engine;
@@ -127,6 +130,8 @@ private:
     std::unique_ptr<SimulatedNetworkB> networkB_;
     std::unique_ptr<SimulatedConsent> consent_;
     std::unique_ptr<ScreenReport> report_;  // --report-state
+    // --fixed-dt: the device's wall clock as the game sees it, moved on by the step every frame.
+    std::unique_ptr<FakeClock> simulatedWall_;
     const std::vector<sdl::InputEvent>* frameEvents_ = nullptr;
     Clock::time_point lastFrame_{};
     double updateMs_ = 0;

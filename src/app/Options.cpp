@@ -37,34 +37,59 @@ bool ParseScreen(const std::string& text, int& w, int& h) {
 
 std::string Usage() {
     return "usage: pawpath [options]\n"
+           "\n"
+           "Pawpath, a casual puzzle game: clear the board by joining two equal animals with a path of\n"
+           "at most three straight lines. With no options it opens a window on the title screen.\n"
+           "\n"
+           "Options (a number outside its range is refused):\n"
            "  --headless            no window and no sound device; draw offscreen\n"
-           "  --scene NAME          first scene (default Title)\n"
-           "  --frames N            quit after N frames\n"
-           "  --fixed-dt SECONDS    advance time by a fixed step per frame\n"
-           "  --seed N              seed the shared random generator\n"
-           "  --screen WxH          the phone's screen size in pixels (default 750x1334)\n"
+           "  --scene NAME          first scene: Title (default), GameOffline (the board) or GameScene\n"
+           "                        (the battle)\n"
+           "  --frames N            quit after N frames, 1 to 9223372036854775807 (default: run until\n"
+           "                        the window closes)\n"
+           "  --fixed-dt SECONDS    advance the game, and the device's clock, by this step per frame,\n"
+           "                        above 0 and at most 1 (default: the real time between frames)\n"
+           "  --seed N              seed the shared random generator, 0 to 18446744073709551615\n"
+           "                        (default: a new seed each run, written to the log)\n"
+           "  --screen WxH          the phone's screen size in pixels, each 100 to 8192 (default\n"
+           "                        750x1334)\n"
            "  --screenshot FILE     write a PNG of the last frame at exit\n"
-           "  --data-dir DIR        where the saved progress and the log live\n"
+           "  --data-dir DIR        where the saved progress, the log and the analytics live (default\n"
+           "                        below)\n"
            "  --offline             the device reports no network\n"
-           "  --remote-config URL   fetch the remote settings from URL (http, https or file)\n"
-           "  --services FILE       the services file (default assets/services.json)\n"
-           "  --stats               print frame time percentiles and heap allocations per frame\n"
-           "                        at exit\n"
-           "  --full-redraw         headless, draw the whole screen every frame (not only what\n"
-           "                        changed)\n"
-           "  --preview-level N     lay out level N for a designer's look\n"
+           "  --remote-config URL   fetch the remote settings from URL: http://, https:// or file://\n"
+           "                        (default: the services file's)\n"
+           "  --services FILE       the services file (default: services.json in the game's data)\n"
+           "  --stats               print frame time percentiles and heap allocations per frame at exit\n"
+           "  --full-redraw         headless, draw the whole screen every frame (not only what changed)\n"
+           "  --preview-level N     lay out level N for a designer's look, 1 to 2147483647\n"
            "  --autoplay            a bot plays the board through the pointer\n"
-           "  --levels N            with --autoplay: quit after N cleared levels\n"
-           "  --battles N           with --autoplay on GameScene: quit after N battles\n"
+           "  --levels N            with --autoplay: quit after N cleared levels, 1 to 2147483647\n"
+           "  --battles N           with --autoplay on GameScene: quit after N battles, 1 to 2147483647\n"
            "  --room NAME           on GameScene: a friend battle in room NAME, through the relay\n"
-           "  --relay HOST:PORT     the friend battle's relay (default: the services file's); in the\n"
-           "                        browser build a ws:// or wss:// URL (the relay's --ws-port)\n"
-           "  --ads FILE            how the simulated ad networks behave (default assets/ads.json)\n"
-           "  --consent-region R    eea or other (default): where the consent step places the user\n"
+           "  --relay HOST:PORT     the friend battle's relay (default: the services file's, else\n"
+           "                        127.0.0.1:7777); in the browser build a ws:// or wss:// URL (the\n"
+           "                        relay's --ws-port)\n"
+           "  --ads FILE            how the simulated ad networks behave (default: ads.json in the\n"
+           "                        game's data)\n"
+           "  --consent-region R    eea or other (default other): where the consent step places the user\n"
            "  --no-ads              no consent step and no ads for the run\n"
            "  --report-state        print the screen's scene, controls and tiles when they change\n"
            "  --verbose             every log line on the terminal (the log file keeps them all)\n"
-           "  --help                this text\n";
+           "  --help                this text\n"
+           "\n"
+           "In the window, Escape (or the phone's back key) closes a popup, and on the title screen\n"
+           "quits; so does closing the window.\n"
+           "\n"
+           "Files:\n"
+           "  The game's data (levels.json, services.json, ads.json and the pictures, sounds and font\n"
+           "  under Resources/): /usr/share/pawpath when installed from the package (share/pawpath\n"
+           "  beside the folder of the binary), else the source tree's assets/ folder;\n"
+           "  PAWPATH_ASSETS=DIR points the game at another copy.\n"
+           "  The player's data (pawpath.db, pawpath.log, analytics.jsonl): --data-dir DIR, else\n"
+           "  $XDG_DATA_HOME/pawpath, else ~/.local/share/pawpath.\n"
+           "\n"
+           "Exit status: 0 done, 1 a file or device could not be used, 2 a bad option or game data.\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -112,7 +137,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.sceneGiven = true;
         } else if (arg == "--frames") {
             long n = 0;
-            if (!value(v) || !ParseInteger(v, n) || n < 1) return fail("--frames needs a whole number above 0");
+            if (!value(v) || !ParseInteger(v, n) || n < 1) return fail("--frames needs a whole number from 1 to 9223372036854775807");
             o.frames = n;
         } else if (arg == "--fixed-dt") {
             float dt = 0;
@@ -122,7 +147,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.fixedDt = dt;
         } else if (arg == "--seed") {
             std::uint64_t seed = 0;
-            if (!value(v) || !ParseInteger(v, seed)) return fail("--seed needs a whole number of 0 or more");
+            if (!value(v) || !ParseInteger(v, seed)) return fail("--seed needs a whole number from 0 to 18446744073709551615");
             o.seed = seed;
         } else if (arg == "--screen") {
             int w = 0, h = 0;
@@ -145,15 +170,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.servicesFile = v;
         } else if (arg == "--preview-level") {
             int n = 0;
-            if (!value(v) || !ParseInteger(v, n) || n < 1) return fail("--preview-level needs a level number above 0");
+            if (!value(v) || !ParseInteger(v, n) || n < 1) return fail("--preview-level needs a level number from 1 to 2147483647");
             o.previewLevel = n;
         } else if (arg == "--levels") {
             int n = 0;
-            if (!value(v) || !ParseInteger(v, n) || n < 1) return fail("--levels needs a whole number above 0");
+            if (!value(v) || !ParseInteger(v, n) || n < 1) return fail("--levels needs a whole number from 1 to 2147483647");
             o.levels = n;
         } else if (arg == "--battles") {
             int n = 0;
-            if (!value(v) || !ParseInteger(v, n) || n < 1) return fail("--battles needs a whole number above 0");
+            if (!value(v) || !ParseInteger(v, n) || n < 1) return fail("--battles needs a whole number from 1 to 2147483647");
             o.battles = n;
         } else if (arg == "--room") {
             if (!value(v)) return fail("--room needs a room name");

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const pawpath::ParseResult parsed = pawpath::ParseOptions(args);
     if (!parsed.ok()) {
-        std::fprintf(stderr, "pawpath: %s\n%s", parsed.error.c_str(), pawpath::Usage().c_str());
+        // One line, so the reason stays on the screen.
+        std::fprintf(stderr, "pawpath: %s (see pawpath --help)\n", parsed.error.c_str());
         return 2;
     }
     if (parsed.options.help) {

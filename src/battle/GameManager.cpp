@@ -120,7 +120,7 @@ void GameManager::Update() {
     // Frames that run while the app is in the background (a desktop window minimised): the friend
     // hears of the give-up once the grace is over, not only when the player comes back.
     if (!IsGameEnd && _lastEnterBgDateTime && opponent_ && opponent_->RealTime() &&
-        Clock::Now() - *_lastEnterBgDateTime > kBackgroundGraceSeconds) {
+        Clock::SecondsSince(*_lastEnterBgDateTime) > kBackgroundGraceSeconds) {
         _lastEnterBgDateTime.reset();
         GiveUp();
     }
@@ -290,7 +290,7 @@ void GameManager::OnApplicationPause(bool isPause) {
         if (isPause) {
             _lastEnterBgDateTime = Clock::Now();
         } else if (_lastEnterBgDateTime) {
-            const double away = Clock::Now() - *_lastEnterBgDateTime;
+            const double away = Clock::SecondsSince(*_lastEnterBgDateTime);
             _lastEnterBgDateTime.reset();
             if (away > kBackgroundGraceSeconds) GiveUp();
         }
@@ -309,7 +309,7 @@ void GameManager::OnApplicationPause(bool isPause) {
     paused_ = false;
     if (_lastEnterBgDateTime) {
         char away[32];
-        std::snprintf(away, sizeof away, "%.1f", Clock::Now() - *_lastEnterBgDateTime);
+        std::snprintf(away, sizeof away, "%.1f", Clock::SecondsSince(*_lastEnterBgDateTime));
         Log::Info(std::string("Battle resumed after ") + away + " s away; the turn goes on where it stood");
     }
     ApplyTurnState(TurnEvent::None);

@@ -17,7 +17,23 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: pawpath-progress --data-dir DIR --level N [--score S]\n";
+constexpr const char* kUsage =
+    "usage: pawpath-progress --data-dir DIR --level N [--score S]\n"
+    "\n"
+    "Writes the saved level (and score) of Pawpath into a data folder, so that a run of the game\n"
+    "can start on any level, e.g.:\n"
+    "  pawpath-progress --data-dir DIR --level 97\n"
+    "  pawpath --headless --autoplay --levels 1 --data-dir DIR --stats\n"
+    "\n"
+    "Options:\n"
+    "  --data-dir DIR   the game's data folder (required: the player's own progress, in\n"
+    "                   $XDG_DATA_HOME/pawpath or ~/.local/share/pawpath, is written only when\n"
+    "                   named); the progress is kept in DIR/pawpath.db\n"
+    "  --level N        the level to start on, 1 to 2147483647 (required)\n"
+    "  --score S        the score, 0 to 2147483647 (default: the saved score stays)\n"
+    "  --help           this text\n"
+    "\n"
+    "Exit status: 0 saved, 1 the folder could not hold the progress, 2 a bad option.\n";
 
 std::optional<int> WholeNumber(std::string_view text, int atLeast) {
     int value = 0;
@@ -26,8 +42,9 @@ std::optional<int> WholeNumber(std::string_view text, int atLeast) {
     return value;
 }
 
+// A bad command line: one line, so the reason stays on the screen.
 int Fail(const std::string& why) {
-    std::fprintf(stderr, "pawpath-progress: %s\n%s", why.c_str(), kUsage);
+    std::fprintf(stderr, "pawpath-progress: %s (see pawpath-progress --help)\n", why.c_str());
     return 2;
 }
 
@@ -39,16 +56,21 @@ int main(int argc, char** argv) {
     std::optional<int> level, score;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        if (i + 1 >= args.size()) return Fail("'" + std::string(arg) + "' needs a value");
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg != "--data-dir" && arg != "--level" && arg != "--score")
+            return Fail("unknown option '" + std::string(arg) + "': the options are --data-dir, --level, --score, --help");
+        if (i + 1 >= args.size()) return Fail(std::string(arg) + " needs a value");
         const std::string_view value = args[++i];
         if (arg == "--data-dir") {
+            if (value.empty()) return Fail("--data-dir needs a folder");
             dataDir = std::string(value);
         } else if (arg == "--level") {
-            if (!(level = WholeNumber(value, 1))) return Fail("--level needs a whole number above 0");
-        } else if (arg == "--score") {
-            if (!(score = WholeNumber(value, 0))) return Fail("--score needs a whole number, 0 or more");
-        } else {
-            return Fail("unknown option '" + std::string(arg) + "'");
+            if (!(level = WholeNumber(value, 1))) return Fail("--level needs a whole number from 1 to 2147483647");
+        } else if (!(score = WholeNumber(value, 0))) {
+            return Fail("--score needs a whole number from 0 to 2147483647");
         }
     }
     // The user's own progress is never written by accident: the folder must be named.
@@ -66,7 +88,11 @@ int main(int argc, char** argv) {
     const bool saved = persistent && pawpath::CommonDefine::CurrentLevel() == *level &&
                        (!score || pawpath::CommonDefine::CurrentScore() == *score);
     pawpath::Services::Stop();
-    if (!saved) return Fail("the store in '" + dataDir + "' could not be written");
+    if (!saved) {
+        // Not a usage error: the folder could not be used.
+        std::fprintf(stderr, "pawpath-progress: the store in '%s' could not be written\n", dataDir.c_str());
+        return 1;
+    }
     std::printf("saved level %d, score %d in %s\n", *level, score.value_or(0), dataDir.c_str());
     return 0;
 }

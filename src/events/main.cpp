@@ -9,8 +9,23 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: pawpath-events --data-dir DIR [--file NAME]\n"
-    "  --data-dir DIR   the game's data folder\n"
-    "  --file NAME      the analytics file in it (default analytics.jsonl)\n";
+    "\n"
+    "Counts the analytics events a Pawpath run left in its data folder, one line per event name\n"
+    "(and parameter), most frequent first.\n"
+    "\n"
+    "Options:\n"
+    "  --data-dir DIR   the game's data folder (required; the player's own is\n"
+    "                   $XDG_DATA_HOME/pawpath, else ~/.local/share/pawpath)\n"
+    "  --file NAME      the analytics file in it, a plain file name (default analytics.jsonl)\n"
+    "  --help           this text\n"
+    "\n"
+    "Exit status: 0 counted, 1 the file could not be read, 2 a bad option.\n";
+
+// A bad command line: one line, so the reason stays on the screen.
+int Fail(const std::string& why) {
+    std::fprintf(stderr, "pawpath-events: %s (see pawpath-events --help)\n", why.c_str());
+    return 2;
+}
 
 }  // namespace
 
@@ -20,26 +35,21 @@ int main(int argc, char** argv) {
     std::string file = "analytics.jsonl";
     for (std::size_t i = 0; i < args.size(); ++i) {
         const bool hasValue = i + 1 < args.size();
-        if (args[i] == "--data-dir" && hasValue) {
-            dataDir = args[++i];
-        } else if (args[i] == "--file" && hasValue) {
-            file = args[++i];
-        } else if (args[i] == "--help" || args[i] == "-h") {
+        if (args[i] == "--help" || args[i] == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
+        } else if (args[i] != "--data-dir" && args[i] != "--file") {
+            return Fail("unknown option '" + args[i] + "': the options are --data-dir, --file, --help");
+        } else if (!hasValue) {
+            return Fail(args[i] + " needs a value");
+        } else if (args[i] == "--data-dir") {
+            dataDir = args[++i];
         } else {
-            std::fprintf(stderr, "pawpath-events: unknown or incomplete option '%s'\n%s", args[i].c_str(), kUsage);
-            return 2;
+            file = args[++i];
         }
     }
-    if (dataDir.empty()) {
-        std::fprintf(stderr, "pawpath-events: --data-dir is needed\n%s", kUsage);
-        return 2;
-    }
-    if (file.empty() || file.find('/') != std::string::npos) {
-        std::fprintf(stderr, "pawpath-events: --file needs a plain file name in the data folder\n");
-        return 2;
-    }
+    if (dataDir.empty()) return Fail("--data-dir is needed");
+    if (file.empty() || file.find('/') != std::string::npos) return Fail("--file needs a plain file name in the data folder");
     std::string error;
     const pawpath::EventCounts counts = pawpath::CountEvents(dataDir, file, error);
     if (!error.empty()) {

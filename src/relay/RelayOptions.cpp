@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/net/Enet.h"
+
 namespace pawpath::relay {
 namespace {
 
@@ -27,26 +29,38 @@ bool ParseSeconds(const std::string& text, double low, double high, double& out)
 
 std::string RelayUsage() {
     return "usage: pawpath-relay [options]\n"
-           "  --port N             UDP port to listen on (default 7777; 0 picks a free one)\n"
-           "  --bind ADDRESS       IPv4 address to listen on (default 127.0.0.1; 0.0.0.0 for every\n"
-           "                       interface, so phones on the network can reach it)\n"
-           "  --ws-port N          also take WebSocket players (browsers) on this TCP port (default: off;\n"
-           "                       0 picks a free one)\n"
+           "\n"
+           "Pairs two Pawpath players who name the same room and forwards their battle messages.\n"
+           "Room events go to standard output, one line each; errors to standard error. Keeps no\n"
+           "files. SIGINT or SIGTERM stops it.\n"
+           "\n"
+           "Options:\n"
+           "  --port N             UDP port to listen on, 0..65535 (default 7777; 0 picks a free one)\n"
+           "  --bind ADDRESS       dotted IPv4 address to listen on (default 127.0.0.1; 0.0.0.0 for\n"
+           "                       every interface, so phones on the network can reach it)\n"
+           "  --ws-port N          also take WebSocket players (browsers) on this TCP port, 0..65535\n"
+           "                       (default: off; 0 picks a free one)\n"
            "  --tls-cert FILE      with --tls-key: the WebSocket port speaks wss with this PEM\n"
            "                       certificate (chain), as a page served over https needs\n"
            "  --tls-key FILE       the certificate's PEM private key\n"
            "  --max-rooms N        rooms held at once, 1..2000 (default 1000)\n"
-           "  --hello-timeout S    seconds a new connection has to name its room (default 5)\n"
-           "  --wait-timeout S     seconds a player may wait alone for a friend (default 900)\n"
-           "  --idle-timeout S     seconds a paired room may stay silent (default 120)\n"
-           "  --max-rate N         messages per second per client (default 30, bursts of twice that)\n"
-           "  --host-silence S     seconds a player waiting alone may say nothing; the game says it is\n"
-           "                       still there every 10 s (default 30)\n"
+           "  --hello-timeout S    seconds a new connection has to name its room, 0.1..86400\n"
+           "                       (default 5)\n"
+           "  --wait-timeout S     seconds a player may wait alone for a friend, 0.1..86400\n"
+           "                       (default 900)\n"
+           "  --idle-timeout S     seconds a paired room may stay silent, 0.1..86400 (default 120)\n"
+           "  --max-rate N         messages per second per client, 1..100000 (default 30, bursts of\n"
+           "                       twice that)\n"
+           "  --host-silence S     seconds a player waiting alone may say nothing, 0.1..86400; the game\n"
+           "                       says it is still there every 10 s (default 30)\n"
            "  --address-peers N    connections at once from one IP address, 1..4095 (default 32)\n"
            "  --address-rooms N    rooms open at once from one IP address, 1..2000 (default 16)\n"
            "  --address-joins N    room joins a minute from one IP address, 1..100000 (default 30,\n"
            "                       bursts of as many): a room's secret cannot be guessed quickly\n"
-           "  --help               this text\n";
+           "  --help               this text\n"
+           "\n"
+           "Exit status: 0 stopped by a signal, 1 the address or port could not be used, 2 a bad\n"
+           "option.\n";
 }
 
 RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {
@@ -70,6 +84,9 @@ RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {
             if (!ParseInt(value, 0, 65535, n)) out.error = "--port must be 0..65535, not \"" + value + "\"";
             out.config.port = static_cast<std::uint16_t>(n);
         } else if (arg == "--bind") {
+            ENetAddress address{};
+            if (!netio::NumericAddress(value, 0, address))
+                out.error = "--bind needs a dotted IPv4 address such as 127.0.0.1 or 0.0.0.0, not \"" + value + "\"";
             out.config.bind = value;
         } else if (arg == "--ws-port") {
             if (!ParseInt(value, 0, 65535, n)) out.error = "--ws-port must be 0..65535, not \"" + value + "\"";

@@ -6,7 +6,9 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/posix/stream_descriptor.hpp>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/net/Enet.h"
@@ -148,8 +150,17 @@ std::unique_ptr<RelayServer> RelayServer::Open(const RelayConfig& config, LineSi
         return fail("bind address \"" + config.bind + "\" is not a dotted IPv4 address");
     const std::size_t peerCount =
         std::min(kMaxPeers, 2 * static_cast<std::size_t>(config.settings.maxRooms) + kSparePeers);
+    errno = 0;
     impl->host.reset(enet_host_create(&address, peerCount, 1, 0, 0));
-    if (!impl->host) return fail("cannot listen on " + config.bind + ":" + std::to_string(config.port));
+    if (!impl->host) {
+        // The socket's own reason (ENet keeps none): a port in use, an address not of this machine.
+        const int why = errno;
+        std::string text = "cannot listen on " + config.bind + ":" + std::to_string(config.port);
+        if (why == EADDRINUSE) return fail(text + ": the port is in use (another relay, or another program)");
+        if (why == EADDRNOTAVAIL) return fail(text + ": the address is not one of this machine's");
+        if (why != 0) return fail(text + ": " + std::strerror(why));
+        return fail(text);
+    }
     // ENet's own caps, far above any valid message: a huge packet is dropped before it is stored.
     impl->host->maximumPacketSize = 4096;
     impl->host->maximumWaitingData = 64 * 1024;

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.ok()) {
-        std::cerr << "pawpath-relay: " << options.error << '\n' << RelayUsage();
+        std::cerr << "pawpath-relay: " << options.error << " (see pawpath-relay --help)\n";
         return 2;
     }
     std::string error;

@@ -131,6 +131,20 @@ void TitleManager::ClosePopupInternet() {
     SetShown(_popupInternet, false);
 }
 
+bool TitleManager::CloseTopPopup() {
+    auto shown = [](const Ref<GameObject>& popup) { return popup && popup->ActiveInHierarchy(); };
+    if (shown(_popupFromBegin)) {
+        CancelPlayFromBegin();
+    } else if (shown(_popupInternet)) {
+        ClosePopupInternet();
+    } else if (shown(_friendBattlePanel)) {
+        CancelSelectRoom();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void TitleManager::RemapRefs(const CloneMap& map) {
     map.Remap(_inputRoomField);
     map.Remap(_inputName);

@@ -48,6 +48,8 @@ public:
     void CancelSelectRoom();
     void OnEnterPlayerName();
     void ClosePopupInternet();
+    // The back key: closes the popup on top as its own control would; false when none is open.
+    bool CloseTopPopup();
 
     // The slideshow: runs as long as the scene does.
     Routine DemoGame();

@@ -77,11 +77,19 @@ TEST_F(TimeRuleTest, AFailedOrRefusedRequestDoesNotRestartTheClock) {
     EXPECT_TRUE(EndingAt(51));
 }
 
-TEST_F(TimeRuleTest, AWallClockSetBackKeepsRefusingUntilTheLimitHasPassedAgain) {
-    ASSERT_TRUE(EndingAt(1000));
-    EXPECT_FALSE(TitleAt(500));   // set back by eight minutes
-    EXPECT_FALSE(TitleAt(1039));
-    EXPECT_TRUE(TitleAt(1040));
+// A clock set back never makes the elapsed time negative, nor waits for the clock to catch up:
+// the count starts again where the request noticed it, however far back it went.
+TEST_F(TimeRuleTest, AWallClockSetBackCountsAgainFromTheMomentItIsNoticed) {
+    for (const double back : {480.0, 86400.0 * 365}) {
+        At(0);
+        mediator.RestartInterstitialClock();
+        ASSERT_TRUE(EndingAt(1000));
+        Log::Capture log;
+        EXPECT_FALSE(TitleAt(1000 - back)) << back;
+        EXPECT_TRUE(log.Contains("Show_title_ads. Seconds: 0")) << back;
+        EXPECT_FALSE(TitleAt(1000 - back + 39.5)) << back;
+        EXPECT_TRUE(TitleAt(1000 - back + 40)) << back;
+    }
 }
 
 TEST_F(TimeRuleTest, ARewardedVideoNeitherReadsNorRestartsTheClock) {

@@ -170,5 +170,21 @@ TEST_F(AppTest, AQuitEventEndsTheLoop) {
     EXPECT_EQ(app.Finish(), 0);
 }
 
+// Escape is the phone's back key: on the title, with no popup open, it ends the loop as closing
+// the window does.
+TEST_F(AppTest, EscapeOnTheTitleEndsTheLoop) {
+    App app(Headless());
+    ASSERT_EQ(app.Start(), 0);
+    ASSERT_TRUE(app.Frame());
+    ASSERT_EQ(SceneManager::ActiveSceneName(), "Title");
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&escape);
+    EXPECT_FALSE(app.Frame());
+    EXPECT_TRUE(app.QuitRequested());
+    EXPECT_EQ(app.Finish(), 0);
+}
+
 }  // namespace
 }  // namespace pawpath

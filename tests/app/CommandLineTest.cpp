@@ -52,7 +52,8 @@ TEST_F(CommandLine, ExitCodesAndWhatThePlayerIsTold) {
     };
     const Case cases[] = {
         {"--bogus", 2, "unknown option '--bogus'"},
-        {"--frames", 2, "usage: pawpath [options]"},
+        {"--frames", 2, "pawpath: --frames needs a whole number from 1 to 9223372036854775807 (see pawpath --help)\n"},
+        {"--levels 0", 2, "pawpath: --levels needs a whole number from 1 to 2147483647 (see pawpath --help)\n"},
         {"--help", 0, "--screenshot FILE"},
         {"--headless --frames 3 --scene Nowhere " + DataDir(), 2, "unknown scene 'Nowhere'"},
         {"--headless --frames 3 --levels 2 " + DataDir(), 2, "--levels counts the bot's clears: it needs --autoplay"},
@@ -71,6 +72,40 @@ TEST_F(CommandLine, ExitCodesAndWhatThePlayerIsTold) {
         const Outcome r = RunGame(c.arguments);
         EXPECT_EQ(r.code, c.code) << c.arguments << "\n" << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.arguments << "\n" << r.output;
+    }
+}
+
+// Every program answers --help with its usage and exit 0, and a bad option with one line that
+// names it and what it takes, pointing at --help, and exit 2.
+TEST_F(CommandLine, EveryProgramHelpsAndRefusesABadOptionInOneLine) {
+    struct Program {
+        const char* binary;
+        const char* name;
+        const char* helpSays;  // a line of its --help
+        const char* bad;       // a bad command line
+        const char* badSays;
+    };
+    const Program programs[] = {
+        {PAWPATH_BINARY, "pawpath", "  $XDG_DATA_HOME/pawpath, else ~/.local/share/pawpath.", "--seed -1",
+         "--seed needs a whole number from 0 to 18446744073709551615"},
+        {PAWPATH_BOARD, "pawpath-board", "  connect r1 c1 r2 c2 ", "--colour",
+         "unknown option '--colour': the only option is --help"},
+        {PAWPATH_PROGRESS, "pawpath-progress", "  --score S ", "--data-dir d --score -5",
+         "--score needs a whole number from 0 to 2147483647"},
+        {PAWPATH_EVENTS, "pawpath-events", "  --file NAME ", "--data-dir", "--data-dir needs a value"},
+#ifdef PAWPATH_RELAY
+        {PAWPATH_RELAY, "pawpath-relay", "  --max-rooms N ", "--port 70000", "--port must be 0..65535, not \"70000\""},
+#endif
+    };
+    for (const Program& p : programs) {
+        const Outcome help = RunBinary(p.binary, "--help", "");
+        EXPECT_EQ(help.code, 0) << p.name << "\n" << help.output;
+        EXPECT_TRUE(help.output.starts_with(std::string("usage: ") + p.name + " ")) << help.output;
+        EXPECT_NE(help.output.find(p.helpSays), std::string::npos) << p.name << "\n" << help.output;
+
+        const Outcome bad = RunBinary(p.binary, p.bad, "");
+        EXPECT_EQ(bad.code, 2) << p.name << " " << p.bad << "\n" << bad.output;
+        EXPECT_EQ(bad.output, std::string(p.name) + ": " + p.badSays + " (see " + p.name + " --help)\n");
     }
 }
 
@@ -111,7 +146,7 @@ TEST_F(CommandLine, AnUnusableLevelTableStopsTheStart) {
 }
 
 // The progress tool saves a level and a score, or says why it cannot: a data folder the system
-// will not look at (a loop of links, a name too long) is an error line and exit 2, not an abort.
+// will not look at (a loop of links, a name too long) is an error line and exit 1, not an abort.
 TEST_F(CommandLine, TheProgressToolSavesOrSaysWhyNot) {
     const std::filesystem::path data = dir.Path() / "data";
     Outcome r = RunBinary(PAWPATH_PROGRESS, "--data-dir '" + data.string() + "' --level 97 --score 12340", "");
@@ -125,7 +160,7 @@ TEST_F(CommandLine, TheProgressToolSavesOrSaysWhyNot) {
     std::filesystem::create_symlink(dir.Path() / "a", dir.Path() / "b");
     for (const std::filesystem::path& folder : {dir.Path() / "a" / "data", dir.Path() / std::string(300, 'n')}) {
         r = RunBinary(PAWPATH_PROGRESS, "--data-dir '" + folder.string() + "' --level 5", "");
-        EXPECT_EQ(r.code, 2) << r.output;
+        EXPECT_EQ(r.code, 1) << r.output;
         EXPECT_NE(r.output.find("error: Cannot create the data folder " + folder.string() + ": "), std::string::npos)
             << r.output;
         EXPECT_NE(r.output.find("pawpath-progress: the store in '" + folder.string() + "' could not be written"),

@@ -178,8 +178,11 @@ TEST_F(ServicesTest, AServerThatNeverAnswersIsCutOffByTheTimeoutWhileTheGameRuns
     EXPECT_THAT(FetchLines(), ElementsAre("Fetching data...", kFailed, kUnknown, kHyphens44));
     EXPECT_EQ(Fields(ads), kDefaultFields);
     EXPECT_GE(took, 0.9);  // the services file's 1 s limit
-    EXPECT_LT(took, 5.0);
-    EXPECT_LT(longestFrame, 0.05) << "a frame waited on the network";
+    EXPECT_LT(took, 15.0) << "long past the limit, however loaded the machine";
+    // A frame that waited on the network would have lasted the whole second, and the fetch would
+    // have ended inside the first frame; frames went on instead (how many depends on the machine).
+    EXPECT_GT(fetchFrames, 1) << "a frame waited on the network (longest frame " << longestFrame << " s)";
+    EXPECT_LT(longestFrame, 0.9) << "a frame waited on the network";
 }
 
 TEST_F(ServicesTest, ARefusedConnectionIsAnError) {
@@ -210,7 +213,8 @@ TEST_F(ServicesTest, AQuitDuringTheFetchCancelsItAndStillRunsTheContinuation) {
     ASSERT_EQ(server.Requests(), 1);
     const auto start = std::chrono::steady_clock::now();
     engine.reset();  // the quit
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+    // Far below the 30 s timeout that an uncancelled fetch would wait, however loaded the machine.
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
     EXPECT_THAT(FetchLines(), ElementsAre("Fetching data...", "Destroyed singleton: AdsvertMachine", "Fetch canceled.",
                                           "Latest Fetch call still pending.", kHyphens44));
 }

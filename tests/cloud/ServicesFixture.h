@@ -74,6 +74,7 @@ protected:
             Frame();
             const auto after = std::chrono::steady_clock::now();
             longestFrame = std::max(longestFrame, std::chrono::duration<double>(after - before).count());
+            ++fetchFrames;
             if (std::chrono::duration<double>(after - start).count() > limit) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
@@ -108,6 +109,7 @@ protected:
     std::optional<Engine> engine{std::in_place};
     GameServices* gameServices = nullptr;
     double longestFrame = 0;
+    int fetchFrames = 0;  // frames RunUntilFetchEnds ran
 };
 
 }  // namespace pawpath::test

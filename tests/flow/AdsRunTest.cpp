@@ -1,9 +1,10 @@
 // The built game under the bot over its real ad networks and services: the consent step, both
 // networks, interstitials that go up and close, the remote settings fetched from a real HTTP
 // server on 127.0.0.1, and the analytics file that pawpath-events counts. The remote settings
-// shorten the interstitial interval to 10 s, so that ads go up within a run of a minute on any
-// machine (the interval is measured on the wall clock). The sanitizer build, many times slower,
-// plays fewer levels: what it looks for is a clean run through the same paths.
+// shorten the interstitial interval to 10 s, so that ads go up within a short run (the interval
+// is measured on the run's wall clock, which at the fixed step moves on with the game's time, so
+// a fast machine and a loaded one decide alike). The sanitizer build, many times slower, plays
+// fewer levels: what it looks for is a clean run through the same paths.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -126,6 +127,28 @@ TEST_F(AdsRun, RemoteSettingsFromALocalServerPutNetworkBFirstWithATenSecondLimit
     }
     EXPECT_GT(servedByB, 0);
     EXPECT_EQ(Count(log, "Ads_Ending_Admob_Show_"), 0) << "every ending request names the fetched type";
+}
+
+// The ad decisions of a seeded run at the fixed step, with the seconds the time rule measured,
+// come out the same every time, however fast or loaded the machine. The remote settings fail to
+// load, so the 40 s default holds whenever the fetch ends.
+TEST_F(AdsRun, ASeededRunMakesTheSameAdDecisionsOnAnyMachine) {
+    const LocalServer server([](const httplib::Request&, httplib::Response& res, LocalServer&) {
+        LocalServer::Serve(res, 404, "no settings here");
+    });
+    auto decisions = [&](const std::string& name) {
+        std::istringstream lines(PlayLevels(8, name, server));
+        std::string out;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("Dont_Show_ending_ads. Seconds: ") || line.starts_with("Ads_Ending_Admob_Show_"))
+                out += line + "\n";
+        }
+        return out;
+    };
+    const std::string first = decisions("first");
+    EXPECT_NE(first.find("Dont_Show_ending_ads. Seconds: "), std::string::npos) << first;
+    EXPECT_NE(first.find("Ads_Ending_Admob_Show_Sucess"), std::string::npos) << first;
+    EXPECT_EQ(decisions("second"), first);
 }
 
 }  // namespace

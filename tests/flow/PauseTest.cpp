@@ -4,6 +4,7 @@
 #include "core/CommonDefine.h"
 #include "core/SoundManager.h"
 #include "platform/engine/Engine.h"
+#include "screens/BackKey.h"
 #include "screens/PauseManager.h"
 #include "screens/RateUsController.h"
 
@@ -39,6 +40,22 @@ TEST_F(FlowTest, PauseStopsTheClockTouchesAndMusicAndResumeStartsThemWhateverWas
         app->Finish();
         app.reset();
     }
+}
+
+// The back key on the board resumes from the pause popup, as its Resume control does, and does
+// nothing while the level plays.
+TEST_F(FlowTest, TheBackKeyResumesFromThePausePopup) {
+    StartGame(1);
+    SetContent({"1 2 3 4", "5 6 7 8"});
+    TapTile(0, 0);
+    EXPECT_EQ(PressBack(), BackOutcome::Nothing);
+    TapHud("TopRow/BtnPause");
+    ASSERT_TRUE(Shown(PausePopup()));
+    EXPECT_EQ(PressBack(), BackOutcome::WentBack);
+    Frames(1);
+    EXPECT_FALSE(Shown(PausePopup()));
+    EXPECT_TRUE(Board()._canTouch());
+    EXPECT_TRUE(Board().ShouldUpdateTimer());
 }
 
 TEST_F(FlowTest, TheBackgroundPausesOnlyARunningClock) {

@@ -28,9 +28,19 @@ if dpkg-deb -c "$deb" | grep -E '/(tests|bench)/|bench_|Test$' >/dev/null; then
   echo "FAIL: the package holds test or benchmark files:"; dpkg-deb -c "$deb" | grep -E '/(tests|bench)/|bench_|Test$'; exit 1
 fi
 
+# What a Debian maintainer's first check says: no error and no warning (informational notes may
+# stay). Only where lintian is installed; ./test's bootstrap installs it.
+if command -v lintian >/dev/null 2>&1; then
+  lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 ||
+    { cat "$scratch/lintian.log"; echo "FAIL: lintian finds errors or warnings in the package"; exit 1; }
+  echo "lintian: no error, no warning"
+fi
+
 dpkg -x "$deb" "$scratch/root"
-game="$scratch/root/usr/bin/pawpath"
-for f in usr/share/pawpath/levels.json "usr/share/pawpath/Resources/Fonts/Casual Softcore.ttf" \
+game="$scratch/root/usr/games/pawpath"
+for f in usr/share/doc/pawpath/copyright usr/share/doc/pawpath/changelog.gz usr/share/man/man6/pawpath.6.gz \
+         usr/games/pawpath-board usr/games/pawpath-progress usr/games/pawpath-events usr/games/pawpath-relay \
+         usr/share/pawpath/levels.json "usr/share/pawpath/Resources/Fonts/Casual Softcore.ttf" \
          "usr/share/pawpath/Resources/Fonts/Casual Softcore.OFL.txt" usr/share/pawpath/CREDITS.md \
          usr/share/applications/pawpath.desktop usr/share/icons/hicolor/256x256/apps/pawpath.png; do
   [ -e "$scratch/root/$f" ] || { echo "FAIL: the package does not install $f"; exit 1; }

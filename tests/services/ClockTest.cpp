@@ -53,6 +53,18 @@ TEST(Clock, FixedAndSteppedFakes) {
     EXPECT_EQ(clock.Peek(), 1003.0);
 }
 
+TEST(Clock, SecondsSinceNeverGoesBelowZeroAndCountsAgainAfterAClockSetBack) {
+    FakeClock clock(1000.0);
+    double mark = 990.0;
+    EXPECT_EQ(Clock::SecondsSince(mark), 10.0);
+    EXPECT_EQ(mark, 990.0);
+    clock.Set(400.0);  // the user set the clock back
+    EXPECT_EQ(Clock::SecondsSince(mark), 0.0);
+    EXPECT_EQ(mark, 400.0);
+    clock.Advance(30.0);
+    EXPECT_EQ(Clock::SecondsSince(mark), 30.0);
+}
+
 TEST(Clock, FakesNestAndTheRealClockComesBack) {
     {
         FakeClock outer(10.0);

@@ -15,6 +15,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "scenes/TitleScene.h"
+#include "screens/BackKey.h"
 #include "screens/TitleManager.h"
 
 namespace pawpath::testing {
@@ -266,6 +267,30 @@ TEST_F(TitleScreen, InternetPopupClosesWithItsButton) {
     EXPECT_FALSE(Shown("PopupInternet"));
     EXPECT_EQ(analytics.events, std::vector<std::string>{"Title_ClosePopupInternet"});
     EXPECT_EQ(EffectsPlaying(), 1);
+}
+
+// The back key closes the popup on top as its own control does, one a press; with none open it
+// quits the game.
+TEST_F(TitleScreen, TheBackKeyClosesThePopupOnTopAndThenQuits) {
+    CommonDefine::CurrentLevel(5);
+    OpenTitle();
+    EXPECT_EQ(PressBack(), BackOutcome::Quit);
+    TapOn("BtnFriendBattle");
+    title->_popupInternet->SetActive(true);
+    Frame();
+    EXPECT_EQ(PressBack(), BackOutcome::WentBack);
+    EXPECT_FALSE(Shown("PopupInternet"));
+    EXPECT_TRUE(Shown("FriendBattlePanel"));
+    EXPECT_EQ(PressBack(), BackOutcome::WentBack);
+    EXPECT_FALSE(Shown("FriendBattlePanel"));
+    TapOn("BtnPlayFromBegin");
+    ASSERT_TRUE(Shown("PopupFromBegin"));
+    EXPECT_EQ(PressBack(), BackOutcome::WentBack);
+    EXPECT_FALSE(Shown("PopupFromBegin"));
+    EXPECT_EQ(CommonDefine::CurrentLevel(), 5) << "going back throws nothing away";
+    EXPECT_EQ(PressBack(), BackOutcome::Quit);
+    EXPECT_TRUE(boardStarts.empty());
+    EXPECT_EQ(analytics.events, (std::vector<std::string>{"Title_ClosePopupInternet", "Title_CancelEnterRoomName"}));
 }
 
 TEST_F(TitleScreen, OpeningResetsTheDailyBattleCountsOnANewDayOfTheYear) {

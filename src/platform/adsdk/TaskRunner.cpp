@@ -8,9 +8,6 @@
 namespace pawpath {
 namespace {
 
-// A worker that has not finished trivial work in this long is stuck; the main loop goes on.
-constexpr auto kHandOverWait = std::chrono::milliseconds(200);
-
 // Moves the work due by `now` from `waiting` to the end of `due`, both in submission order. In
 // place, without allocating once the vectors have grown: it runs on frames.
 template <class Timed, class Work>
@@ -32,7 +29,7 @@ void TakeDue(std::vector<Timed>& waiting, double now, std::vector<Work>& due) {
 // Room for this much work at once is made at start.
 constexpr std::size_t kKeptWork = 64;
 
-ThreadTaskRunner::ThreadTaskRunner() {
+ThreadTaskRunner::ThreadTaskRunner(std::chrono::milliseconds handOverWait) : handOverWait_(handOverWait) {
     waiting_.reserve(kKeptWork);
     handedOver_.reserve(kKeptWork);
     worker_ = std::thread([this] { WorkerLoop(); });
@@ -53,7 +50,7 @@ void ThreadTaskRunner::Advance(double now) {
     std::unique_lock lock(mutex_);
     if (stopping_) return;
     // What the worker took at the last frame answers by this one.
-    if (!finished_.wait_for(lock, kHandOverWait, [this] { return handedOver_.empty() && running_ == 0; }))
+    if (!finished_.wait_for(lock, handOverWait_, [this] { return handedOver_.empty() && running_ == 0; }))
         Log::Error("QV_AdSdk worker is late: its answers come at a later frame");
     const std::size_t before = handedOver_.size();
     TakeDue(waiting_, now, handedOver_);

@@ -5,6 +5,7 @@
 //
 // This is the one seam between the SDKs and threads: a desktop run uses a worker thread, a build
 // without threads (the browser) runs the same work from the main loop's timer instead.
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -36,7 +37,12 @@ public:
 // Runs the due work on one worker thread.
 class ThreadTaskRunner : public TaskRunner {
 public:
-    ThreadTaskRunner();
+    // How long Advance waits for the work handed over at the previous frame before it goes on
+    // (and logs that the worker is late): a frame's worth for a run in real time, much longer
+    // for a run in simulated time, where an answer a frame late would change what the run does.
+    static constexpr std::chrono::milliseconds kFrameWait{200};
+    static constexpr std::chrono::milliseconds kPatientWait{20000};
+    explicit ThreadTaskRunner(std::chrono::milliseconds handOverWait = kFrameWait);
     ~ThreadTaskRunner() override;
     ThreadTaskRunner(const ThreadTaskRunner&) = delete;
     ThreadTaskRunner& operator=(const ThreadTaskRunner&) = delete;
@@ -55,6 +61,7 @@ private:
 
     std::vector<Timed> waiting_;  // main loop only, in submission order
     double now_ = 0;
+    std::chrono::milliseconds handOverWait_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable finished_;

@@ -155,6 +155,8 @@ const std::vector<InputEvent>& Input::Poll() {
                         Emit(InputType::Key);
                         events_.back().key = key;
                     }
+                } else if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat) {
+                    Emit(InputType::Back);
                 }
                 break;
             default:

@@ -23,6 +23,7 @@ enum class InputType : std::uint8_t {
     Quit,
     Text,  // committed text while text input is on
     Key,   // an editing key while text input is on
+    Back,  // Escape, or a phone's back key, while no text is being typed
 };
 
 enum class EditKey : std::uint8_t { None, Backspace, Delete, Left, Right, Home, End, Enter, SelectAll };

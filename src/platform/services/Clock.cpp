@@ -24,6 +24,14 @@ LocalDateTime Clock::Local() { return ToLocal(Now()); }
 
 int Clock::DayOfYear() { return Local().dayOfYear; }
 
+bool Clock::IsFake() { return Installed() != nullptr; }
+
+double Clock::SecondsSince(double& mark) {
+    const double now = Now();
+    if (now < mark) mark = now;
+    return now - mark;
+}
+
 LocalDateTime Clock::ToLocal(double secondsSinceEpoch) {
     const auto whole = static_cast<std::time_t>(std::floor(secondsSinceEpoch));
     std::tm tm{};
@@ -62,12 +70,21 @@ FakeClock FakeClock::AtLocal(int year, int month, int day, int hour, int minute,
 FakeClock::~FakeClock() { Installed() = previous_; }
 
 void FakeClock::SetLocal(int year, int month, int day, int hour, int minute, int second) {
-    now_ = Clock::FromLocal(year, month, day, hour, minute, second);
+    now_.store(Clock::FromLocal(year, month, day, hour, minute, second));
+}
+
+void FakeClock::Advance(double seconds) {
+    double value = now_.load();
+    while (!now_.compare_exchange_weak(value, value + seconds)) {
+    }
 }
 
 double FakeClock::Read() {
-    const double value = now_;
-    now_ += step_;
+    const double step = step_.load();
+    if (step == 0.0) return now_.load();
+    double value = now_.load();
+    while (!now_.compare_exchange_weak(value, value + step)) {
+    }
     return value;
 }
 
