@@ -8,7 +8,7 @@ PAWPATH_PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libenet-dev libdeflate-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libcpp-httplib-dev
-  libboost-dev libssl-dev
+  libboost-dev libssl-dev libhiredis-dev redis-server
   dpkg-dev desktop-file-utils appstream file lintian help2man
   clang libclang-rt-14-dev
   fonts-dejavu-core
