@@ -41,6 +41,10 @@ public:
     // A turn of the loop held `count` messages for `seconds` between the socket and the send.
     void Latency(double seconds, std::uint64_t count);
 
+    std::int64_t Peers() const { return peers_.load(); }
+    std::int64_t Waiting() const { return waiting_.load(); }
+    std::int64_t Playing() const { return playing_.load(); }
+
     // The whole scrape: HELP and TYPE lines, then the samples, every line ending in a newline.
     std::string Render() const;
 

@@ -6,5 +6,5 @@ pawpath_fuzz_target(probe SOURCES probe/BoardProbe.cpp board/rules/Board.cpp boa
 pawpath_fuzz_target(store_link SOURCES screens/StoreLink.cpp platform/services/Log.cpp)
 pawpath_fuzz_target(text_strip SOURCES platform/ui/TextEdit.cpp platform/text/SymbolCodes.cpp)
 pawpath_fuzz_target(battle_message SOURCES net/BattleMessage.cpp net/RoomName.cpp platform/text/SymbolCodes.cpp)
-pawpath_fuzz_target(relay_rooms SOURCES relay/RelayRooms.cpp relay/RelayAddresses.cpp net/BattleMessage.cpp net/RoomName.cpp net/RoomSecret.cpp platform/text/SymbolCodes.cpp)
+pawpath_fuzz_target(relay_rooms SOURCES relay/RelayRooms.cpp relay/RelayAddresses.cpp relay/RelayMetrics.cpp net/BattleMessage.cpp net/RoomName.cpp net/RoomSecret.cpp platform/text/SymbolCodes.cpp)
 pawpath_fuzz_target(remote_values SOURCES platform/cloud/RemoteValues.cpp LIBS nlohmann_json::nlohmann_json)
