@@ -3,6 +3,7 @@
 #include "platform/mainloop/FrameLoop.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Log.h"
+#include "platform/services/ShownText.h"
 
 namespace pawpath {
 
@@ -19,20 +20,27 @@ void GameServices::CheckDependencies(std::function<void(DependencyStatus)> done)
     }
     const ServicesConfig& config = check_.config;
     AnalyticsWriterSettings analytics;
-    analytics.file = options_.dataFolder.empty() ? std::filesystem::path() : options_.dataFolder / config.analyticsFile;
-    analytics.maxFileBytes = config.analyticsMaxFileBytes;
-    analytics.flushIntervalSeconds = options_.analyticsFlushSeconds;
-    analytics.background = options_.analyticsOnWorkerThread;
-    writer_ = std::make_unique<AnalyticsWriter>(analytics);
-    if (!analytics.background) {
-        // No worker thread: the batches are written after frames of the main loop, as often.
-        analyticsFlush_ = std::make_unique<AfterEachFrame>(
-            [writer = writer_.get(), every = analytics.flushIntervalSeconds, last = Clock::Now()]() mutable {
-                const double now = Clock::Now();
-                if (now - last < every) return;
-                last = now;
-                writer->WritePending();
-            });
+    if (options_.dataFolder.empty()) {
+        // No data folder could be made: say which file goes unwritten, once, instead of a
+        // writer failing on a file without a name.
+        Log::Error("Analytics file " + ShownText(config.analyticsFile) +
+                   ": there is no data folder to keep it in; analytics events are not kept this run");
+    } else {
+        analytics.file = options_.dataFolder / config.analyticsFile;
+        analytics.maxFileBytes = config.analyticsMaxFileBytes;
+        analytics.flushIntervalSeconds = options_.analyticsFlushSeconds;
+        analytics.background = options_.analyticsOnWorkerThread;
+        writer_ = std::make_unique<AnalyticsWriter>(analytics);
+        if (!analytics.background) {
+            // No worker thread: the batches are written after frames of the main loop, as often.
+            analyticsFlush_ = std::make_unique<AfterEachFrame>(
+                [writer = writer_.get(), every = analytics.flushIntervalSeconds, last = Clock::Now()]() mutable {
+                    const double now = Clock::Now();
+                    if (now - last < every) return;
+                    last = now;
+                    writer->WritePending();
+                });
+        }
     }
     analytics_.writer = writer_.get();
 
@@ -42,8 +50,9 @@ void GameServices::CheckDependencies(std::function<void(DependencyStatus)> done)
     remote.totalTimeoutSeconds = config.totalTimeoutSeconds;
     remote_ = std::make_unique<RemoteConfig>(
         remote, options_.makeFetcher ? options_.makeFetcher() : MakeHttpFetcher());
-    Log::Info("Services of project " + config.projectId + ": remote settings from " + UrlForLog(remote.url) +
-              ", analytics to " + analytics.file.string());
+    Log::Info("Services of project " + ShownText(config.projectId) + ": remote settings from " +
+              ShownText(UrlForLog(remote.url)) + ", analytics to " +
+              (analytics.file.empty() ? std::string("nowhere") : ShownText(analytics.file.string())));
     done({true, check_.status});
 }
 

@@ -63,17 +63,15 @@ void EndingManger::UpdateResult(bool isWin, float timePlay, float opponentTimes)
     Show(_particleLose, false);
     Show(_btnVideoRecord, true);
     Show(_content, true);
+    // The records first, all in one write.
+    const int ended = CommonDefine::AddBattleResult(isWin);
     if (isWin) {
-        CommonDefine::SetWinTimes(CommonDefine::GetWinTimes() + 1);
-        CommonDefine::SetWinTodayTimes(CommonDefine::GetWinTodayTimes() + 1);
         if (_lblTitle) _lblTitle->SetText("You Win!");
         Show(_particleClear, true);
         Show(_sunburnEffect, true);
         Send("Ending_UpdateResult_Win");
     } else {
         if (_lblTitle) _lblTitle->SetText("You Lose!");
-        CommonDefine::SetLoseTimes(CommonDefine::GetLoseTimes() + 1);
-        CommonDefine::SetLoseTodayTimes(CommonDefine::GetLoseTodayTimes() + 1);
         Show(_particleLose, true);
         Send("Ending_UpdateResult_Lose");
     }
@@ -81,8 +79,6 @@ void EndingManger::UpdateResult(bool isWin, float timePlay, float opponentTimes)
         _lblContent->SetText(ResultText(timePlay, opponentTimes, CommonDefine::GetWinTodayTimes(),
                                         CommonDefine::GetLoseTodayTimes(), CommonDefine::GetWinTimes(),
                                         CommonDefine::GetLoseTimes()));
-    const int ended = CommonDefine::GetGameEndTimes() + 1;
-    CommonDefine::SetGameEndTimes(ended);
     if (CommonDefine::ShouldRecommendRate() && ended % kRateEvery == 0) Show(_rateUsController, true);
 }
 

@@ -7,6 +7,7 @@
 #include "board/rules/PathSearch.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
+#include "platform/services/ShownText.h"
 
 namespace pawpath {
 namespace {
@@ -37,7 +38,7 @@ void FriendOpponent::Send(const std::vector<std::uint8_t>& bytes) {
 
 void FriendOpponent::StopWith(std::string text, bool forfeit) {
     if (stop_) return;
-    Log::Info("Friend battle in room \"" + session_.Room() + "\": " + text);
+    Log::Info("Friend battle in room \"" + ShownText(session_.Room()) + "\": " + text);
     stop_ = Stop{std::move(text), forfeit};
 }
 
@@ -49,7 +50,7 @@ void FriendOpponent::Update(float dt) {
             StopWith("The battle server address is wrong: " + error + ".", false);
             return;
         }
-        Log::Info("Friend battle: connecting to " + relayAddress_ + " for room \"" + session_.Room() + "\"");
+        Log::Info("Friend battle: connecting to " + ShownText(relayAddress_) + " for room \"" + ShownText(session_.Room()) + "\"");
     }
     std::vector<netio::RelayLink::Event> events;
     const double now = SteadyNow();
@@ -105,7 +106,7 @@ void FriendOpponent::Handle(const net::FriendSession::Event& event) {
     switch (event.kind) {
         case Kind::None: break;
         case Kind::Assigned:
-            Log::Info(std::string("Friend battle: in room \"") + session_.Room() + "\" as " +
+            Log::Info("Friend battle: in room \"" + ShownText(session_.Room()) + "\" as " +
                       (event.master ? "the master client" : "the guest"));
             break;
         case Kind::FriendJoined: friendHere_ = true; break;

@@ -13,6 +13,7 @@
 #include "platform/services/Clock.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
+#include "platform/services/ShownText.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/ui/MessageBox.h"
 
@@ -87,7 +88,7 @@ void GameManager::BeginBattle() {
     opponent_->OnBattleStart(*match_);
     TimePerTurn = match_->Turns().TimePerTurn();
     LayOutBoard();
-    Log::Info("Battle against " + OpponentName() + " on " + std::to_string(setup.rows) + " x " +
+    Log::Info("Battle against " + ShownText(OpponentName()) + " on " + std::to_string(setup.rows) + " x " +
               std::to_string(setup.cols) + ", seed " + std::to_string(setup.seed));
 
     if (_lblOpponentName) _lblOpponentName->SetText(OpponentName());

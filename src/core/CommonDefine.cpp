@@ -34,6 +34,19 @@ int CommonDefine::CurrentScore() { return ReadInt(Key_Score, 0); }
 void CommonDefine::CurrentScore(int value) { WriteInt(Key_Score, value); }
 void CommonDefine::SetLevelAndScore(int level, int score) { Store().WriteInts({{Key_Level, level}, {Key_Score, score}}); }
 
+int CommonDefine::AddBattleResult(bool isWin) {
+    const int ended = GetGameEndTimes() + 1;
+    if (isWin) {
+        Store().WriteInts(
+            {{Key_Win_Time, GetWinTimes() + 1}, {Key_Win_Today_Time, GetWinTodayTimes() + 1}, {Key_GameEndTime, ended}});
+    } else {
+        Store().WriteInts({{Key_Lose_Time, GetLoseTimes() + 1},
+                           {Key_Lose_Today_Time, GetLoseTodayTimes() + 1},
+                           {Key_GameEndTime, ended}});
+    }
+    return ended;
+}
+
 int CommonDefine::GetTotalHints() { return ReadInt(Key_hint, 0); }
 void CommonDefine::SetTotalHints(int value) {
     WriteInt(Key_hint, value);

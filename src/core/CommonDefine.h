@@ -51,6 +51,10 @@ public:
     static bool ShouldShowHelp();
     static void SetShowHelp(bool value);
 
+    // A finished battle, in one write: a win or a loss added to the all-time and today's counts
+    // and to the battles finished, so a kill never leaves one without the others. Returns the
+    // new count of battles finished.
+    static int AddBattleResult(bool isWin);
     static int GetGameEndTimes();
     static void SetGameEndTimes(int value);
     static int GetWinTimes();

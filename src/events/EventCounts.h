@@ -3,6 +3,7 @@
 // current one, line by line. A line that does not parse is skipped with a warning; the last line
 // of a file cut short by a kill is the one expected case of it.
 #include <filesystem>
+#include <istream>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ struct EventCounts {
 // Reads `fileName` and its rotated copy in `dataDir`. Empty result with an error when neither
 // exists or one cannot be read.
 EventCounts CountEvents(const std::filesystem::path& dataDir, const std::string& fileName, std::string& error);
+// Counts the lines of one file read from `in`; fileName names it in the warnings. Event names
+// and parameters are kept with their control characters escaped, as the report shows them.
+void CountEventLines(std::istream& in, const std::string& fileName, EventCounts& counts);
 // The report the tool prints: one "count  name" line per event, then per event and parameter.
 std::string FormatCounts(const EventCounts& counts);
 

@@ -102,8 +102,13 @@ FriendSession::Event FriendSession::Receive(std::span<const std::uint8_t> bytes)
             return Fail(Event::Kind::Refused, "That room already has two players. Choose another name.");
         case MessageType::Refused:
             return Fail(Event::Kind::Refused, RefusedText(std::get<Refused>(d.message.payload).reason));
-        case MessageType::PeerLeft:
-            return Fail(Event::Kind::FriendLeft, LeftText(std::get<PeerLeft>(d.message.payload).reason));
+        case MessageType::PeerLeft: {
+            // Only a friend who went away gives the win; a room the relay closed (the friend's
+            // game broke the protocol, or nothing happened for too long) stops the battle.
+            const LeftReason reason = std::get<PeerLeft>(d.message.payload).reason;
+            const bool friendWent = reason == LeftReason::Quit || reason == LeftReason::ConnectionLost;
+            return Fail(friendWent ? Event::Kind::FriendLeft : Event::Kind::Fault, LeftText(reason));
+        }
         case MessageType::Start:
             if (state_ != State::Paired || master_) return outOfPlace();
             state_ = State::Playing;

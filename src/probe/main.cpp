@@ -1,6 +1,7 @@
 // pawpath-board [FILE]: the board probe; reads standard input when no file is given.
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string_view>
@@ -55,6 +56,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (argc == 2 && std::string_view(argv[1]) != "-") {
+        // A folder opens as a file that reads as nothing: say what it is instead.
+        std::error_code error;
+        if (std::filesystem::is_directory(argv[1], error)) {
+            std::cerr << "error: " << argv[1] << " is a folder, not a file\n";
+            return 1;
+        }
         std::ifstream file(argv[1]);
         if (!file) {
             std::cerr << "error: cannot open " << argv[1] << ": " << std::strerror(errno) << '\n';

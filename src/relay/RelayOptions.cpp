@@ -53,16 +53,16 @@ std::string RelayUsage() {
            "  --idle-timeout S     seconds a paired room may stay silent, 0.1..86400 (default 120)\n"
            "  --max-rate N         messages per second per client, 1..100000 (default 30, bursts of\n"
            "                       twice that)\n"
-           "  --host-silence S     seconds a player waiting alone may say nothing, 0.1..86400; the game\n"
-           "                       says it is still there every 10 s (default 30)\n"
+           "  --host-silence S     seconds a player waiting alone may say nothing, 0.1..86400; the\n"
+           "                       game says it is still there every 10 s (default 30)\n"
            "  --address-peers N    connections at once from one IP address, 1..4095 (default 32)\n"
            "  --address-rooms N    rooms open at once from one IP address, 1..2000 (default 16)\n"
            "  --address-joins N    room joins a minute from one IP address, 1..100000 (default 30,\n"
            "                       bursts of as many): a room's secret cannot be guessed quickly\n"
            "  --help               this text\n"
            "\n"
-           "Exit status: 0 stopped by a signal, 1 the address or port could not be used, 2 a bad\n"
-           "option.\n";
+           "Exit status: 0 stopped by a signal, 1 the address, a port or the certificate could not be\n"
+           "used, 2 a bad option.\n";
 }
 
 RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {

@@ -2,6 +2,10 @@
 // its hand-over, full-screen ads on screen with their close control, the banner strip, network
 // B's skip, and the consent form with its stored answer.
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <atomic>
 #include <chrono>
@@ -65,7 +69,28 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"{\"networkA\": {\"banner\": {\"fillRate\": \"high\"}}}", "networkA.banner.fillRate: must be a number"},
                       BadFile{"{\"creatives\": []}", "creatives: must be a non-empty list"},
                       BadFile{"{\"creatives\": [{\"picture\": \"Ads/A\", \"icon\": \"Ads/B\", \"title\": \"T\"}]}", "creatives[0].storeId: is missing"},
-                      BadFile{"{\"consentLatency\": 100}", "consentLatency: outside 0..60"}));
+                      BadFile{"{\"consentLatency\": 100}", "consentLatency: outside 0..60"},
+                      // Numbers no double holds, at the top and deep inside: refused, not thrown.
+                      BadFile{"{\"consentLatency\": 1e400}", "(document): number overflow parsing '1e400'"},
+                      BadFile{"{\"networkA\": {\"rewarded\": {\"fillRate\": -1e400}}}", "(document): number overflow"},
+                      // A field's name is shown with its control characters escaped.
+                      BadFile{"{\"\\u001b[2J\\u0007x\": 1}", "\\x1b[2J\\x07x: unknown field"}));
+
+TEST(AdsConfigFile, OnlyARegularFileIsRead) {
+    // A FIFO with no writer would hold the start for ever; a folder is no file.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("pawpath-ads-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path fifo = dir / "ads.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const auto& [file, error] : {std::pair{fifo, "(file): is not a regular file"},
+                                      std::pair{dir, "(file): is a folder, not a file"}}) {
+        const AdsConfigLoad load = LoadAdsConfig(file);
+        EXPECT_FALSE(load.Ok());
+        EXPECT_EQ(load.error, file.string() + ": " + error);
+    }
+    std::filesystem::remove_all(dir);
+}
 
 // --- The worker ---
 

@@ -178,7 +178,7 @@ TEST_F(CommandLine, AnAdsFileThatCannotBeUsedStopsTheStartWithOneLineNamingFileA
     const std::string missing = (dir.Path() / "none.json").string();
     for (const auto& [file, says] :
          {std::pair{bad.string(), bad.string() + ": networkA.interstitial.fillRate: 2 is outside 0..1"},
-          std::pair{missing, missing + ": (file): cannot be read"}}) {
+          std::pair{missing, missing + ": (file): does not exist"}}) {
         const Outcome r = RunGame("--headless --frames 3 --ads '" + file + "' " + DataDir());
         EXPECT_EQ(r.code, 2) << r.output;
         EXPECT_NE(r.output.find("error: " + says + "\n"), std::string::npos) << r.output;

@@ -43,7 +43,7 @@ set(layers
   "platform/mainloop: platform/services"
   "platform/net:"
   "platform/text:"
-  "platform/services:"
+  "platform/services: platform/text"
 )
 
 if(NOT SOURCE_DIR)

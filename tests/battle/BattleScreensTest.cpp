@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <set>
 
+#include "../services/TempFolder.h"
 #include "BattleFixture.h"
 #include "ScreensTestKit.h"
 #include "core/CommonDefine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Tweens.h"
+#include "platform/services/KeyValueStore.h"
 #include "scenes/GameSceneUi.h"
 
 namespace pawpath::test {
@@ -69,6 +71,23 @@ TEST_F(BattleScreens, AWinAndALossCountTheirRecordsAndShowTheirEffects) {
     EXPECT_EQ(ending._lblContent->Text(), EndingManger::ResultText(83.27f, 95, 1, 1, 1, 1));
     EXPECT_EQ(CommonDefine::GetGameEndTimes(), 2);
     EXPECT_THAT(GameEvents(), ::testing::IsSupersetOf({"Ending_UpdateResult_Lose", "Ending_UpdateResult_Win"}));
+}
+
+TEST_F(BattleScreens, AResultIsSavedInOneWrite) {
+    // A kill between two writes would leave wins + losses apart from the battles finished.
+    testing::TempFolder folder;
+    ScopedSharedStore store(KeyValueStore::Open(folder / "pawpath.db"));
+    ASSERT_TRUE(store.Store().IsPersistent());
+    for (const bool win : {true, false}) {
+        const auto before = KeyValueStore::CommittedWrites();
+        Result(win);
+        EXPECT_EQ(KeyValueStore::CommittedWrites(), before + 1) << (win ? "a win" : "a loss");
+    }
+    EXPECT_EQ(CommonDefine::GetWinTimes(), 1);
+    EXPECT_EQ(CommonDefine::GetWinTodayTimes(), 1);
+    EXPECT_EQ(CommonDefine::GetLoseTimes(), 1);
+    EXPECT_EQ(CommonDefine::GetLoseTodayTimes(), 1);
+    EXPECT_EQ(CommonDefine::GetGameEndTimes(), 2);
 }
 
 TEST_F(BattleScreens, EveryTwelfthBattleOffersTheRatePromptUntilThePlayerHasRated) {

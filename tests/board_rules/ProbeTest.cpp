@@ -60,15 +60,21 @@ TEST(BoardProbe, AnswersFromTheRulesAndRefusesMalformedInput) {
     }
 }
 
-// A file that cannot be read is not a usage error: exit 1, with the system's reason.
-TEST(BoardProbe, MissingFileIsAnError) {
-    const std::string err = ScratchFile(".err");
-    const std::string command =
-        std::string("'") + PAWPATH_BOARD_PROBE + "' /nonexistent/board.txt > /dev/null 2> '" + err + "'";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(ReadAll(err), "error: cannot open /nonexistent/board.txt: No such file or directory\n");
+// A file that cannot be read is not a usage error: exit 1, with the reason.
+TEST(BoardProbe, AMissingFileOrAFolderIsAnError) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/nonexistent/board.txt", "error: cannot open /nonexistent/board.txt: No such file or directory\n"},
+        {"/tmp", "error: /tmp is a folder, not a file\n"},
+    };
+    for (const auto& [file, message] : cases) {
+        const std::string err = ScratchFile(".err");
+        const std::string command =
+            std::string("'") + PAWPATH_BOARD_PROBE + "' " + file + " > /dev/null 2> '" + err + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1) << file;
+        EXPECT_EQ(ReadAll(err), message);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // pawpath-events' reading of a data folder: both files, each event and each event+parameter, and
 // the lines it has to skip.
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include "../services/TempFolder.h"
 #include "events/EventCounts.h"
@@ -39,6 +40,29 @@ TEST(EventCounts, CountsTheRotatedAndTheCurrentFileAndSkipsBrokenLinesWithAWarni
               "events by parameter:\n"
               "       2  Ads_Ending Call_Show_Admob\n"
               "       1  Ads_Ending Time_Not_Enough\n");
+}
+
+TEST(EventCounts, OnlyACutLastLineIsTornAndNamesAreShownWithoutControlCharacters) {
+    testing::TempFolder folder;
+    testing::WriteBytes(folder / "analytics.jsonl",
+                        "{\"event\":\"\\u001b[2JTitle\",\"param\":\"a\\nb\"}\n"
+                        "not an event, but a whole line\n"
+                        "\n");
+    std::string error;
+    const EventCounts counts = CountEvents(folder.Path(), "analytics.jsonl", error);
+    EXPECT_EQ(error, "");
+    EXPECT_THAT(counts.events, ElementsAre(Pair("\\x1b[2JTitle", 1)));
+    EXPECT_THAT(counts.withParameter, ElementsAre(Pair("\\x1b[2JTitle a\\x0ab", 1)));
+    EXPECT_THAT(counts.warnings, ElementsAre("skipped a line that is not an event: " +
+                                             (folder / "analytics.jsonl").string() + " line 2"));
+}
+
+TEST(EventCounts, AFifoIsRefusedAtOnce) {
+    testing::TempFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "analytics.jsonl").c_str(), 0600), 0);
+    std::string error;
+    CountEvents(folder.Path(), "analytics.jsonl", error);
+    EXPECT_EQ(error, (folder / "analytics.jsonl").string() + " is not a regular file");
 }
 
 TEST(EventCounts, AFolderWithoutEventsIsAnErrorNamingWhatIsMissing) {

@@ -1,6 +1,7 @@
 // file:// URLs read without libcurl answer as libcurl answered them (the cases below were checked
-// against it), and libcurl itself is found only when an http or https fetch needs it.
+// against it; a folder, a device and a FIFO are refused where it read them), and libcurl itself is found only when an http or https fetch needs it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -36,10 +37,12 @@ const FileCase kCases[] = {
     {"QueryAndFragmentLeftOut", "file://{dir}/a%20b/x.json?v=2#top", Kind::Response, kSettings, 25, ""},
     {"DotSegmentsWorkedOutFromTheUrl", "file://{dir}/none/../a%20b/./x.json", Kind::Response, kSettings, 25, ""},
     {"EncodedUtf8Name", "file://{dir}/%C3%A9.json", Kind::Response, "{}", 2, ""},
-    {"DirectoryIsAnEmptyAnswer", "file://{dir}/a%20b", Kind::Response, "", 0, ""},
+    // Only a regular file: a folder, a device or a FIFO (which would block for ever) is refused.
+    {"DirectoryIsRefused", "file://{dir}/a%20b", Kind::Failed, "", 0, "{dir}/a%20b is a folder, not a file"},
+    {"DeviceIsRefused", "file:///dev/zero", Kind::Failed, "", 0, "/dev/zero is not a regular file"},
+    {"FifoIsRefusedAtOnce", "file://{dir}/settings.fifo", Kind::Failed, "", 0, "{dir}/settings.fifo is not a regular file"},
     {"ExactlyTheLimit", "file://{dir}/limit.json", Kind::Response, nullptr, 64 * 1024, ""},
     {"OverTheLimit", "file://{dir}/over.json", Kind::TooLarge, "", 0, "larger than 65536 bytes"},
-    {"EndlessFile", "file:///dev/zero", Kind::TooLarge, "", 0, "larger than 65536 bytes"},
     {"Missing", "file://{dir}/missing.json", Kind::Failed, "", 0, "Couldn't open file {dir}/missing.json"},
     {"BrokenEscapeStaysAsWritten", "file://{dir}/a%2", Kind::Failed, "", 0, "Couldn't open file {dir}/a%2"},
     {"FileTakenForAFolder", "file://{dir}/a%20b/x.json/", Kind::Failed, "", 0,
@@ -64,6 +67,7 @@ protected:
         testing::WriteBytes(folder / "\xC3\xA9.json", "{}");
         testing::WriteBytes(folder / "limit.json", std::string(64 * 1024, 'x'));
         testing::WriteBytes(folder / "over.json", std::string(64 * 1024 + 1, 'x'));
+        ASSERT_EQ(::mkfifo((folder / "settings.fifo").c_str(), 0600), 0);
     }
     testing::TempFolder folder;
 };

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "LocalServer.h"
+#include <sys/stat.h>
+
 #include "ServicesFixture.h"
 #include "platform/cloud/TimeText.h"
 
@@ -126,6 +128,7 @@ const FailureCase kFailureCases[] = {
     {"ServerError", 500, R"({"time_appear_title": 20})", "HTTP 500"},
     {"NotJson", 200, "time_appear_title=20", "the answer is not JSON; refused"},
     {"NotAnObject", 200, "[20, 30]", "the answer is not a JSON object of values; refused"},
+    {"NumberBeyondADouble", 200, R"({"time_appear_title": 20, "pad": -1e400})", "the answer is not JSON; refused"},
     {"LargerThan64KB", 200, R"({"time_appear_title": 20, "pad": ")" + std::string(70 * 1024, 'x') + "\"}",
      "the answer is larger than 64 KB; refused"},
 };
@@ -202,6 +205,39 @@ TEST_F(ServicesTest, OfflineTheFetchFailsWithoutARequest) {
     EXPECT_EQ(server.Requests(), 0);
 }
 
+TEST_F(ServicesTest, OfflineTheDevicesOwnFileIsStillRead) {
+    const std::filesystem::path assets = PAWPATH_ASSETS_DIR;
+    Reachability::SetOffline(true);
+    AdsvertMachine::CreateSelf(Plugins("", assets / "services.json"));
+    ASSERT_TRUE(RunUntilFetchEnds());
+    EXPECT_EQ(FetchLines().at(1), kOk);
+    EXPECT_EQ(gameServices->Remote()->Info().lastFetchStatus, LastFetchStatus::Success);
+}
+
+TEST_F(ServicesTest, WithoutADataFolderTheAnalyticsErrorNamesTheFile) {
+    GameServicesOptions options;
+    options.servicesFile = folder / "services.json";  // and no data folder: it could not be made
+    GameServices services(options);
+    services.CheckDependencies([](DependencyStatus) {});
+    services.Analytics().LogEvent("Title_Play");
+    services.Shutdown();
+    EXPECT_TRUE(log.ContainsError("Analytics file analytics.jsonl: there is no data folder to keep it in; "
+                                  "analytics events are not kept this run"));
+    for (const LogLine& line : log.Lines()) EXPECT_EQ(line.text.find("Analytics file :"), std::string::npos);
+}
+
+TEST_F(ServicesTest, AFifoForSettingsIsRefusedAndTheGameStillQuits) {
+    // Nobody ever writes to it: a read that waited would hold the fetch, and the quit, for ever.
+    const std::filesystem::path fifo = folder / "remote.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    AdsvertMachine& ads = StartAndFetch(FileUrl(fifo));
+    EXPECT_THAT(FetchLines(), ElementsAre("Fetching data...", kFailed, kUnknown, kHyphens44));
+    EXPECT_TRUE(log.ContainsError("Remote settings from " + FileUrl(fifo) + ": " + fifo.string() +
+                                  " is not a regular file"));
+    EXPECT_EQ(Fields(ads), kDefaultFields);
+    engine.reset();
+}
+
 TEST_F(ServicesTest, AQuitDuringTheFetchCancelsItAndStillRunsTheContinuation) {
     LocalServer server([](const httplib::Request&, httplib::Response&, LocalServer& self) { self.Hang(); });
     WriteServicesFile(R"("remote_config_timeout_seconds": 30)");
@@ -261,6 +297,14 @@ const BrokenServicesCase kBrokenServices[] = {
     {"AnalyticsOutsideTheDataFolder",
      R"({"project_id": "p", "remote_config_url": "a.json", "analytics_file": "../a.jsonl"})", "ServicesFileDamaged"},
     {"UnknownScheme", R"({"project_id": "p", "remote_config_url": "ftp://127.0.0.1/a", "analytics_file": "a.jsonl"})",
+     "ServicesFileDamaged"},
+    // The analytics writer cuts and rotates its file: never the store's or the log's.
+    {"AnalyticsIntoTheStore", R"({"project_id": "p", "remote_config_url": "a.json", "analytics_file": "pawpath.db"})",
+     "ServicesFileDamaged"},
+    {"AnalyticsIntoTheLog", R"({"project_id": "p", "remote_config_url": "a.json", "analytics_file": "pawpath.log"})",
+     "ServicesFileDamaged"},
+    {"NumberBeyondADouble",
+     R"({"project_id": "p", "remote_config_url": "a.json", "analytics_file": "a.jsonl", "remote_config_timeout_seconds": -1e400})",
      "ServicesFileDamaged"},
 };
 

@@ -92,6 +92,11 @@ TEST(FriendSession, WhatIsOutOfPlaceEndsTheSessionWithItsReason) {
          Kind::Refused, "The battle server is full. Try again in a moment."},
         {"friend lost", with([](Far& f) { return f.Relay(PeerLeft{LeftReason::ConnectionLost}); }), Kind::FriendLeft,
          "Your friend's connection was lost."},
+        // A room the relay closed stops the battle: no win by forfeit.
+        {"friend broke the protocol", with([](Far& f) { return f.Relay(PeerLeft{LeftReason::Protocol}); }),
+         Kind::Fault, "Your friend's game sent something wrong; the battle was stopped."},
+        {"room idle", with([](Far& f) { return f.Relay(PeerLeft{LeftReason::Idle}); }), Kind::Fault,
+         "Nothing happened for too long; the room was closed."},
     };
     for (const Case& c : cases) {
         FriendSession s("cats");

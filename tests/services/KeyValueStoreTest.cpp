@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <climits>
+#include <csignal>
 #include <functional>
 
 #include <string>
@@ -17,6 +21,7 @@ namespace pawpath {
 namespace {
 
 using testing::AsAnotherUser;
+using testing::InAChild;
 using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
@@ -290,6 +295,56 @@ TEST_F(KeyValueStoreTest, AStoreThatCannotBeWrittenIsReadAndTheRunKeptInMemory) 
         EXPECT_EQ(ReadBytes(file), before);
         std::filesystem::permissions(folder, std::filesystem::perms::all);
     }
+}
+
+// The disk fills during the run: what the run saves stays in memory and reads back from there
+// (so a cleared level stays cleared), one line says so, and the next write once there is room
+// again puts everything on disk.
+TEST_F(KeyValueStoreTest, AStoreThatStopsTakingWritesKeepsTheRunAndWritesItBackLater) {
+    const auto file = File();
+    InAChild([&] {
+        auto store = KeyValueStore::Open(file);
+        ASSERT_TRUE(store->IsPersistent());
+        ASSERT_TRUE(store->WriteInts({{"Current_Level", 2}, {"Current_Score", 10}}));
+        ASSERT_TRUE(store->WriteString("Key_player_name", "Bo"));
+        // No file may grow any more: the write-ahead log cannot take the next save.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit before{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+        std::uintmax_t largest = 0;
+        for (const char* suffix : {"", "-wal"})
+            largest = std::max(largest, std::filesystem::file_size(file.string() + suffix));
+        rlimit full = before;
+        full.rlim_cur = static_cast<rlim_t>(largest);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+
+        Log::Capture log;
+        for (int level = 3; level <= 5; ++level)
+            EXPECT_FALSE(store->WriteInts({{"Current_Level", level}, {"Current_Score", level * 10}}));
+        EXPECT_FALSE(store->WriteString("Key_player_name", "Ann"));
+        EXPECT_FALSE(store->Delete("Key_total_hints"));
+        EXPECT_EQ(store->ReadInt("Current_Level", 1), 5);
+        EXPECT_EQ(store->ReadInt("Current_Score", 0), 50);
+        EXPECT_EQ(store->ReadString("Key_player_name", "Unknown"), "Ann");
+        EXPECT_EQ(store->ReadInt("Key_player_name", -1), -1) << "a kept string is no integer";
+        EXPECT_FALSE(store->Has("Key_total_hints"));
+        ASSERT_EQ(log.Lines().size(), 1u) << "said once";
+        EXPECT_NE(log.Lines()[0].text.find(file.string() + " take no more writes"), std::string::npos)
+            << log.Lines()[0].text;
+        EXPECT_TRUE(store->IsPersistent());
+
+        // Room again: the next write takes everything kept with it.
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+        EXPECT_TRUE(store->WriteInt("Key_total_hints", 3));
+        EXPECT_EQ(log.Lines().size(), 2u);
+        EXPECT_TRUE(store->WriteInt("Key_total_hints", 4));
+        EXPECT_EQ(log.Lines().size(), 2u);
+    });
+    auto store = KeyValueStore::Open(file);
+    EXPECT_EQ(store->ReadInt("Current_Level", 1), 5);
+    EXPECT_EQ(store->ReadInt("Current_Score", 0), 50);
+    EXPECT_EQ(store->ReadString("Key_player_name", "Unknown"), "Ann");
+    EXPECT_EQ(store->ReadInt("Key_total_hints", 0), 4);
 }
 
 TEST_F(KeyValueStoreTest, AnEmptyFileIsToldAndStartsOnDefaults) {

@@ -1,8 +1,10 @@
 #include "platform/adsdk/AdsConfig.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "platform/services/RegularFile.h"
+#include "platform/services/ShownText.h"
 
 namespace pawpath {
 namespace {
@@ -16,6 +18,8 @@ struct Range {
 constexpr Range kShare{0, 1};
 constexpr Range kLatency{0, 60};
 constexpr Range kVideo{0.5, 120};
+// Far above any real file (a few hundred bytes), far below what would cost memory.
+constexpr std::size_t kMaxFileBytes = 1u << 20;
 
 // Each reader returns an error text naming the field, or nothing.
 std::string ReadNumber(const json& object, const std::string& path, const char* key, Range range, double& out) {
@@ -54,7 +58,7 @@ std::string CheckKeys(const json& object, const std::string& path, std::initiali
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool ok = false;
         for (const char* k : known) ok = ok || it.key() == k;
-        if (!ok) return (path.empty() ? it.key() : path + "." + it.key()) + ": unknown field";
+        if (!ok) return (path.empty() ? ShownText(it.key()) : path + "." + ShownText(it.key())) + ": unknown field";
     }
     return {};
 }
@@ -141,14 +145,16 @@ AdsConfig AdsConfig::Defaults() {
 AdsConfigLoad ParseAdsConfig(std::string_view text, std::string_view fileName) {
     AdsConfigLoad result;
     result.config = AdsConfig::Defaults();
-    const std::string file(fileName);
+    const std::string file = ShownText(fileName);
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Every fault of the document: its syntax, and a number no double holds (1e400).
         std::string what = e.what();
-        if (const auto colon = what.find("parse error"); colon != std::string::npos) what = what.substr(colon);
-        result.error = file + ": (document): " + what;
+        if (const auto colon = what.find("] "); what.starts_with("[json.exception.") && colon != std::string::npos)
+            what = what.substr(colon + 2);
+        result.error = file + ": (document): " + ShownText(what);
         return result;
     }
     auto fail = [&](const std::string& e) {
@@ -172,16 +178,15 @@ AdsConfigLoad ParseAdsConfig(std::string_view text, std::string_view fileName) {
 }
 
 AdsConfigLoad LoadAdsConfig(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    const RegularFileRead read = ReadRegularFile(file, kMaxFileBytes, text);
+    if (!read.Ok()) {
         AdsConfigLoad result;
         result.config = AdsConfig::Defaults();
-        result.error = file.string() + ": (file): cannot be read";
+        result.error = ShownText(file.string()) + ": (file): " + read.error;
         return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseAdsConfig(text.str(), file.string());
+    return ParseAdsConfig(text, file.string());
 }
 
 }  // namespace pawpath

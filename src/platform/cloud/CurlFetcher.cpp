@@ -140,7 +140,7 @@ void CurlFetcher::CancelAll() {
 }
 
 HttpResult CurlFetcher::Fetch(const HttpRequest& request, const std::atomic<bool>& cancel) {
-    if (IsFileUrl(request.url)) return FetchFile(request);
+    if (IsFileUrl(request.url)) return FetchFile(request, &cancel);
     std::string error;
     const CurlLibrary* lib = CurlLibrary::Get(error);
     if (!lib) {

@@ -1,12 +1,10 @@
 #include "platform/cloud/FileFetch.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <optional>
 #include <string>
+
+#include "platform/services/RegularFile.h"
 
 namespace pawpath {
 namespace {
@@ -98,18 +96,11 @@ HttpResult TooLarge(std::size_t limit) {
     return r;
 }
 
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
 }  // namespace
 
 bool IsFileUrl(std::string_view url) { return SameLetters(url.substr(0, kScheme.size()), kScheme); }
 
-HttpResult FetchFile(const HttpRequest& request) {
+HttpResult FetchFile(const HttpRequest& request, const std::atomic<bool>* cancel) {
     std::string_view url = request.url;
     if (!IsFileUrl(url)) return Failed(kMalformed);
     url.remove_prefix(kScheme.size());
@@ -126,22 +117,29 @@ HttpResult FetchFile(const HttpRequest& request) {
     const std::optional<std::string> name = PercentDecoded(path);
     if (!name) return Failed(kMalformed);
 
-    Descriptor file{::open(name->c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) return Failed("Couldn't open file " + path);
-    struct stat info {};
-    if (::fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode) && std::size_t(info.st_size) > request.maxBodyBytes)
-        return TooLarge(request.maxBodyBytes);
+    // Only a regular file: a FIFO or a device would hold the fetch (and the game's exit) for
+    // ever, and a folder is no answer.
     HttpResult r;
+    const RegularFileRead read =
+        ReadRegularFile(*name, request.maxBodyBytes, r.body, cancel, request.totalTimeoutSeconds);
+    switch (read.fault) {
+        case RegularFileRead::Fault::None: break;
+        case RegularFileRead::Fault::TooLarge: return TooLarge(request.maxBodyBytes);
+        case RegularFileRead::Fault::Stopped: {
+            HttpResult canceled;
+            canceled.kind = HttpResult::Kind::Canceled;
+            canceled.error = "canceled";
+            return canceled;
+        }
+        case RegularFileRead::Fault::NotRegular: return Failed(path + " " + read.error);
+        case RegularFileRead::Fault::TimedOut:
+            return Failed("Operation timed out after " +
+                          std::to_string(static_cast<long>(request.totalTimeoutSeconds * 1000)) + " milliseconds");
+        case RegularFileRead::Fault::Missing:
+        case RegularFileRead::Fault::Unreadable: return Failed("Couldn't open file " + path);
+    }
     r.kind = HttpResult::Kind::Response;
     r.status = 200;
-    // A directory, or a read that fails, ends the body where it got to, as libcurl's file reads do.
-    char buffer[16 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
-        if (n <= 0) break;
-        if (r.body.size() + std::size_t(n) > request.maxBodyBytes) return TooLarge(request.maxBodyBytes);
-        r.body.append(buffer, std::size_t(n));
-    }
     return r;
 }
 

@@ -1,9 +1,11 @@
 #include "platform/cloud/RemoteConfig.h"
 
+#include "platform/cloud/FileFetch.h"
 #include "platform/cloud/RemoteValues.h"
 #include "platform/cloud/TimeText.h"
 #include "platform/services/Log.h"
 #include "platform/services/Reachability.h"
+#include "platform/services/ShownText.h"
 
 namespace pawpath {
 
@@ -33,7 +35,7 @@ void RemoteConfig::SetDefaults(const std::vector<std::pair<std::string, std::int
 }
 
 void RemoteConfig::Fail(FetchFailureReason reason, const std::string& why) {
-    Log::Error("Remote settings from " + UrlForLog(settings_.url) + ": " + why);
+    Log::Error("Remote settings from " + ShownText(UrlForLog(settings_.url)) + ": " + ShownText(why));
     info_.lastFetchStatus = LastFetchStatus::Failure;
     info_.lastFetchFailureReason = reason;
 }
@@ -46,7 +48,8 @@ void RemoteConfig::FetchAsync(double maxCacheAgeSeconds, std::function<void(Fetc
         std::lock_guard lock(mutex_);
         if (fetching_) {
             Log::Error("Remote settings: a fetch is already under way; this one is dropped");
-        } else if (!Reachability::IsOnline()) {
+        } else if (!Reachability::IsOnline() && !IsFileUrl(settings_.url)) {
+            // A file on the device itself is read without a network.
             Fail(FetchFailureReason::Error, "no network connection");
         } else if (now < info_.throttledEndTime) {
             Fail(FetchFailureReason::Throttled, "still throttled; no request sent");

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "platform/services/ShownText.h"
+
 namespace pawpath {
 namespace {
 
@@ -37,12 +39,12 @@ RemoteValuesRead ReadRemoteValues(std::string_view body, const RemoteValueMap& k
             if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
                 read.values[key] = static_cast<std::int64_t>(u);
             } else if (isKnown) {
-                read.keyErrors.push_back("'" + key + "' is beyond 64 bits; its default is kept");
+                read.keyErrors.push_back("'" + ShownText(key) + "' is beyond 64 bits; its default is kept");
             }
         } else if (value.is_number_integer()) {
             read.values[key] = value.get<std::int64_t>();
         } else if (isKnown) {
-            read.keyErrors.push_back("'" + key + "' is " + JsonKind(value) + ", not a whole number; its default is kept");
+            read.keyErrors.push_back("'" + ShownText(key) + "' is " + JsonKind(value) + ", not a whole number; its default is kept");
         }
     }
     read.ok = true;

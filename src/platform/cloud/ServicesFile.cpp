@@ -3,18 +3,33 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <system_error>
+
+#include "platform/services/RegularFile.h"
+#include "platform/services/ShownText.h"
 
 namespace pawpath {
 namespace {
 
 constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
-bool PlainFileName(const std::string& name) {
-    return !name.empty() && name.size() <= 128 && name != "." && name != ".." &&
-           name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
+// The analytics file is cut at its last line break and rotated by its writer: it may only be a
+// file of its own form, never the store or the log the game keeps in the same folder.
+bool AnalyticsFileName(const std::string& name) {
+    constexpr std::string_view kEnding = ".jsonl";
+    if (name.size() <= kEnding.size() || name.size() > 128 || !name.ends_with(kEnding)) return false;
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f || c == '/' || c == '\\') return false;
+    }
+    return true;
+}
+
+ServicesCheck Damaged(const std::filesystem::path& file, const std::string& why) {
+    ServicesCheck check;
+    check.status = ServicesCheck::kDamaged;
+    check.error = "Services file " + ShownText(file.string()) + ": " + why;
+    return check;
 }
 
 }  // namespace
@@ -36,25 +51,26 @@ std::string FileUrl(const std::filesystem::path& absolute) {
 }
 
 ServicesCheck CheckServicesFile(const std::filesystem::path& file) {
-    ServicesCheck check;
-    const std::string name = file.string();
-    auto damaged = [&](const std::string& why) {
-        check.status = ServicesCheck::kDamaged;
-        check.error = "Services file " + name + ": " + why;
-        return check;
-    };
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    std::string text;
+    const RegularFileRead read = ReadRegularFile(file, kMaxFileBytes, text);
+    if (read.fault == RegularFileRead::Fault::Missing) {
+        ServicesCheck check;
         check.status = ServicesCheck::kMissing;
-        check.error = "Services file " + name + " is missing";
+        check.error = "Services file " + ShownText(file.string()) + " is missing";
         return check;
     }
-    if (std::filesystem::file_size(file, ec) > kMaxFileBytes) return damaged("larger than 64 KB");
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) return damaged("cannot be read");
-    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (read.fault == RegularFileRead::Fault::TooLarge) return Damaged(file, "larger than 64 KB");
+    if (!read.Ok()) return Damaged(file, read.error);
+    return ParseServicesFile(text, file);
+}
+
+ServicesCheck ParseServicesFile(std::string_view text, const std::filesystem::path& file) {
+    ServicesCheck check;
+    std::error_code ec;
+    auto damaged = [&](const std::string& why) { return Damaged(file, why); };
+    // Without exceptions every fault of the document is refused alike, a number no double
+    // holds (1e400) included.
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) return damaged("not valid JSON");
     if (!doc.is_object()) return damaged("not a JSON object");
 
@@ -84,8 +100,8 @@ ServicesCheck CheckServicesFile(const std::filesystem::path& file) {
     } else {
         return damaged("\"remote_config_url\" must be http://, https://, file:// or a file beside it");
     }
-    if (!text_field("analytics_file", c.analyticsFile, true) || !PlainFileName(c.analyticsFile))
-        return damaged("\"analytics_file\" must be a plain file name in the data folder");
+    if (!text_field("analytics_file", c.analyticsFile, true) || !AnalyticsFileName(c.analyticsFile))
+        return damaged("\"analytics_file\" must be a plain file name ending in .jsonl (the data folder's analytics file)");
     if (!seconds_field("remote_config_connect_timeout_seconds", c.connectTimeoutSeconds))
         return damaged("\"remote_config_connect_timeout_seconds\" must be seconds above 0 and at most 120");
     if (!seconds_field("remote_config_timeout_seconds", c.totalTimeoutSeconds))

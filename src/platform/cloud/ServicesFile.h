@@ -7,7 +7,8 @@
 //    "analytics_file": "analytics.jsonl"}
 //
 // A remote_config_url without a scheme is a file beside the services file; otherwise it must be
-// http, https or file. analytics_file is a plain file name (it cannot leave the data folder).
+// http, https or file. analytics_file is a plain file name ending in .jsonl (it cannot leave the
+// data folder, nor name the store or the log beside it).
 // Optional: remote_config_connect_timeout_seconds (5), remote_config_timeout_seconds (10),
 // analytics_max_file_bytes (4 MiB), battle_relay (the friend battle's relay, "HOST:PORT"),
 // battle_relay_ws (its WebSocket URL for the browser build, "wss://HOST:PORT").
@@ -40,7 +41,10 @@ struct ServicesCheck {
     bool Available() const { return status == kAvailable; }
 };
 
+// Reads the file: only a regular file of at most 64 KB.
 ServicesCheck CheckServicesFile(const std::filesystem::path& file);
+// The same checks on text already read; `file` names it and places a remote_config_url beside it.
+ServicesCheck ParseServicesFile(std::string_view text, const std::filesystem::path& file);
 // True for the URLs the remote settings may come from: http://, https://, file://.
 inline bool IsRemoteConfigUrl(std::string_view url) {
     for (std::string_view scheme : {"http://", "https://", "file://"})

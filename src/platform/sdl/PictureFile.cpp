@@ -1,6 +1,9 @@
 #include "platform/sdl/PictureFile.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -83,9 +86,23 @@ bool ReadHeader(PngReader& r) {
 }
 
 bool Open(PngReader& r, const std::filesystem::path& file) {
-    r.file = std::fopen(file.c_str(), "rb");
+    // Without waiting, and only a regular file: a FIFO in the resources would hold the load.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        r.Fail(std::strerror(errno));
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        r.Fail("not a regular file");
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    r.file = ::fdopen(fd, "rb");
     if (!r.file) {
         r.Fail(std::strerror(errno));
+        ::close(fd);
         return false;
     }
     png_byte signature[8];

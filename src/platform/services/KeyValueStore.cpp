@@ -447,7 +447,19 @@ bool KeyValueStore::Lookup(sqlite3_stmt* statement, std::string_view key, OnRow 
     return false;
 }
 
+const KeyValueStore::Kept* KeyValueStore::KeptValue(std::string_view key) const {
+    const auto it = kept_.find(key);
+    return it == kept_.end() ? nullptr : &it->second;
+}
+
 int KeyValueStore::ReadInt(std::string_view key, int defaultValue) const {
+    {
+        std::lock_guard lock(mutex_);
+        if (const Kept* kept = Keeps() ? KeptValue(key) : nullptr) {
+            const int* number = std::get_if<int>(kept);
+            return number != nullptr ? *number : defaultValue;
+        }
+    }
     int result = defaultValue;
     Lookup(read_.get(), key, [&](sqlite3_stmt* row) {
         if (sqlite3_column_type(row, 0) != SQLITE_INTEGER) return;
@@ -459,6 +471,13 @@ int KeyValueStore::ReadInt(std::string_view key, int defaultValue) const {
 }
 
 std::string KeyValueStore::ReadString(std::string_view key, std::string_view defaultValue) const {
+    {
+        std::lock_guard lock(mutex_);
+        if (const Kept* kept = Keeps() ? KeptValue(key) : nullptr) {
+            const std::string* text = std::get_if<std::string>(kept);
+            return text != nullptr ? *text : std::string(defaultValue);
+        }
+    }
     std::string result(defaultValue);
     Lookup(read_.get(), key, [&](sqlite3_stmt* row) {
         if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return;
@@ -469,6 +488,10 @@ std::string KeyValueStore::ReadString(std::string_view key, std::string_view def
 }
 
 bool KeyValueStore::Has(std::string_view key) const {
+    {
+        std::lock_guard lock(mutex_);
+        if (const Kept* kept = Keeps() ? KeptValue(key) : nullptr) return !std::holds_alternative<std::monostate>(*kept);
+    }
     return Lookup(has_.get(), key, [](sqlite3_stmt*) {});
 }
 
@@ -494,13 +517,64 @@ int StepChange(sqlite3_stmt* statement, std::string_view key, const std::variant
 bool KeyValueStore::Change(sqlite3_stmt* statement, std::string_view what, std::string_view key, Value value) {
     std::lock_guard lock(mutex_);
     if (statement == nullptr) return false;
+    if (Keeps()) {  // the file took no writes last time: this one joins the others kept
+        Keep(key, value);
+        return WriteBack();
+    }
     const int rc = StepChange(statement, key, value);
     if (rc == SQLITE_DONE) {
         if (IsPersistent()) committedWrites.fetch_add(1, std::memory_order_relaxed);
         return true;
     }
+    if (KeepAfter(rc)) {
+        Keep(key, value);
+        return false;
+    }
     LogFailure(what, key, rc);
     return false;
+}
+
+void KeyValueStore::Keep(std::string_view key, const Value& value) {
+    Kept kept;
+    if (const int* number = std::get_if<int>(&value)) kept = *number;
+    if (const std::string_view* text = std::get_if<std::string_view>(&value)) kept = std::string(*text);
+    kept_.insert_or_assign(std::string(key), std::move(kept));
+}
+
+bool KeyValueStore::KeepAfter(int code) {
+    // A store that opened and took writes, then stopped: the disk filled, or the file went
+    // read-only or away under the game. What the run saves from now on stays in memory.
+    const int primary = code & 0xff;
+    const bool stopped = primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_READONLY ||
+                         primary == SQLITE_CANTOPEN || primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    if (!IsPersistent() || !stopped) return false;
+    Log::Error("Saved settings " + file_.string() + " take no more writes (" + ErrorText(db_.get(), code) +
+               "); this run's progress is kept in memory and written back as soon as they do");
+    return true;
+}
+
+bool KeyValueStore::WriteBack() {
+    sqlite3* db = db_.get();
+    int rc = Exec(db, "BEGIN IMMEDIATE");
+    for (auto it = kept_.begin(); rc == SQLITE_OK && it != kept_.end(); ++it) {
+        const Kept& kept = it->second;
+        Value value;
+        if (const int* number = std::get_if<int>(&kept)) value = *number;
+        if (const std::string* text = std::get_if<std::string>(&kept)) value = std::string_view(*text);
+        const bool removal = std::holds_alternative<std::monostate>(kept);
+        rc = StepChange(removal ? delete_.get() : write_.get(), it->first, value);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
+    if (rc != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+        return false;  // still kept; said once already
+    }
+    committedWrites.fetch_add(1, std::memory_order_relaxed);
+    Log::Info("Saved settings " + file_.string() + " take writes again; this run's progress kept in memory (" +
+               std::to_string(kept_.size()) + " value(s)) is written back");
+    kept_.clear();
+    return true;
 }
 
 std::uint64_t KeyValueStore::CommittedWrites() { return committedWrites.load(std::memory_order_relaxed); }
@@ -508,6 +582,10 @@ std::uint64_t KeyValueStore::CommittedWrites() { return committedWrites.load(std
 bool KeyValueStore::WriteInts(std::initializer_list<std::pair<std::string_view, int>> values) {
     std::lock_guard lock(mutex_);
     if (!db_ || write_ == nullptr) return false;
+    if (Keeps()) {
+        for (const auto& [key, value] : values) Keep(key, value);
+        return WriteBack();
+    }
     sqlite3* db = db_.get();
     std::string_view key = values.size() > 0 ? values.begin()->first : std::string_view();
     int rc = Exec(db, "BEGIN IMMEDIATE");
@@ -521,8 +599,11 @@ bool KeyValueStore::WriteInts(std::initializer_list<std::pair<std::string_view, 
         if (IsPersistent()) committedWrites.fetch_add(1, std::memory_order_relaxed);
         return true;
     }
-    LogFailure("save", key, rc);
+    const bool keep = KeepAfter(rc);
+    if (!keep) LogFailure("save", key, rc);
     if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+    if (keep)
+        for (const auto& [k, value] : values) Keep(k, value);
     return false;
 }
 
@@ -537,6 +618,7 @@ bool KeyValueStore::Delete(std::string_view key) { return Change(delete_.get(), 
 void KeyValueStore::Flush() {
     std::lock_guard lock(mutex_);
     if (!db_ || !IsPersistent()) return;
+    if (Keeps() && !WriteBack()) return;
     const int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         Log::Error("Cannot flush saved settings " + file_.string() + ": " + sqlite3_errmsg(db_.get()));

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -43,8 +44,11 @@ public:
     std::string ReadString(std::string_view key, std::string_view defaultValue) const;
     bool Has(std::string_view key) const;
 
-    // Each write is its own transaction, durable when it returns true. A failed write logs one
-    // error line and returns false.
+    // Each write is its own transaction, durable when it returns true. A file store that stops
+    // taking writes during the run (a full disk) keeps what it is given in memory, says so in one
+    // error line, reads it back from there, and writes everything kept back in one transaction at
+    // each later write and flush, until one succeeds; such a write returns false. A write that
+    // fails for another reason logs one error line and returns false.
     bool WriteInt(std::string_view key, int value);
     bool WriteString(std::string_view key, std::string_view value);
     // Writes every pair in one transaction: when it returns true all of them are on disk, and a
@@ -93,6 +97,15 @@ private:
     bool Lookup(sqlite3_stmt* statement, std::string_view key, OnRow onRow) const;
     bool Change(sqlite3_stmt* statement, std::string_view what, std::string_view key, Value value);
     void LogFailure(std::string_view what, std::string_view key, int code) const;
+    // What the file did not take, by key: a value, or none for a delete. Called with the lock held.
+    using Kept = std::variant<std::monostate, int, std::string>;
+    bool Keeps() const { return !kept_.empty(); }
+    const Kept* KeptValue(std::string_view key) const;
+    void Keep(std::string_view key, const Value& value);
+    // Starts keeping after a failed write, when the failure is one that keeping outlives.
+    bool KeepAfter(int code);
+    // Writes everything kept in one transaction; true (and nothing kept) when it is on disk.
+    bool WriteBack();
 
     Database db_;  // declared first: the statements are finalized before the handle closes
     Statement read_;
@@ -100,6 +113,7 @@ private:
     Statement write_;
     Statement delete_;
     std::filesystem::path file_;
+    std::map<std::string, Kept, std::less<>> kept_;
     mutable std::mutex mutex_;
     static inline std::atomic<std::uint64_t> committedWrites{0};
 };

@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/services/ShownText.h"
+
 namespace pawpath {
 namespace {
 
@@ -27,7 +29,12 @@ LogState& State() {
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-void Log::WriteLine(LogLevel level, std::string_view text, bool report) {
+void Log::WriteLine(LogLevel level, std::string_view line, bool report) {
+    // The last guard for text from outside that a caller did not escape: no control character
+    // but the line break reaches the terminal or the file.
+    std::string escaped;
+    if (!ShownAsLines(line)) escaped = ShownLines(line);
+    const std::string_view text = escaped.empty() ? line : std::string_view(escaped);
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     const char* tag = level == LogLevel::Error ? "error: " : "";

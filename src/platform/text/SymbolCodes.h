@@ -20,5 +20,8 @@ std::size_t CountCharacters(std::string_view text);
 // True when `text` is well-formed UTF-8 (no stray continuation bytes, no overlong forms, no
 // surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view text);
+// Bytes of the well-formed UTF-8 sequence at text[at] (1 for ASCII, up to 4), or 0 when the
+// bytes there are no such sequence. `at` must lie inside `text`.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at);
 
 }  // namespace pawpath
