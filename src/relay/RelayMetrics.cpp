@@ -1,7 +1,7 @@
 #include "relay/RelayMetrics.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 namespace pawpath::relay {
 namespace {
@@ -11,11 +11,11 @@ std::size_t IndexOf(const std::array<std::string_view, N>& words, std::string_vi
     return static_cast<std::size_t>(std::find(words.begin(), words.end(), word) - words.begin());
 }
 
-// A sample value as Prometheus reads it: a shortest round-trip decimal.
+// A sample value as Prometheus reads it: the shortest decimal that reads back the same.
 std::string Number(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
 }
 
 void Family(std::string& out, std::string_view name, std::string_view type, std::string_view help) {

@@ -94,6 +94,8 @@ TEST_F(RelayMetricsRun, AScrapeDuringABattleCountsItsRoomsPeersMessagesAndDrops)
     EXPECT_EQ(during["pawpath_relay_joins_refused_total{reason=\"room_full\"}"], 1);
     EXPECT_EQ(during["pawpath_relay_latency_seconds_count"], 5);  // every relayed message timed
     EXPECT_GT(during["pawpath_relay_latency_seconds_sum"], 0);
+    // Bucket bounds written as plain decimals, as a dashboard's query names them.
+    EXPECT_FALSE(std::isnan(during["pawpath_relay_latency_seconds_bucket{le=\"0.00025\"}"]));
     for (const auto& [type, value] : during.types) EXPECT_TRUE(value == "counter" || value == "gauge" || value == "histogram");
 
     // The guest breaks the sequence: its room ends, counted under both reasons; the other room
