@@ -1,90 +1,93 @@
 #!/bin/sh
-# The real game's figures, as a player's machine would see them: autoplay of the largest level
-# (draw and update per frame, heap allocations per frame, peak memory) at phone screen sizes, the
-# title and the untouched board left alone, and the headless start to the first frame. Each run
-# is repeated and the median printed, since other work on the machine moves single runs.
+# The real game's figures over a whole play-through, as a player's machine would see them, at
+# three phone screen sizes, headless, each part repeated and the median printed (other work on
+# the machine moves single runs):
+#   - the title left alone for 300 frames;
+#   - the bot plays three levels from level $first (each long enough for an interstitial at its
+#     end), each with its clear screen, and the interstitials between them (remote settings
+#     that allow one every 10 s);
+#   - a practice battle played to its result;
+#   - the same three levels with --no-ads, for its peak RSS.
+# It prints the CPU time of draw and update per frame (p50, p99, max over every frame of the
+# play-through), one full-screen copy measured in the same runs, the frames of each screen
+# (scene, clear screen, result, ad on screen) that allocated after that screen's first frame,
+# and peak RSS; then the headless start to the first frame.
 #
-#   bench/game/measure.sh [build/bin] [runs]
+#   bench/game/measure.sh [build/bin] [runs] [screens...]
 set -eu
 bin=${1:-build/bin}
 runs=${2:-5}
+[ $# -ge 2 ] && shift 2 || shift $#
+screens=${*:-750x1334 1080x2340 1440x3120}
+first=12
+here=$(cd "$(dirname "$0")" && pwd)
 game="$bin/pawpath"
-largest=$(python3 -c "
-import json
-rows = json.load(open('assets/levels.json'))['Data']
-print(max(rows, key=lambda r: r['Row'] * r['Col'])['Level'])")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+cat >"$tmp/remote.json" <<'JSON'
+{"title_ads_type": 2, "time_appear_title": 10, "ending_ads_type": 2, "time_appear_ending": 10,
+ "reward_ads_type": 2, "banner_ads_type": 2}
+JSON
 
 # The median of the numbers on stdin.
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
-# Medians over --stats lines (stdin) and peak RSS figures (file $1).
-summarise() {
-  python3 -c '
-import re, statistics, sys
-lines = [l for l in sys.stdin.read().splitlines() if l.startswith("stats:")]
-rss = [int(x) for x in open(sys.argv[1]).read().split()]
-def med(values):
-    return statistics.median(values)
-out = []
-for clock in ("wall", "cpu"):
-    for part in ("draw", "update"):
-        p50, p99 = [], []
-        for l in lines:
-            wall, _, cpu = l.partition(", cpu ")
-            m = re.search(part + r" p50 ([0-9.]+) ms p99 ([0-9.]+) ms", wall if clock == "wall" else cpu)
-            if m:
-                p50.append(float(m.group(1)))
-                p99.append(float(m.group(2)))
-        if p50:
-            out.append("%s %s p50 %.3f p99 %.3f ms" % (clock, part, med(p50), med(p99)))
-allocs = [re.search(r"per frame p50 (\d+) p99 (\d+) max \d+, (\d+) frames allocated", l) for l in lines]
-allocs = [a for a in allocs if a]
-frames = [int(re.search(r"frames (\d+)", l).group(1)) for l in lines]
-if allocs:
-    out.append("heap allocations per frame p50 %g p99 %g, %g of %g frames allocated" % (
-        med([int(a.group(1)) for a in allocs]), med([int(a.group(2)) for a in allocs]),
-        med([int(a.group(3)) for a in allocs]), med(frames)))
-out.append("peak RSS %g MB" % (med(rss) / 1024))
-print("; ".join(out))
-' "$1"
+# One part of the play-through: its frame log and peak RSS into $out/$name.*.
+part() {
+  name=$1
+  shift
+  "$bin/pawpath-progress" --data-dir "$out/data-$name" --level "$first" >/dev/null
+  /usr/bin/time -f '%M' -o "$out/$name.rss" "$game" --headless --fixed-dt 0.0166667 --seed 1 \
+    --data-dir "$out/data-$name" --screen "$screen" --remote-config "file://$tmp/remote.json" \
+    --frame-log "$out/$name.log" "$@" >/dev/null 2>&1
 }
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
-echo "autoplay of level $largest, $runs runs each, medians:"
-for screen in 1080x2340 1440x3120; do
-  : >"$tmp/lines"
-  : >"$tmp/rss"
+echo "play-through (title, levels $first-$((first + 2)) with their clear screens and interstitials, a practice battle), $runs runs, medians:"
+for screen in $screens; do
   i=0
   while [ "$i" -lt "$runs" ]; do
-    data="$tmp/data-$screen-$i"
-    "$bin/pawpath-progress" --data-dir "$data" --level "$largest" >/dev/null
-    /usr/bin/time -f 'rss %M' -o "$tmp/time" "$game" --headless --autoplay --levels 1 --fixed-dt 0.0166667 \
-      --seed 1 --data-dir "$data" --screen "$screen" --stats 2>/dev/null | grep '^stats:' >>"$tmp/lines"
-    sed -n 's/^rss //p' "$tmp/time" >>"$tmp/rss"
+    out="$tmp/$screen/run-$i"
+    mkdir -p "$out" "$tmp/$screen/noads-$i"
+    part title --scene Title --frames 300
+    part levels --autoplay --levels 3
+    part battle --scene GameScene --autoplay --battles 1
+    out="$tmp/$screen/noads-$i"
+    part levels --autoplay --levels 3 --no-ads
     i=$((i + 1))
   done
-  echo "$screen: $(summarise "$tmp/rss" <"$tmp/lines")"
+  echo "$screen (load $(cut -d' ' -f1 /proc/loadavg)):"
+  python3 "$here/summarise.py" "$tmp/$screen"
+  echo "  peak RSS of the levels with --no-ads: $(cat "$tmp/$screen"/noads-*/levels.rss | median | awk '{printf "%.1f", $1 / 1024}') MiB"
 done
 
-echo "left alone for 600 frames at 1440x3120 (allocations after the first 60 frames):"
-for scene in Title GameOffline; do
-  "$game" --headless --scene "$scene" --frames 60 --fixed-dt 0.0166667 --seed 1 --data-dir "$tmp/still-$scene" \
-    --screen 1440x3120 --stats 2>/dev/null | grep '^stats:' | sed 's/.*\(, [0-9]* frames allocated\).*/\1/' >"$tmp/first"
-  "$game" --headless --scene "$scene" --frames 600 --fixed-dt 0.0166667 --seed 1 --data-dir "$tmp/still-$scene" \
-    --screen 1440x3120 --stats 2>/dev/null | grep '^stats:' >"$tmp/all"
-  first=$(sed -n 's/, \([0-9]*\) frames allocated/\1/p' "$tmp/first")
-  all=$(sed -n 's/.*, \([0-9]*\) frames allocated.*/\1/p' "$tmp/all")
-  echo "$scene: $all of 600 frames allocated, $first of them in the first 60"
+# The start: the game's whole run to its first frame (--frames 1) beside the least SDL program
+# that shows one on the same driver (bench_minimal_start), run in turn.
+minimal="$bin/bench_minimal_start"
+# Wall milliseconds of a command, added to file $1.
+timed() {
+  into=$1
+  shift
+  t0=$(date +%s%N)
+  "$@" >/dev/null 2>&1
+  t1=$(date +%s%N)
+  echo "$(( (t1 - t0) / 1000 ))" | awk '{printf "%.1f\n", $1 / 1000}' >>"$into"
+}
+echo "headless start to the first frame (--frames 1) beside a minimal SDL start, $((runs * 2)) runs each, median wall:"
+for screen in $screens; do
+  "$game" --headless --frames 1 --screen "$screen" --data-dir "$tmp/start" >/dev/null 2>&1  # the store is made once
+  : >"$tmp/start-game"
+  : >"$tmp/start-sdl"
+  i=0
+  while [ "$i" -lt $((runs * 2)) ]; do
+    timed "$tmp/start-game" "$game" --headless --frames 1 --screen "$screen" --data-dir "$tmp/start"
+    if [ -x "$minimal" ]; then timed "$tmp/start-sdl" "$minimal" "$screen"; fi
+    i=$((i + 1))
+  done
+  game_s=$(median <"$tmp/start-game")
+  if [ -s "$tmp/start-sdl" ]; then
+    sdl_s=$(median <"$tmp/start-sdl")
+    echo "$screen: game $game_s ms, minimal SDL $sdl_s ms ($(awk -v g="$game_s" -v m="$sdl_s" 'BEGIN {printf (m > 0 ? "%.1fx" : "-"), g / m}')) (load $(cut -d' ' -f1 /proc/loadavg))"
+  else
+    echo "$screen: game $game_s ms (no $minimal to compare with)"
+  fi
 done
-
-echo "headless start to the first frame (--frames 1), $((runs * 2)) runs:"
-"$game" --headless --frames 1 --data-dir "$tmp/start" >/dev/null 2>&1  # the store is made once
-i=0
-: >"$tmp/start-times"
-while [ "$i" -lt $((runs * 2)) ]; do
-  /usr/bin/time -f '%e %U %S' -o "$tmp/time" "$game" --headless --frames 1 --data-dir "$tmp/start" >/dev/null 2>&1
-  cat "$tmp/time" >>"$tmp/start-times"
-  i=$((i + 1))
-done
-echo "median wall $(cut -d' ' -f1 "$tmp/start-times" | median) s, user $(cut -d' ' -f2 "$tmp/start-times" | median) s, system $(cut -d' ' -f3 "$tmp/start-times" | median) s"

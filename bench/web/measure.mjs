@@ -16,6 +16,9 @@ import { Console, kPhone, launch, openBoard, serve } from '../../tests/web/harne
 
 const bin = resolve(process.argv[2] || 'build-web/game/bin');
 const runs = Number(process.argv[3] || 3);
+// "phone": Chromium slows the page's CPU 4 times and its network to 10 Mbit/s down, 5 up and
+// 40 ms round trip, through the DevTools protocol, from the first navigation on.
+const phone = process.argv[4] === 'phone';
 
 function sizes() {
   let raw = 0;
@@ -64,6 +67,7 @@ async function boardFrames(page, log) {
   });
 }
 
+if (phone) console.log('phone: CPU throttled 4x, network 10 Mbit/s down, 5 up, 40 ms round trip');
 const { raw, gzip, game, rows } = sizes();
 console.log(`download: ${(raw / 1048576).toFixed(2)} MB, gzip -9 ${(gzip / 1048576).toFixed(2)} MB ` +
             `(wasm + data: ${(game / 1048576).toFixed(2)} MB)`);
@@ -80,6 +84,10 @@ try {
     try {
       const page = await browser.newPage();
       await page.setViewport(kPhone);
+      if (phone) {
+        await page.emulateCPUThrottling(4);
+        await page.emulateNetworkConditions({ download: 10e6 / 8, upload: 5e6 / 8, latency: 40 });
+      }
       const log = new Console(page);
       page.pawpathAddress = server.url + 'index.html?report-state&seed=7';
       const before = server.sent.bytes;
@@ -106,7 +114,8 @@ show('reload       ', again);
 if (frames && frames.work.length) {
   const w = frames.work;
   console.log(`board frame, game's work: mean ${(w.reduce((a, b) => a + b, 0) / w.length).toFixed(2)} ms, ` +
-              `median ${median(w).toFixed(2)} ms, p95 ${percentile(w, 0.95).toFixed(2)} ms over ${w.length} frames`);
+              `median ${median(w).toFixed(2)} ms, p95 ${percentile(w, 0.95).toFixed(2)} ms, ` +
+              `p99 ${percentile(w, 0.99).toFixed(2)} ms over ${w.length} frames`);
   const i = frames.intervals.slice(1);
   console.log(`board frame, display interval: median ${median(i).toFixed(2)} ms, p95 ${percentile(i, 0.95).toFixed(2)} ms`);
 }

@@ -22,6 +22,8 @@ class IConsentGate {
 public:
     virtual ~IConsentGate() = default;
     virtual void CheckConsentForm(std::function<void(bool)> done) = 0;
+    // The consent form again, for the user to see or change the answer; false when there is none.
+    virtual bool ShowPrivacyOptions() { return false; }
 };
 
 struct DependencyStatus {

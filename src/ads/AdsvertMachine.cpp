@@ -42,11 +42,14 @@ void AdsvertMachine::PowerOn() {
     RestartInterstitialClock();
     if (!plugins_.consentGate) return;  // consent pending for the whole run
     IConsentGate* gate = plugins_.consentGate(GetGameObject());
+    gate_ = gate;
     if (!gate) return;
     gate->CheckConsentForm([self = Ref<AdsvertMachine>(this)](bool consent) {
         if (self) self->OnConsent(consent);
     });
 }
+
+bool AdsvertMachine::ShowPrivacyOptions() { return gate_ && gate_->ShowPrivacyOptions(); }
 
 // Start-up goes on whatever the consent outcome.
 void AdsvertMachine::OnConsent(bool) {

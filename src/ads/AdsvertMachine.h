@@ -29,6 +29,10 @@ public:
     void FetchDataAsync();
     void FetchComplete(FetchOutcome outcome);
 
+    // The game's privacy entry: the consent form again, with the answer given. False when the
+    // run has no consent step that could show it.
+    bool ShowPrivacyOptions();
+
 protected:
     void Awake() override;
     // Runs what the services and adapters handed to the main loop.
@@ -50,6 +54,7 @@ private:
     // declared first so that it outlives the services, whose worker may still post to it.
     MainLoopQueue fetchDone_;
     AdsPlugins plugins_;
+    IConsentGate* gate_ = nullptr;  // on this object, made at power-on
 };
 
 }  // namespace pawpath

@@ -27,6 +27,7 @@ public:
 
     void CheckConsentForm(std::function<void(bool)> action) override;
     void OnConsentInfoUpdated(const std::optional<consent::FormError>& error);
+    bool ShowPrivacyOptions() override { return sdk_->ShowPrivacyOptionsForm(); }
 
     // The outcome waiting to be delivered; written by the SDK's completions, read on the main loop.
     std::atomic<Type> _LoadType{Type::None};

@@ -9,6 +9,7 @@
 #include "ads/AdsNetworks.h"
 #include "ads/AdsvertMachine.h"
 #include "app/AdsWiring.h"
+#include "app/FrameLog.h"
 #include "board/levels/LevelTableLoader.h"
 #include "bot/Autoplay.h"
 #include "bot/BattleAutoplay.h"
@@ -82,6 +83,22 @@ double ThreadCpuMilliseconds() {
     return -1;
 }
 
+// The main thread's CPU time of one opaque copy of the game's backdrop, held at the screen's size
+// as the canvas holds it, onto the frame: the median of 21; -1 where the frame is not in memory.
+double ScreenCopyMilliseconds(sdl::Display& display) {
+    const sdl::TexturePtr file = display.LoadTexture(sdl::ResourcesFolder() / "Backgrounds" / "BG_02.png", 1);
+    const sdl::TexturePtr picture = file ? display.ResizedCopy(*file, nullptr, display.Width(), display.Height()) : nullptr;
+    if (!picture || !display.CopyDirect(*picture, nullptr, 0, 0)) return -1;
+    std::vector<double> times;
+    for (int i = 0; i < 21; ++i) {
+        const double start = ThreadCpuMilliseconds();
+        display.CopyDirect(*picture, nullptr, 0, 0);
+        times.push_back(ThreadCpuMilliseconds() - start);
+    }
+    std::nth_element(times.begin(), times.begin() + 10, times.end());
+    return times[10];
+}
+
 }  // namespace
 
 FirstScene ChooseFirstScene(const Options& options, const std::vector<std::string>& registered) {
@@ -109,6 +126,7 @@ int App::Start() {
         simulatedWall_ = std::make_unique<FakeClock>(std::floor(pawpath::Clock::Now()));
     // The terminal shows errors and what was asked for; the log file keeps every line.
     Log::SetVerbose(options_.verbose);
+    if (!options_.frameLog.empty()) frameLog_ = std::make_unique<FrameLog>();
     if (options_.levels && !options_.autoplay) {
         Log::Error("--levels counts the bot's clears: it needs --autoplay");
         return 2;
@@ -185,8 +203,10 @@ int App::Start() {
         };
         Autoplay::Report report = [](const std::string& line) { Log::Report(line); };
         if (first == kBattleScene) {
-            bot_ = std::make_unique<BattleAutoplay>(std::move(inject), std::move(report), Random::CurrentSeed(),
-                                                    options_.battles.value_or(0));
+            auto battles = std::make_unique<BattleAutoplay>(std::move(inject), std::move(report),
+                                                            Random::CurrentSeed(), options_.battles.value_or(0));
+            battles->humanPace = options_.humanPace;
+            bot_ = std::move(battles);
         } else {
             bot_ = std::make_unique<Autoplay>(std::move(inject), std::move(report), Random::CurrentSeed(),
                                               options_.levels.value_or(0));
@@ -221,11 +241,14 @@ int App::PrepareScenes(std::string& first) {
     return 0;
 }
 
+std::filesystem::path App::ServicesFile() const {
+    return options_.servicesFile.empty() ? sdl::AssetsFolder() / "services.json"
+                                         : std::filesystem::path(options_.servicesFile);
+}
+
 std::string App::FriendRelay() const {
     if (!options_.relay.empty()) return options_.relay;
-    const auto file = options_.servicesFile.empty() ? sdl::AssetsFolder() / "services.json"
-                                                    : std::filesystem::path(options_.servicesFile);
-    const ServicesCheck services = CheckServicesFile(file);
+    const ServicesCheck services = CheckServicesFile(ServicesFile());
 #ifdef __EMSCRIPTEN__
     // A page reaches the relay over WebSocket (the page passes ?relay=... as --relay).
     if (services.Available() && !services.config.battleRelayWs.empty()) return services.config.battleRelayWs;
@@ -271,6 +294,17 @@ int App::StartAds(AdsPlugins plugins) {
     networkB_ = std::make_unique<SimulatedNetworkB>(*adRuntime_);
     consent_ = std::make_unique<SimulatedConsent>(
         *adRuntime_, options_.consentRegionEea ? ConsentRegion::EEA : ConsentRegion::Other);
+    // The consent form links to the privacy policy the services file names (checked there).
+    if (const ServicesCheck services = CheckServicesFile(ServicesFile());
+        services.Available() && IsPolicyUrl(services.config.privacyPolicyUrl)) {
+        consent_->SetPrivacyPolicy([headless, url = services.config.privacyPolicyUrl] {
+            if (headless) {
+                Log::Info("Privacy policy not opened in a headless run: " + url);
+            } else if (!sdl::OpenLink(url)) {
+                Log::Error("The privacy policy could not be opened: " + url);
+            }
+        });
+    }
     AdBanner::SetReserved(true);  // the screens keep the banner's strip clear
     // Before the mediator, so the SDKs' answers of a frame reach the adapters before they act.
     AdSdkPump::Create(*adRuntime_);
@@ -366,6 +400,7 @@ bool App::Frame() {
     const long long allocations = heapCounter_ ? heapCounter_().allocations - heapBefore : -1;
     stats_.Record(Milliseconds(updated - start), Milliseconds(drawn - updated), allocations);
     if (cpuStart >= 0) stats_.RecordCpu(cpuUpdated - cpuStart, cpuDrawn - cpuUpdated);
+    if (frameLog_) frameLog_->Note(FrameLog::Describe());  // outside the frame's figures
     if (!last) WaitForFrameRate(start);
     // The friend lives in real time: a friend battle's frames keep to the wall clock even when
     // each frame advances the game by a fixed step.
@@ -387,6 +422,11 @@ int App::Finish() {
         }
     }
     if (options_.stats) Log::Report(stats_.Line());
+    if (frameLog_ && display_) frameLog_->SetScreenCopyMs(ScreenCopyMilliseconds(*display_));
+    if (frameLog_ && !frameLog_->Write(options_.frameLog, stats_)) {
+        Log::Error("could not write the frame log " + options_.frameLog);
+        code = 1;
+    }
     bot_.reset();
     StopAds();
     report_.reset();

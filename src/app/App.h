@@ -17,6 +17,7 @@
 // is printed after each frame that changed it.
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ namespace pawpath {
 
 class AdSdkRuntime;
 class FakeClock;
+class FrameLog;
 class AutoplayBot;
 class ScreenReport;
 class Engine;
@@ -102,6 +104,8 @@ private:
 
     int PrepareScenes(std::string& first);
     std::string FriendRelay() const;
+    // The services file of the run: --services-file, else the shipped one.
+    std::filesystem::path ServicesFile() const;
     // The simulated ad SDKs and the mediator over them (or over nothing with --no-ads).
     int StartAds(AdsPlugins plugins);
     void StopAds();
@@ -111,6 +115,7 @@ private:
 
     Options options_;
     FrameStats stats_;
+    std::unique_ptr<FrameLog> frameLog_;  // --frame-log
     HeapCounter heapCounter_ = nullptr;
     std::unique_ptr<sdl::Display> display_;
     std::unique_ptr<sdl::AudioDevice> audio_;

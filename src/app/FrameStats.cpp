@@ -48,6 +48,13 @@ FrameStats::Summary FrameStats::Summarise(Column column, double max) const {
     return {rank(0.50), rank(0.99), max};
 }
 
+FrameStats::Sample FrameStats::KeptFrame(std::size_t i) const {
+    // Once the ring is full, the oldest kept frame is the one written next.
+    const std::size_t at = (frames_ > static_cast<long long>(capacity_) ? next_ + i : i) % capacity_;
+    return {At(kUpdate)[at], At(kDraw)[at], At(kUpdateCpu)[at], At(kDrawCpu)[at],
+            counted_ ? At(kAllocations)[at] : -1};
+}
+
 FrameStats::Summary FrameStats::Update() const { return Summarise(kUpdate, updateMax_); }
 FrameStats::Summary FrameStats::Draw() const { return Summarise(kDraw, drawMax_); }
 FrameStats::Summary FrameStats::Allocations() const { return Summarise(kAllocations, allocationsMax_); }

@@ -5,6 +5,7 @@
 // kept too, since on a busy machine the wall clock also counts the time other processes ran.
 // Samples go into a buffer made at start, holding the most recent kCapacity frames, so
 // recording never allocates.
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -36,6 +37,14 @@ public:
     Summary DrawCpu() const;
     // Frames that allocated at all, over every frame; -1 when allocations were not counted.
     long long FramesThatAllocated() const { return counted_ ? allocatingFrames_ : -1; }
+
+    // The kept frames one by one, oldest first (allocations -1 when not counted).
+    struct Sample {
+        double update = 0, draw = 0, updateCpu = 0, drawCpu = 0;
+        double allocations = 0;
+    };
+    std::size_t Kept() const { return std::size_t(std::min<long long>(frames_, static_cast<long long>(capacity_))); }
+    Sample KeptFrame(std::size_t i) const;
 
     // "stats: frames 600, update p50 0.031 ms p99 0.090 ms max 0.210 ms, draw p50 ..., heap allocations
     // per frame p50 0 p99 0 max 812, 3 frames allocated, cpu update p50 ... draw p50 ..."

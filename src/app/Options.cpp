@@ -61,11 +61,14 @@ std::string Usage() {
            "                        (default: the services file's)\n"
            "  --services FILE       the services file (default: services.json in the game's data)\n"
            "  --stats               print frame time percentiles and heap allocations per frame at exit\n"
+           "  --frame-log FILE      write each frame's times, allocations and screen to FILE at exit\n"
            "  --full-redraw         headless, draw the whole screen every frame (not only what changed)\n"
            "  --preview-level N     lay out level N for a designer's look, 1 to 2147483647\n"
            "  --autoplay            a bot plays the board through the pointer\n"
            "  --levels N            with --autoplay: quit after N cleared levels, 1 to 2147483647\n"
            "  --battles N           with --autoplay on GameScene: quit after N battles, 1 to 2147483647\n"
+           "  --human-pace          with --autoplay on GameScene: take 1.8 to 5.6 s to find each pair,\n"
+           "                        as a person does\n"
            "  --room NAME           on GameScene: a friend battle in room NAME, through the relay\n"
            "  --relay HOST:PORT     the friend battle's relay (default: the services file's, else\n"
            "                        127.0.0.1:7777); in the browser build a ws:// or wss:// URL (the\n"
@@ -165,6 +168,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--remote-config") {
             if (!value(v) || !IsRemoteConfigUrl(v)) return fail("--remote-config needs an http://, https:// or file:// URL");
             o.remoteConfigUrl = v;
+        } else if (arg == "--frame-log") {
+            if (!value(v) || v.empty()) return fail("--frame-log needs a file name");
+            o.frameLog = v;
         } else if (arg == "--services") {
             if (!value(v) || v.empty()) return fail("--services needs a file");
             o.servicesFile = v;
@@ -180,6 +186,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             int n = 0;
             if (!value(v) || !ParseInteger(v, n) || n < 1) return fail("--battles needs a whole number from 1 to 2147483647");
             o.battles = n;
+        } else if (arg == "--human-pace") {
+            o.humanPace = true;
         } else if (arg == "--room") {
             if (!value(v)) return fail("--room needs a room name");
             if (const std::string why = net::CheckRoomName(v); !why.empty()) return fail("--room: " + why);

@@ -23,6 +23,7 @@ struct Options {
     std::string remoteConfigUrl;           // where the remote settings come from (http, https, file)
     std::string servicesFile;              // empty: the game's own assets/services.json
     bool stats = false;
+    std::string frameLog;                  // each frame's figures and screen, written at exit
     bool verbose = false;                  // every log line on the terminal too
     bool fullRedraw = false;  // headless: no drawing of only what changed
     bool help = false;
@@ -34,6 +35,7 @@ struct Options {
     bool noAds = false;                    // no consent step and no ad network for the run
     bool reportState = false;              // a line describing the screen when it changes
     std::optional<int> battles;            // autoplay on the battle scene: quit after this many battles
+    bool humanPace = false;                // the battle bot takes a person's time to find each pair
     std::string room;                      // a friend battle in this room (GameScene)
     std::string relay;                     // the relay, "HOST:PORT"; empty: the services file's
 };

@@ -13,8 +13,11 @@ class BattleOpponent {
 public:
     virtual ~BattleOpponent() = default;
 
-    // Shown on the turn bar during its turns.
+    // Shown on its plate and on the turn bar during its turns; it may change once the battle
+    // began (a friend's name arrives with its answer).
     virtual std::string Name() const = 0;
+    // The player's own name (may be empty), given before AgreeSetup: a peer sends it across.
+    virtual void SetYourName(const std::string& /*name*/) {}
     // The battle to be played, from the setup this device proposes; a peer may answer with the
     // room's own. Asked once, before the board is laid out.
     virtual BattleSetup AgreeSetup(const BattleSetup& proposed) { return proposed; }
@@ -48,6 +51,8 @@ public:
         bool forfeit = false;
     };
     virtual std::optional<Stop> TakeStop() { return std::nullopt; }
+    // The countdown to the first turn may run: a friend's game has the board too.
+    virtual bool ReadyToCount() const { return true; }
     // This device is the room's master client: it drew the battle's seed and level.
     virtual bool MasterClient() const { return false; }
     // A battle against another device runs in real time: it is never paused here.

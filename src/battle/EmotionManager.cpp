@@ -83,8 +83,12 @@ void EmotionManager::ShowContent(bool open) {
         if (open) {
             icon->SetActive(true);
             const float offset = kFanStep * static_cast<float>(i + 1);
-            const float y = icon->GetTransform().LocalPosition().y;
-            Tweens::LocalMoveY(*icon, y - offset, kFanOpenSeconds).SetEase(Ease::Linear);
+            const Vec3 at = icon->GetTransform().LocalPosition();
+            if (_fanAlongX) {
+                Tweens::LocalMoveX(*icon, at.x - offset, kFanOpenSeconds).SetEase(Ease::Linear);
+            } else {
+                Tweens::LocalMoveY(*icon, at.y - offset, kFanOpenSeconds).SetEase(Ease::Linear);
+            }
         } else {
             Ref<GameObject> self(icon);
             Tweens::Sequence()
@@ -118,11 +122,15 @@ void EmotionManager::SendEventToClient(int value) {
 std::string EmotionManager::PicturePath(std::string_view picture) { return "Battle/" + std::string(picture); }
 
 void EmotionManager::ShowMessage(std::string_view picture) {
+    // The icons go home with the fan's closing: stopping that move here must not leave them
+    // where they stood, or the next opening fans them out from there, twice as far.
+    const Vec3 home = _btnMessage ? _btnMessage->GetTransform().Position() : Vec3{};
     Show(_btnMessage, false);
     for (auto& icon : _listEmotion) {
         if (!icon) continue;
         Tweens::Kill(*icon);
         icon->SetActive(false);
+        icon->GetTransform().SetPosition(home);
     }
     if (!_displayContent) return;
     _displayContent->SetSprite(PicturePath(picture), true);

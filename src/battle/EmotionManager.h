@@ -46,6 +46,8 @@ public:
     // The opponent's bubble; it rests at _startReceivedPosX and waits on the far side.
     Ref<UISprite> _receivedContent;
     float _startReceivedPosX = 0;
+    // The fan opens leftwards instead of downwards (a chat button beside the board's foot).
+    bool _fanAlongX = false;
 
     void ChatTouched();
     void Icon1Touched() { IconTouched(1); }

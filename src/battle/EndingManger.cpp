@@ -10,6 +10,7 @@
 #include "core/NativeShare.h"
 #include "core/SoundManager.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Tweens.h"
 
 namespace pawpath {
 namespace {
@@ -37,6 +38,11 @@ void EndingManger::RemapRefs(const CloneMap& map) {
     map.Remap(_sunburnEffect);
     map.Remap(_endingPanel);
     map.Remap(_rateUsController);
+    map.Remap(_lblYourTime);
+    map.Remap(_lblOpponentTime);
+    map.Remap(_lblMargin);
+    map.Remap(_lblRecords);
+    map.Remap(_lblNote);
 }
 
 void EndingManger::Start() {
@@ -46,6 +52,7 @@ void EndingManger::Start() {
     Show(_btnVideoRecord, false);
     Show(_endingPanel, false);
     Show(_rateUsController, false);
+    if (_lblNote) Show(&_lblNote->GetGameObject(), false);
 }
 
 std::string EndingManger::ResultText(float timePlay, float opponentTimes, int winToday, int loseToday, int winTotal,
@@ -79,6 +86,28 @@ void EndingManger::UpdateResult(bool isWin, float timePlay, float opponentTimes)
         _lblContent->SetText(ResultText(timePlay, opponentTimes, CommonDefine::GetWinTodayTimes(),
                                         CommonDefine::GetLoseTodayTimes(), CommonDefine::GetWinTimes(),
                                         CommonDefine::GetLoseTimes()));
+    // Laid out for reading: both times side by side, the margin, the records on one line.
+    const auto tenths = [](float seconds) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1fs", std::round(static_cast<double>(seconds) * 10.0) / 10.0);
+        return std::string(text);
+    };
+    if (_lblYourTime) _lblYourTime->SetText(tenths(timePlay));
+    if (_lblOpponentTime) _lblOpponentTime->SetText(tenths(opponentTimes));
+    if (_lblMargin) {
+        BattleOutcome o = outcome_.value_or(BattleOutcome{});
+        if (!outcome_) {
+            o.won = isWin;
+            o.yourTime = timePlay;
+            o.opponentTime = opponentTimes;
+        }
+        _lblMargin->SetText(o.Margin());
+    }
+    if (_lblRecords)
+        _lblRecords->SetText("Today: " + std::to_string(CommonDefine::GetWinTodayTimes()) + "W" +
+                             std::to_string(CommonDefine::GetLoseTodayTimes()) + "L      Total: " +
+                             std::to_string(CommonDefine::GetWinTimes()) + "W" +
+                             std::to_string(CommonDefine::GetLoseTimes()) + "L");
     if (CommonDefine::ShouldRecommendRate() && ended % kRateEvery == 0) Show(_rateUsController, true);
 }
 
@@ -129,11 +158,29 @@ void EndingManger::RateTouched() {
 void EndingManger::ShareGameTouched() {
     Send("Ending_Share");
     Click();
+    const std::string line = outcome_ ? outcome_->ShareLine() : std::string("I played a Pawpath battle.");
+    ShowNote(NativeShare::ShareText(line) ? "Your result is copied:\npaste it to share it." : "Nothing took the result:\nthere is no clipboard here.");
+}
+
+void EndingManger::ShowNote(const std::string& text) {
+    if (!_lblNote) return;
+    GameObject& note = _lblNote->GetGameObject();
+    _lblNote->SetText(text);
+    note.SetActive(true);
+    Tweens::Kill(note);
+    Ref<GameObject> self(&note);
+    Tweens::Sequence()
+        .AppendInterval(kNoteSeconds)
+        .AppendCallback([self] {
+            if (self) self->SetActive(false);
+        })
+        .SetTarget(note);
 }
 
 void EndingManger::ShareTouched() {
     Send("Ending_PlayLastRecordingTouched");
     Click();
+    if (onPlayLastRecording) onPlayLastRecording();
 }
 
 void EndingManger::TakeThumnail() {

@@ -4,8 +4,10 @@
 // offers the rate prompt. Retry starts a new battle and Home goes back to the title, each after
 // the mediator's interstitial.
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "battle/rules/BattleOutcome.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/sdl/Texture.h"
@@ -29,10 +31,22 @@ public:
     Ref<GameObject> _endingPanel;
     Ref<GameObject> _rateUsController;  // the rate prompt's object
     bool _ShouldTakeThumnail = true;
+    // The result as the player reads it; the full text stays in _lblContent.
+    Ref<Label> _lblYourTime;
+    Ref<Label> _lblOpponentTime;
+    Ref<Label> _lblMargin;
+    Ref<Label> _lblRecords;
+    Ref<Label> _lblNote;  // what a button did ("Copied to the clipboard")
+
+    static constexpr float kNoteSeconds = 3.0f;
 
     // The screen as it is now, as a texture; set by the scene. Empty: no thumbnail.
     std::function<sdl::TexturePtr()> captureScreen;
+    // The last recording's action: the battle plays it back. Empty: the button only logs.
+    std::function<void()> onPlayLastRecording;
 
+    // How the battle was won or lost, given before UpdateResult: the margin line and share.
+    void SetOutcome(const BattleOutcome& outcome) { outcome_ = outcome; }
     void UpdateResult(bool isWin, float timePlay, float opponentTimes);
     void ShowContent(bool value);
 
@@ -59,6 +73,9 @@ protected:
 
 private:
     bool Leaving() const;
+    void ShowNote(const std::string& text);
+
+    std::optional<BattleOutcome> outcome_;
 };
 
 }  // namespace pawpath

@@ -71,6 +71,11 @@ void FriendOpponent::Update(float dt) {
         keptAliveAt_ = now;
     }
     if (!match_ || stop_) return;
+    if (!ReadyToCount()) {
+        answerWait_ += std::max(dt, 0.0f);
+        if (answerWait_ > kAnswerSeconds) StopWith("Your friend's game did not answer.", false);
+        return;
+    }
     WatchYourTurn();
     // The friend's turn: its own device times it; silence past the turn and the grace is a time-out.
     const BattleTurns& turns = match_->Turns();
@@ -116,12 +121,29 @@ void FriendOpponent::Handle(const net::FriendSession::Event& event) {
                 return StopWith("Your friend's battle uses level " + std::to_string(s.levelRow) +
                                     ", which this game does not have.",
                                 false);
+            if (s.board != 0 && !IsBattleBoard(s.board))
+                return StopWith("Your friend's battle uses board " + std::to_string(s.board) +
+                                    ", which this game does not have.",
+                                false);
             start_ = s;
+            friendName_ = s.name;
+            // A game that sends its name reads ours in answer; an older one would not.
+            if (!s.name.empty() || s.board != 0) Send(session_.NameMessage(yourName_.substr(0, net::kMaxNameBytes)));
             break;
         }
-        case Kind::Moved: moves_.push_back(event.move); silence_ = 0; break;
-        case Kind::TurnTimed: reports_[event.turnTime.turn] = event.turnTime; silence_ = 0; break;
-        case Kind::Chatted: chats_.push_back(event.chatIcon); break;
+        case Kind::Named:
+            friendAnswered_ = true;
+            friendName_ = event.name;
+            if (!friendName_.empty()) Log::Info("Friend battle: your friend is " + friendName_);
+            break;
+        // An older guest plays on without a name: its first message answers as well.
+        case Kind::Moved: moves_.push_back(event.move); silence_ = 0; friendAnswered_ = true; break;
+        case Kind::TurnTimed:
+            reports_[event.turnTime.turn] = event.turnTime;
+            silence_ = 0;
+            friendAnswered_ = true;
+            break;
+        case Kind::Chatted: chats_.push_back(event.chatIcon); friendAnswered_ = true; break;
         case Kind::FriendLeft: StopWith(event.text, true); break;
         case Kind::Refused:
         case Kind::Fault: StopWith(event.text, false); break;
@@ -147,6 +169,8 @@ BattleSetup FriendOpponent::AgreeSetup(const BattleSetup& proposed) {
         s.levelRow = static_cast<std::uint16_t>(std::clamp(proposed.level, 1, 65535));
         s.masterMovesFirst = true;
         s.turnMilliseconds = std::clamp<std::uint32_t>(Milliseconds(proposed.timePerTurn), 1000, 600000);
+        s.board = static_cast<std::uint8_t>(IsBattleBoard(proposed.board) ? proposed.board : 0);
+        s.name = yourName_.substr(0, net::kMaxNameBytes);
         Send(session_.StartMessage(s));
         start_ = s;
         setup.first = BattleSide::You;
@@ -157,10 +181,12 @@ BattleSetup FriendOpponent::AgreeSetup(const BattleSetup& proposed) {
     const LineData* row = SelectLevelRow(levels_, start_->levelRow);
     setup.seed = start_->seed;
     setup.level = start_->levelRow;
+    setup.board = 0;
     if (row) {
         setup.rows = row->Row;
         setup.cols = row->Col;
     }
+    setup.OnBattleBoard(start_->board);
     setup.timePerTurn = static_cast<float>(start_->turnMilliseconds) / 1000.0f;
     return setup;
 }

@@ -30,12 +30,16 @@ public:
     // While waiting alone, this side tells the relay it is still here this often (the relay lets a
     // silent host's room go after half a minute).
     static constexpr double kKeepAliveSeconds = 10.0;
+    // The master waits this long for the guest's answer to its Start before it gives up.
+    static constexpr float kAnswerSeconds = 20.0f;
 
     // `relayAddress`: "HOST:PORT". `levels`: the level table, for the rows of the master's level.
     FriendOpponent(std::string room, std::string relayAddress, GridData levels);
     ~FriendOpponent() override;
 
-    std::string Name() const override { return kName; }
+    // The friend's own name once its game sent it, else kName.
+    std::string Name() const override { return friendName_.empty() ? std::string(kName) : friendName_; }
+    void SetYourName(const std::string& name) override { yourName_ = name; }
     BattleSetup AgreeSetup(const BattleSetup& proposed) override;
     std::optional<BattleMove> NextMove(const BattleMatch& match, float dt) override;
     void OnYourMove(const BattleMove& move) override;
@@ -49,6 +53,8 @@ public:
     bool TakeTimeOut() override;
     std::optional<Stop> TakeStop() override;
     bool RealTime() const override { return true; }
+    // The master counts down once the guest answered its Start: the guest has the board then.
+    bool ReadyToCount() const override { return !session_.IsMaster() || friendAnswered_; }
     void OnYouLeave(bool background) override;
 
     bool MasterClient() const override { return session_.IsMaster(); }
@@ -67,6 +73,10 @@ private:
     double keptAliveAt_ = 0;                    // when this side last spoke to the relay while waiting
     bool friendHere_ = false;
     std::optional<net::Start> start_;           // received (guest) or sent (master)
+    std::string yourName_;
+    std::string friendName_;
+    bool friendAnswered_ = false;
+    float answerWait_ = 0;
     const BattleMatch* match_ = nullptr;
     std::deque<net::Move> moves_;               // the friend's, not yet played
     std::map<int, net::TurnTime> reports_;      // the friend's turn times, by turn

@@ -3,6 +3,7 @@
 #include "platform/engine/CloneMap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "battle/PracticeBot.h"
@@ -10,6 +11,7 @@
 #include "core/CommonDefine.h"
 #include "core/SoundManager.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Tweens.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
@@ -45,13 +47,31 @@ void GameManager::RemapRefs(const CloneMap& map) {
     map.Remap(_lblYourTime);
     map.Remap(_lblOpponentTime);
     map.Remap(_lblOpponentName);
+    map.Remap(_lblYourName);
+    map.Remap(_lblCountdown);
+    map.Remap(_rulesCard);
+    map.Remap(_replayPanel);
+    map.Remap(_boardTop);
+    map.Remap(_boardBottom);
     map.Remap(_waitingPanel);
     map.Remap(_lblWaiting);
 }
 
 std::string GameManager::OpponentName() const { return opponent_ ? opponent_->Name() : std::string(); }
 
+std::string GameManager::TypedName() {
+    // The store's default stands for a name never typed.
+    std::string typed = CommonDefine::GetPlayerName();
+    return typed == kUntypedName ? std::string() : typed;
+}
+
+std::string GameManager::YourName() {
+    const std::string typed = TypedName();
+    return typed.empty() ? std::string(kYouText) : typed;
+}
+
 void GameManager::Start() {
+    if (opponent_) opponent_->SetYourName(TypedName());
     if (opponent_ && !opponent_->SetupReady()) {
         waitingForOpponent_ = true;
         if (_waitingPanel) _waitingPanel->SetActive(true);
@@ -65,26 +85,33 @@ void GameManager::Start() {
 }
 
 void GameManager::BeginBattle() {
-    const LineData* row = SelectLevelRow(Dt, std::max(1, CommonDefine::CurrentLevel()));
-    if (!row) {
-        Log::Error("GameManager: the level table is empty, there is no board to battle on");
-        return;
-    }
     BattleSetup setup;
     setup.seed = DrawSeed();
-    setup.rows = row->Row;
-    setup.cols = row->Col;
-    setup.level = std::max(1, CommonDefine::CurrentLevel());
+    if (playOnLevelBoard) {
+        const LineData* row = SelectLevelRow(Dt, std::max(1, CommonDefine::CurrentLevel()));
+        if (!row) {
+            Log::Error("GameManager: the level table is empty, there is no board to battle on");
+            return;
+        }
+        setup.rows = row->Row;
+        setup.cols = row->Col;
+        setup.level = std::max(1, CommonDefine::CurrentLevel());
+    } else {
+        setup.OnBattleBoard(BattleBoardForSeed(setup.seed));
+    }
     setup.first = BattleSide::You;
     setup.timePerTurn = TimePerTurn;
     setup.opponentTimesItsTurns = opponent_ && opponent_->RealTime();
     if (!opponent_) {
         ShouldPraticeWithBot = true;
-        opponent_ = std::make_unique<PracticeBot>(setup.seed ^ 0x9E3779B97F4A7C15ull);
+        opponent_ = PracticeBot::Of(static_cast<BotStrength>(CommonDefine::GetBotStrength()),
+                                    setup.seed ^ 0x9E3779B97F4A7C15ull);
     }
+    opponent_->SetYourName(TypedName());
     IsMasterClient = opponent_->MasterClient();
     setup = opponent_->AgreeSetup(setup);
     match_.emplace(setup);
+    if (!match_->DealDiagnostic().empty()) Log::Error(match_->DealDiagnostic());
     opponent_->OnBattleStart(*match_);
     TimePerTurn = match_->Turns().TimePerTurn();
     LayOutBoard();
@@ -92,12 +119,116 @@ void GameManager::BeginBattle() {
               std::to_string(setup.cols) + ", seed " + std::to_string(setup.seed));
 
     if (_lblOpponentName) _lblOpponentName->SetText(OpponentName());
+    if (_lblYourName) _lblYourName->SetText(YourName());
+    Log::Info("Battle plates: " + YourName() + " against " + OpponentName());
     if (_processManager) _processManager->TimePerTurn = TimePerTurn;
-    if (_endingManager) _endingManager->ShowContent(false);
+    if (_endingManager) {
+        _endingManager->ShowContent(false);
+        Ref<GameManager> self(this);
+        _endingManager->onPlayLastRecording = [self] {
+            if (self) self->PlayLastRecording();
+        };
+    }
     SoundManager::Instance()->PlayMusic(AudiosName::BGM_01);
     _IsGameReady = true;
-    ApplyTurnState(TurnEvent::TurnStarted);
+    // Both see the board first; on the first battle the rules come with it. No clock runs until
+    // the countdown is over.
+    _canTouch = false;
+    BotTurn = false;
+    _ShouldUpdateTimer = false;
+    if (_processManager) {
+        _processManager->UpdateTurn(true, "Get ready");
+        _processManager->UpdateProcess(TimePerTurn, false);
+        _processManager->HideSeconds();
+    }
+    if (_rulesCard && !CommonDefine::GetBattleRulesSeen()) {
+        _rulesCard->SetActive(true);
+        // A friend's clock does not wait for this side's reading: the card goes with the countdown.
+        holdForRules_ = !opponent_->RealTime();
+    }
+    if (_lblCountdown) _lblCountdown->GetGameObject().SetActive(false);
     RefreshHud();
+}
+
+bool GameManager::CountDown(float dt) {
+    if (turnsBegun_) return true;
+    if (holdForRules_) return false;
+    if (opponent_ && !opponent_->ReadyToCount()) {
+        if (_processManager) _processManager->UpdateTurn(false, kWaitingForAnswerText);
+        return false;
+    }
+    countdownLeft_ -= std::isfinite(dt) ? std::max(dt, 0.0f) : 0.0f;
+    if (countdownLeft_ > 0) {
+        if (_lblCountdown) {
+            _lblCountdown->GetGameObject().SetActive(true);
+            _lblCountdown->SetText(std::to_string(static_cast<int>(std::ceil(countdownLeft_))));
+        }
+        return false;
+    }
+    turnsBegun_ = true;
+    if (_lblCountdown) _lblCountdown->GetGameObject().SetActive(false);
+    CloseRulesCard();
+    Log::Info("Battle begins: " + YourName() + " against " + OpponentName());
+    ApplyTurnState(TurnEvent::TurnStarted);
+    return true;
+}
+
+void GameManager::CloseRulesCard() {
+    holdForRules_ = false;
+    if (!_rulesCard || !_rulesCard->ActiveSelf()) return;
+    _rulesCard->SetActive(false);
+    CommonDefine::SetBattleRulesSeen(true);
+}
+
+void GameManager::PlayLastRecording() {
+    if (!IsGameEnd || !resultShown_ || !match_ || replay_ || stopped_) return;
+    replay_.emplace(match_->Setup());
+    replayNext_ = 0;
+    replayWait_ = kReplayStepSeconds;
+    DropSelection();
+    if (_endingManager) _endingManager->ShowContent(false);
+    if (_replayPanel) _replayPanel->SetActive(true);
+    if (_processManager) {
+        _processManager->HideSeconds();
+        _processManager->UpdateTurn(true, "Replay");
+    }
+    SyncTiles();
+    Log::Info("Battle replay: " + std::to_string(match_->Recording().size()) + " moves");
+}
+
+void GameManager::StepReplay(float dt) {
+    replayWait_ -= std::isfinite(dt) ? std::max(dt, 0.0f) : 0.0f;
+    if (replayWait_ > 0) return;
+    const auto& recording = match_->Recording();
+    if (replayNext_ >= recording.size()) return EndReplay();
+    const BattleMatch::Recorded& recorded = recording[replayNext_++];
+    const MoveResult result = replay_->Replay(recorded);
+    const bool yours = recorded.who == BattleSide::You;
+    if (_processManager)
+        _processManager->UpdateTurn(yours, "Replay " + std::to_string(replayNext_) + "/" +
+                                               std::to_string(recording.size()) + ": " +
+                                               (yours ? YourName() : OpponentName()));
+    if (result.verdict != MoveVerdict::Rejected) ShowMove(result, recorded.move);
+    replayWait_ = kReplayStepSeconds;
+}
+
+void GameManager::EndReplay() {
+    if (!replay_) return;
+    Tweens::Kill(*this);  // a pending clear of the replay's last move
+    replay_.reset();
+    SyncTiles();
+    if (_replayPanel) _replayPanel->SetActive(false);
+    if (_endingManager) _endingManager->ShowContent(true);
+}
+
+void GameManager::CloseReplayTouched() {
+    effects->PlaySound(AudiosName::SE_BUTTON);
+    EndReplay();
+}
+
+void GameManager::RulesCardTouched() {
+    effects->PlaySound(AudiosName::SE_BUTTON);
+    CloseRulesCard();
 }
 
 void GameManager::Update() {
@@ -117,7 +248,17 @@ void GameManager::Update() {
         if (_waitingPanel) _waitingPanel->SetActive(false);
         BeginBattle();
     }
-    if (!_IsGameReady || !match_ || paused_) return;
+    if (!_IsGameReady || !match_) return;
+    if (!fittedOnFrame_) {
+        fittedOnFrame_ = true;
+        FitBoard();
+    }
+    if (replay_) return StepReplay(dt);
+    if (paused_) return;
+    if (!IsGameEnd && !CountDown(dt)) {
+        RefreshHud();
+        return;
+    }
     // Frames that run while the app is in the background (a desktop window minimised): the friend
     // hears of the give-up once the grace is over, not only when the player comes back.
     if (!IsGameEnd && _lastEnterBgDateTime && opponent_ && opponent_->RealTime() &&
@@ -155,11 +296,11 @@ void GameManager::ApplyTurnState(TurnEvent event) {
         EndBattle();
         return;
     }
-    const bool playing = turns.Phase() == TurnPhase::Playing;
+    const bool playing = turns.Phase() == TurnPhase::Playing && turnsBegun_;
     const bool yours = turns.Mover() == BattleSide::You;
     _canTouch = playing && yours && !paused_;
     BotTurn = playing && !yours;
-    _ShouldUpdateTimer = !paused_;
+    _ShouldUpdateTimer = !paused_ && turnsBegun_;
     if (!playing) DropSelection();
     if (event == TurnEvent::TimedOut) {
         Log::Info("Battle turn " + std::to_string(turns.Turn()) + " ran out");
@@ -176,15 +317,28 @@ void GameManager::ApplyTurnState(TurnEvent event) {
 
 void GameManager::RefreshHud() {
     if (!match_) return;
+    // A friend's name may arrive after the start.
+    if (_lblOpponentName && _lblOpponentName->Text() != OpponentName()) {
+        _lblOpponentName->SetText(OpponentName());
+        Log::Info("Battle plates: " + YourName() + " against " + OpponentName());
+    }
     const BattleTurns& turns = match_->Turns();
     _currentTime = turns.TurnTimeUsed();
     // While a turn runs, the running turn counts in its player's figure.
-    const bool running = turns.Phase() == TurnPhase::Playing;
+    const bool running = turns.Phase() == TurnPhase::Playing && turnsBegun_ && !IsGameEnd;
     const float yourRunning = running && turns.Mover() == BattleSide::You ? _currentTime : 0.0f;
     const float theirRunning = running && turns.Mover() == BattleSide::Opponent ? _currentTime : 0.0f;
     if (_lblYourTime) _lblYourTime->SetText(Seconds(_totalYourTime + yourRunning));
     if (_lblOpponentTime) _lblOpponentTime->SetText(Seconds(_totalOpponentTime + theirRunning));
-    if (_processManager && running) _processManager->UpdateProcess(turns.TurnTimeLeft(), true);
+    if (!_processManager) return;
+    if (!running) {
+        _processManager->HideSeconds();
+        return;
+    }
+    _processManager->UpdateProcess(turns.TurnTimeLeft(), true);
+    // The last seconds of the player's own turn tick.
+    if (_processManager->ShowSecondsLeft(turns.TurnTimeLeft()) && turns.Mover() == BattleSide::You)
+        effects->PlaySound(AudiosName::SE_DESELECT);
 }
 
 void GameManager::EndBattle() {
@@ -205,9 +359,22 @@ void GameManager::EndBattle() {
         effects->PlaySound(won ? AudiosName::SE_CLEAR : AudiosName::SE_LOSE);
         if (_endingManager) {
             _endingManager->TakeThumnail();  // the cleared board, before the result covers it
-            _endingManager->UpdateResult(won, _totalYourTime, _totalOpponentTime);
+            ShowResult(won);
         }
     });
+}
+
+void GameManager::ShowResult(bool won) {
+    // The chat is over with the battle: its button would stand over the result's.
+    if (EmotionManager) EmotionManager->GetGameObject().SetActive(false);
+    if (!_endingManager) return;
+    _endingManager->SetOutcome(Outcome());
+    _endingManager->UpdateResult(won, _totalYourTime, _totalOpponentTime);
+}
+
+BattleOutcome GameManager::Outcome() const {
+    if (!match_) return {};
+    return BattleOutcome::Of(match_->Turns(), YouWon().value_or(false), forfeit_.has_value());
 }
 
 std::optional<bool> GameManager::YouWon() const {
@@ -239,7 +406,7 @@ void GameManager::StopBattle(const BattleOpponent::Stop& stop) {
         resultShown_ = true;
         SoundManager::Instance()->PauseMusic();
         effects->PlaySound(AudiosName::SE_CLEAR);
-        if (_endingManager) _endingManager->UpdateResult(true, _totalYourTime, _totalOpponentTime);
+        ShowResult(true);
         MessageBox::Show("You win by forfeit", stop.text);
         return;
     }
@@ -268,7 +435,7 @@ void GameManager::GiveUp() {
     forfeit_ = false;
     Log::Info("Battle lost by forfeit: away too long");
     resultShown_ = true;
-    if (_endingManager) _endingManager->UpdateResult(false, _totalYourTime, _totalOpponentTime);
+    ShowResult(false);
     MessageBox::Show("Battle over", "You were away too long, so your friend wins this battle.");
 }
 

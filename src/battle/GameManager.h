@@ -21,6 +21,7 @@
 #include "battle/EndingManger.h"
 #include "battle/GameProcessManager.h"
 #include "battle/rules/BattleMatch.h"
+#include "battle/rules/BattleOutcome.h"
 #include "board/BoardEffects.h"
 #include "board/rules/BoardGeometry.h"
 #include "board/rules/LevelTable.h"
@@ -28,6 +29,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Widget.h"
 
 namespace pawpath {
 
@@ -39,6 +41,12 @@ public:
     static constexpr float kClearDelay = 0.15f;    // the path shows, then the pair goes
     static constexpr float kResultDelay = 0.8f;    // the last pair goes before the result shows
     static constexpr const char* kYourTurnText = "Your turn";
+    static constexpr const char* kYouText = "YOU";
+    static constexpr const char* kUntypedName = "Unknown";  // the store's default
+    static constexpr float kCountdownSeconds = 3;  // before the first turn; no clock runs
+    static constexpr const char* kWaitingForAnswerText = "Waiting for your friend...";
+    static constexpr float kBoardMargin = 14;      // design px kept free around the board
+    static constexpr float kMaxTileScale = 1.5f;   // the largest tiles of the level table
 
     // --- The battle's state ---
     bool IsMasterClient = false;
@@ -59,7 +67,10 @@ public:
     std::optional<double> _lastEnterBgDateTime;  // wall clock, seconds since the epoch
 
     // --- Set by the scene ---
-    GridData Dt;                       // the level table: the saved level's row sizes the board
+    GridData Dt;                       // the level table: its rows give the tile scale
+    // The battle is dealt on the saved level's own board instead of a battle board (the small
+    // boards of quick checks).
+    bool playOnLevelBoard = false;
     Ref<AnimalTile> _tilePrefab;
     Ref<SpriteRenderer> _linePrefab;
     std::vector<std::shared_ptr<const Sprite>> _listTileSprite;  // the faces, by name
@@ -67,6 +78,14 @@ public:
     Ref<Label> _lblYourTime;
     Ref<Label> _lblOpponentTime;
     Ref<Label> _lblOpponentName;
+    Ref<Label> _lblYourName;
+    // The board fills the screen between the lower edge of the first and the upper edge of the
+    // second, as wide as the screen; without them it keeps the level table's tile scale.
+    Ref<Widget> _boardTop;
+    Ref<Widget> _boardBottom;
+    Ref<Label> _lblCountdown;          // "3", "2", "1" over the board before the first turn
+    Ref<GameObject> _rulesCard;        // the rules, on the player's first battle
+    Ref<GameObject> _replayPanel;      // the way out of a replay, shown while one plays
     Ref<GameObject> _waitingPanel;     // shown while a friend is awaited, with its cancel control
     Ref<Label> _lblWaiting;
     std::shared_ptr<BoardEffects> effects = BoardEffects::Default();
@@ -81,6 +100,18 @@ public:
     void SendChatEvent(int value);
     // The waiting panel's cancel control: leave the room and go back to the title.
     void CancelWaitingTouched();
+    // The result's last-recording control: the battle just finished plays again on the board,
+    // move by move, from the moves both sides made; the result comes back at its end.
+    void PlayLastRecording();
+    // The replay's way out, at any moment.
+    void CloseReplayTouched();
+    bool Replaying() const { return replay_.has_value(); }
+    static constexpr float kReplayStepSeconds = 0.7f;
+    // The rules card's control: the card goes, and the countdown runs.
+    void RulesCardTouched();
+    // Before the first turn: the rules card, the friend's answer or the countdown.
+    bool CountingDown() const { return !turnsBegun_; }
+    float CountdownLeft() const { return countdownLeft_; }
     // The battle was stopped before its end (connection lost, a message out of place).
     bool Stopped() const { return stopped_; }
     const std::string& StopText() const { return stopText_; }
@@ -92,6 +123,8 @@ public:
     Ref<AnimalTile> Selected() const { return selected_; }
     // Once over: whether this side won.
     std::optional<bool> YouWon() const;
+    // Once over: how, in words (the margin, the pairs, the tie's rule).
+    BattleOutcome Outcome() const;
     bool Paused() const { return paused_; }
 
 protected:
@@ -107,10 +140,27 @@ private:
     void GiveUp();
     void ApplyTurnState(TurnEvent event);
     void RefreshHud();
+    // The countdown's frame; true once the first turn began.
+    bool CountDown(float dt);
+    void CloseRulesCard();
+    void StepReplay(float dt);
+    void EndReplay();
+    // The board the tiles show: the replay's while one plays.
+    const Board& ShownBoard() const { return replay_ ? replay_->GetBoard() : match_->GetBoard(); }
     void EndBattle();
+    void ShowResult(bool won);
     std::string OpponentName() const;
+public:
+    // The name on the player's plate: the one typed on the title, or "YOU".
+    static std::string YourName();
+    // The name typed on the title, or empty.
+    static std::string TypedName();
+private:
     // GameManagerBoard.cpp
     void LayOutBoard();
+    // Sizes and places the tiles in the screen's room for the board; again on the first frame,
+    // once every widget has taken its place for the screen.
+    void FitBoard();
     void UpdateInput();
     void ApplyMove(BattleSide who, const BattleMove& move);
     void ShowMove(const MoveResult& result, const BattleMove& move);
@@ -125,6 +175,15 @@ private:
     std::optional<BattleMatch> match_;
     TileGrid tiles_;
     BoardGeometry geometry_;
+    Vec2 boardOffset_{};    // where the board's centre stands, world units
+    float tileScale_ = 1;   // of the tiles, against the template
+    bool fittedOnFrame_ = false;
+    bool turnsBegun_ = false;
+    std::optional<BattleMatch> replay_;
+    std::size_t replayNext_ = 0;
+    float replayWait_ = 0;
+    bool holdForRules_ = false;  // a practice battle waits for the rules card's close
+    float countdownLeft_ = kCountdownSeconds;
     Ref<AnimalTile> selected_;
     std::vector<std::shared_ptr<const Sprite>> animalSprites_;  // loaded on first use
     bool paused_ = false;

@@ -1,5 +1,6 @@
 // The battle board's tiles: laid out like a single-player board, touched by the player, and
 // kept in step with the battle's board after every move.
+#include <algorithm>
 #include <string>
 
 #include "battle/GameManager.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/Tweens.h"
 #include "platform/input/Pointer.h"
 #include "platform/services/Log.h"
+#include "platform/ui/UIRoot.h"
 
 namespace pawpath {
 
@@ -32,11 +34,6 @@ void GameManager::LayOutBoard() {
     prefab.GetGameObject().SetActive(false);
     if (_linePrefab) _linePrefab->GetGameObject().SetActive(false);
     const Board& board = match_->GetBoard();
-    const LineData* row = SelectLevelRow(Dt, match_->Setup().level);
-    const float scale = row ? row->TileScale : 1.0f;
-    const Vec3 size = prefab.GetTileSize();
-    geometry_ = BoardGeometry::ForTile(size.x, size.y, size.z, scale, board.Rows(), board.Cols());
-    const float z = prefab.GetTransform().Position().z;
     GameObject* parent = prefab.GetGameObject().Parent();
     tiles_.assign(static_cast<std::size_t>(board.Rows()), {});
     for (int r = 0; r < board.Rows(); ++r) {
@@ -46,9 +43,6 @@ void GameManager::LayOutBoard() {
             GameObject& object = tile->GetGameObject();
             object.SetActive(true);
             object.SetName("AnimalTile_" + std::to_string(r) + "_" + std::to_string(c));
-            Transform& t = object.GetTransform();
-            t.SetPosition({geometry_.CellX(c), geometry_.CellY(r), z});
-            t.SetLocalScale(t.LocalScale() * scale);
             tile->UpdateRowCol(r, c);
             tile->SetTileColor(match_->TileColor());
             // Lower and righter tiles overlap their neighbours, so they are drawn later.
@@ -56,7 +50,53 @@ void GameManager::LayOutBoard() {
             line.emplace_back(tile);
         }
     }
+    FitBoard();
     SyncTiles();
+}
+
+void GameManager::FitBoard() {
+    if (!_tilePrefab || !match_) return;
+    AnimalTile& prefab = *_tilePrefab;
+    const Board& board = match_->GetBoard();
+    const LineData* row = SelectLevelRow(Dt, match_->Setup().level);
+    float scale = row ? row->TileScale : 1.0f;
+    boardOffset_ = {};
+    const Vec3 size = prefab.GetTileSize();
+    const Camera* camera = Camera::Main();
+    if (_boardTop && _boardBottom && camera && board.Rows() > 0 && board.Cols() > 0) {
+        // The room between the two widgets, in world units, less a margin all round.
+        const UICanvas canvas = UICanvas::Current();
+        const auto world = [&](Vec2 at) {
+            const sdl::PointF p = canvas.ToScreen(at);
+            return camera->ScreenToWorldPoint({p.x, p.y}, canvas.screenWidth, canvas.screenHeight);
+        };
+        const Vec3 topLeft = world({-canvas.width / 2, _boardTop->CanvasBounds().yMin - kBoardMargin});
+        const Vec3 bottomRight = world({canvas.width / 2, _boardBottom->CanvasBounds().yMax + kBoardMargin});
+        const float margin = (bottomRight.x - topLeft.x) * kBoardMargin / canvas.width;
+        const float roomW = bottomRight.x - topLeft.x - 2 * margin;
+        const float roomH = topLeft.y - bottomRight.y;
+        // The board's extent at scale 1: overlapping tiles, one whole tile at each end.
+        const float boardW = size.x * (BoardGeometry::kPitchShareX * static_cast<float>(board.Cols() - 1) + 1);
+        const float boardH = size.y * (BoardGeometry::kPitchShareY * static_cast<float>(board.Rows() - 1) + 1);
+        if (roomW > 0 && roomH > 0 && boardW > 0 && boardH > 0) {
+            scale = std::min({roomW / boardW, roomH / boardH, kMaxTileScale});
+            const BoardGeometry g = BoardGeometry::ForTile(size.x, size.y, size.z, scale, board.Rows(), board.Cols());
+            const float centreY = (g.CellY(0) + g.CellY(board.Rows() - 1)) / 2;
+            boardOffset_ = {(topLeft.x + bottomRight.x) / 2, (topLeft.y + bottomRight.y) / 2 - centreY};
+        }
+    }
+    tileScale_ = scale;
+    geometry_ = BoardGeometry::ForTile(size.x, size.y, size.z, scale, board.Rows(), board.Cols());
+    const float z = prefab.GetTransform().Position().z;
+    const Vec3 templateScale = prefab.GetTransform().LocalScale();
+    for (const auto& line : tiles_)
+        for (const auto& ref : line) {
+            AnimalTile* tile = ref.Get();
+            if (!tile) continue;
+            Transform& t = tile->GetGameObject().GetTransform();
+            t.SetPosition({geometry_.CellX(tile->Column) + boardOffset_.x, geometry_.CellY(tile->Row) + boardOffset_.y, z});
+            t.SetLocalScale(templateScale * scale);
+        }
 }
 
 std::shared_ptr<const Sprite> GameManager::AnimalSprite(int index) {
@@ -68,7 +108,7 @@ std::shared_ptr<const Sprite> GameManager::AnimalSprite(int index) {
 }
 
 void GameManager::SyncTiles() {
-    const Board& board = match_->GetBoard();
+    const Board& board = ShownBoard();
     for (const auto& line : tiles_)
         for (const auto& ref : line)
             if (AnimalTile* tile = ref.Get()) ShowTile(*tile, board.At(tile->Position()));
@@ -132,6 +172,7 @@ void GameManager::UpdateInput() {
 
 void GameManager::ApplyMove(BattleSide who, const BattleMove& move) {
     const MoveResult result = match_->Apply(who, move);
+    if (!result.stuck.diagnostic.empty()) Log::Error(result.stuck.diagnostic);
     if (result.verdict == MoveVerdict::Rejected) {
         Log::Info("Battle move of turn " + std::to_string(move.turn) + " did not count");
         if (who == BattleSide::You) DropSelection();
@@ -185,7 +226,7 @@ Vec3 GameManager::PathPoint(CellPos p) const {
     // A border point stands one pitch beyond the outermost cell of its row or column.
     const int row = std::clamp(p.Row, 0, std::max(geometry_.rows - 1, 0));
     const int col = std::clamp(p.Column, 0, std::max(geometry_.cols - 1, 0));
-    Vec3 at{geometry_.CellX(col), geometry_.CellY(row), 0.0f};
+    Vec3 at{geometry_.CellX(col) + boardOffset_.x, geometry_.CellY(row) + boardOffset_.y, 0.0f};
     if (p.Row < 0) at.y += geometry_.pitchY;
     if (p.Row >= geometry_.rows) at.y -= geometry_.pitchY;
     if (p.Column < 0) at.x -= geometry_.pitchX;

@@ -1,6 +1,9 @@
 #include "battle/GameProcessManager.h"
 
 #include "platform/engine/CloneMap.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Easing.h"
+#include "platform/engine/Tweens.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +14,34 @@ void GameProcessManager::RemapRefs(const CloneMap& map) {
     map.Remap(_sliderCurrentProcess);
     map.Remap(_lblText);
     map.Remap(_spriteProcess);
+    map.Remap(_lblSeconds);
+}
+
+bool GameProcessManager::ShowSecondsLeft(float left) {
+    const int seconds = std::isfinite(left) ? static_cast<int>(std::ceil(std::max(left, 0.0f))) : 0;
+    if (seconds == shownSeconds_) return false;
+    shownSeconds_ = seconds;
+    const bool warn = Warning();
+    if (!_lblSeconds) return warn;
+    GameObject& object = _lblSeconds->GetGameObject();
+    object.SetActive(true);
+    _lblSeconds->SetText(std::to_string(seconds));
+    _lblSeconds->SetColor(warn ? kWarnColor : kSecondsColor);
+    Tweens::Kill(object);
+    object.GetTransform().SetLocalScale({1, 1, 1});
+    if (warn)
+        Tweens::Sequence()
+            .Append(Tweens::Scale(object, kPulseScale, kPulseSeconds).SetEase(Ease::OutQuad))
+            .Append(Tweens::Scale(object, 1.0f, kPulseSeconds).SetEase(Ease::InQuad))
+            .SetTarget(object);
+    return warn;
+}
+
+void GameProcessManager::HideSeconds() {
+    shownSeconds_ = -1;
+    if (!_lblSeconds) return;
+    Tweens::Kill(_lblSeconds->GetGameObject());
+    _lblSeconds->GetGameObject().SetActive(false);
 }
 
 void GameProcessManager::UpdateTurn(bool yourTurn, const std::string& text) {

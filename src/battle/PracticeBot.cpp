@@ -1,12 +1,37 @@
 #include "battle/PracticeBot.h"
 
+#include <utility>
 #include <vector>
 
 #include "board/rules/PairChoice.h"
 
 namespace pawpath {
 
-PracticeBot::PracticeBot(std::uint64_t seed, PracticeBotStyle style) : style_(style), random_(seed) {}
+PracticeBot::PracticeBot(std::uint64_t seed, PracticeBotStyle style, std::string name)
+    : style_(style), name_(std::move(name)), random_(seed) {}
+
+PracticeBotStyle PracticeBot::StyleOf(BotStrength strength) {
+    PracticeBotStyle style;
+    switch (strength) {
+        case BotStrength::Easy: style.thinkMin = 2.6f; style.thinkMax = 6.4f; style.missPercent = 5; break;
+        case BotStrength::Middle: style.thinkMin = 2.0f; style.thinkMax = 5.5f; style.missPercent = 3; break;
+        case BotStrength::Hard: style.thinkMin = 1.6f; style.thinkMax = 4.4f; style.missPercent = 2; break;
+    }
+    return style;
+}
+
+const char* PracticeBot::NameOf(BotStrength strength) {
+    switch (strength) {
+        case BotStrength::Easy: return "Pawbot Jr";
+        case BotStrength::Middle: return kName;
+        case BotStrength::Hard: return "Pawbot X";
+    }
+    return kName;
+}
+
+std::unique_ptr<PracticeBot> PracticeBot::Of(BotStrength strength, std::uint64_t seed) {
+    return std::make_unique<PracticeBot>(seed, StyleOf(strength), NameOf(strength));
+}
 
 void PracticeBot::PlanTurn(int turn) {
     plannedTurn_ = turn;

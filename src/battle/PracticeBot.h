@@ -4,6 +4,7 @@
 // then it misses the turn altogether; after a match it sometimes sends a chat icon, and it
 // mostly answers the player's.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,13 +23,21 @@ struct PracticeBotStyle {
     float chatDelayMax = 2.0f;
 };
 
+// How hard the practice bot plays: how long it thinks and how often it lets a turn go. Measured
+// against a model of a player who takes 1.8 to 5.6 s to find a pair (PracticeBotTest).
+enum class BotStrength { Easy = 0, Middle = 1, Hard = 2 };
+
 class PracticeBot : public BattleOpponent {
 public:
     static constexpr const char* kName = "Pawbot";
 
-    explicit PracticeBot(std::uint64_t seed, PracticeBotStyle style = {});
+    explicit PracticeBot(std::uint64_t seed, PracticeBotStyle style = {}, std::string name = kName);
+    // The bot of a strength, with that strength's style and name.
+    static std::unique_ptr<PracticeBot> Of(BotStrength strength, std::uint64_t seed);
+    static PracticeBotStyle StyleOf(BotStrength strength);
+    static const char* NameOf(BotStrength strength);
 
-    std::string Name() const override { return kName; }
+    std::string Name() const override { return name_; }
     std::optional<BattleMove> NextMove(const BattleMatch& match, float dt) override;
     void OnYourChat(int icon) override;
     std::optional<int> NextChat(float dt) override;
@@ -43,6 +52,7 @@ private:
     void MaybeChat(int percent);
 
     PracticeBotStyle style_;
+    std::string name_;
     RandomStream random_;
     int plannedTurn_ = 0;
     float think_ = 0;

@@ -7,7 +7,9 @@
 #include "core/CommonDefine.h"
 #include "core/NativeShare.h"
 #include "core/SoundManager.h"
+#include "platform/adsdk/AdOverlay.h"
 #include "platform/services/Reachability.h"
+#include "platform/ui/UISystem.h"
 
 namespace pawpath {
 
@@ -53,6 +55,9 @@ void BoardEffects::DropCloseAnswer(GameManagerOffline& board, CloseAnswer handle
 bool BoardEffects::AwaitsCloseAnswer(GameManagerOffline& board, CloseAnswer handler) {
     return AdsvertMachine::CloseInterAds.Contains(&board, handler);
 }
+
+void BoardEffects::HoldTaps() { UISystem::HoldPressesNow(); }
+bool BoardEffects::AdOnScreen() { return AdOverlay::AnyOnScreen(); }
 
 void BoardEffects::ShowMessage(std::string_view title, std::string_view text) {
     NativeShare::MessageBox(std::string(title), std::string(text));

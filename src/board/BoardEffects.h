@@ -58,6 +58,13 @@ public:
     virtual void DropCloseAnswer(GameManagerOffline& board, CloseAnswer handler);
     virtual bool AwaitsCloseAnswer(GameManagerOffline& board, CloseAnswer handler);
 
+    // A popup came up by itself (the time's-up offer, the ending screen): a tap that begins in the
+    // next moment was meant for the board and lands on nothing.
+    virtual void HoldTaps();
+
+    // Whether a full-screen ad covers the game now (what the board shows then goes unseen).
+    virtual bool AdOnScreen();
+
     // The native message box, and whether the device has a network.
     virtual void ShowMessage(std::string_view title, std::string_view text);
     virtual bool IsOnline();

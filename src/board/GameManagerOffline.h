@@ -109,6 +109,7 @@ public:
     Ref<SpriteRenderer> _linePrefaps;
     Ref<SpriteRenderer> _lineJointTemplate;  // a disc at each turn and end, for round joins
     Ref<SpriteRenderer> _sparkleTemplate;    // the burst where a matched pair goes
+    Ref<Label> _lblPointsRise;                // hidden: copied for the points a match gains
     std::vector<std::shared_ptr<const Sprite>> _ListTileSprite;
     Ref<AnimalTileOffline> _lastTileSelected;
     int _TestLevel = 0;
@@ -126,7 +127,7 @@ public:
         &GameManagerOffline::_tilePrefaps,       &GameManagerOffline::_linePrefaps,
         &GameManagerOffline::_lineJointTemplate, &GameManagerOffline::_sparkleTemplate,
         &GameManagerOffline::_lastTileSelected,  &GameManagerOffline::_ParrentGrid,
-        &GameManagerOffline::_listAnimalTileOfflines,
+        &GameManagerOffline::_listAnimalTileOfflines, &GameManagerOffline::_lblPointsRise,
     };
 
     // Everything the board does or reads outside the scene (sound, music, vibration, analytics,
@@ -155,6 +156,20 @@ public:
     void PlayMatchSparkle(Vec3 at);
     static constexpr float kSparkleSeconds = 0.45f;
     static constexpr int kSparkleStars = 6;
+    // A removed tile pops: its picture swells and fades where it was.
+    void PlayPop(const AnimalTileOffline& tile);
+    // A copy drawn for `seconds` that looks like `part` where it is (its picture, tint and world
+    // size); null when none can be made.
+    SpriteRenderer* GhostOf(const SpriteRenderer& part, float seconds, int sortingOrder);
+    static constexpr float kPopSeconds = 0.22f;
+    // The points a match gains, rising from between the pair and fading.
+    void ShowPointsRise(Vec3 from, Vec3 to, int points);
+    static constexpr float kPointsRiseSeconds = 0.8f;
+    // A shuffle shown: each animal flies from a cell that held it before to its new cell, once
+    // no ad covers the board. `before` is each remaining cell's animal before the shuffle.
+    void ShowShuffle(const std::vector<std::pair<CellPos, int>>& before);
+    std::vector<std::pair<CellPos, int>> AnimalsNow() const;
+    static constexpr float kShuffleFlightSeconds = 0.4f;
     // Empty, or a connectable pair: the partner found, then the tile the search started from.
     std::vector<AnimalTileOffline*> PossiblePair();
 
@@ -262,6 +277,7 @@ private:
     // "Sorry" / "Video unavaible!" online, "Error" / "Please check your internet connections" offline.
     void ShowVideoUnavailable();
     Routine TimeOutContinue();
+    Routine FlyShuffle(std::vector<std::pair<CellPos, CellPos>> flights);
     // The mismatch penalty and its camera shake, for each of the two steps that see a failed pair.
     void PenaliseMismatch();
 

@@ -39,6 +39,7 @@ void GameManagerOffline::RunClearing(std::uint64_t id) {
     if (!tile1 || !tile2) return;
     for (AnimalTileOffline* tile : {tile1, tile2}) {
         tile->SetHightLight(false);
+        PlayPop(*tile);
         tile->GetGameObject().SetActive(false);
     }
     UpdateGrid(*tile1, *tile2);

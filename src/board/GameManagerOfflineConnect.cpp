@@ -2,17 +2,40 @@
 // mismatch. Which pairs connect, and by which path, is the rules' decision.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "board/GameManagerOffline.h"
+#include "board/AnimalPrefabs.h"
 #include "board/PathLines.h"
 #include "core/AudiosName.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Easing.h"
 #include "platform/engine/Tweens.h"
 #include "platform/services/Log.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UIRoot.h"
 
 namespace pawpath {
+namespace {
+
+constexpr float kBridgeShare = 0.5f;  // of the pitch between two neighbours: the seam's bridge
+constexpr float kPointsRise = 70;     // design pixels the points climb
+
+// A copy's alpha to 0 over its moment.
+void FadeOut(SpriteRenderer& renderer, float seconds) {
+    Ref<SpriteRenderer> self(&renderer);
+    Tweens::To([self] { return self ? self->color.a : 0.0f; },
+               [self](float a) {
+                   if (self) self->color.a = a;
+               },
+               0.0f, seconds)
+        .SetEase(Ease::InQuad)
+        .SetTarget(renderer.GetGameObject());
+}
+
+}  // namespace
 
 Vec3 GameManagerOffline::PathPoint(CellPos p) const {
     // A border point stands one pitch beyond the outermost cell of its row or column.
@@ -55,6 +78,7 @@ bool GameManagerOffline::checkConnect(AnimalTileOffline& tile1, AnimalTileOfflin
     }
     if (!shouldClear) return true;
     AddScore(result.bonus);
+    ShowPointsRise(PathPoint(a), PathPoint(b), result.bonus);
     DrawPath(result);
     PlayMatchSparkle(PathPoint(a));
     PlayMatchSparkle(PathPoint(b));
@@ -67,6 +91,82 @@ void GameManagerOffline::DrawPath(const ConnectResult& result) {
     const auto point = [this](CellPos p) { return PathPoint(p); };
     DrawPathLines(*_linePrefaps, result, point, kClearDelay, &effectCopies_);
     if (_lineJointTemplate) DrawPathJoints(*_lineJointTemplate, result, point, kClearDelay, &effectCopies_);
+    // Side by side, the whole line lies under the two tiles: a short bridge over the seam between
+    // them shows the pair joined.
+    const CellPos a = result.path.points[0], b = result.path.points[3];
+    if (std::abs(a.Row - b.Row) + std::abs(a.Column - b.Column) != 1) return;
+    const Vec3 from = PathPoint(a), to = PathPoint(b);
+    const Vec3 middle = (from + to) * 0.5f, half = (to - from) * (kBridgeShare / 2);
+    if (SpriteRenderer* bridge = CreatePathLine(*_linePrefaps, middle - half, middle + half, kClearDelay, &effectCopies_))
+        bridge->sortingOrder = kAnimalSortingOrder + 5;
+}
+
+void GameManagerOffline::PlayPop(const AnimalTileOffline& tile) {
+    if (!_sparkleTemplate) return;
+    // Over the neighbours, under the stars.
+    int lift = 10;
+    for (const SpriteRenderer* part : {tile._TileSprite.Get(), tile._displayAnimalSprite.Get()}) {
+        if (!part || !part->sprite || !part->GetGameObject().ActiveInHierarchy()) continue;
+        SpriteRenderer* ghost = GhostOf(*part, kPopSeconds, kAnimalSortingOrder + lift++);
+        if (!ghost) return;
+        GameObject& object = ghost->GetGameObject();
+        Tweens::Scale(object, object.GetTransform().LocalScale() * 1.3f, kPopSeconds).SetEase(Ease::OutCubic);
+        FadeOut(*ghost, kPopSeconds);
+    }
+}
+
+SpriteRenderer* GameManagerOffline::GhostOf(const SpriteRenderer& part, float seconds, int sortingOrder) {
+    if (!_sparkleTemplate) return nullptr;
+    SpriteRenderer* ghost = effectCopies_.Show(*_sparkleTemplate, seconds);
+    if (!ghost) return nullptr;
+    ghost->sprite = part.sprite;
+    ghost->color = part.color;
+    ghost->sortingOrder = sortingOrder;
+    Transform& t = ghost->GetGameObject().GetTransform();
+    const Transform& shape = part.GetGameObject().GetTransform();
+    t.SetPosition(shape.Position());
+    const GameObject* parent = ghost->GetGameObject().Parent();
+    const Vec3 inherited = parent ? parent->GetTransform().LossyScale() : Vec3::One();
+    const Vec3 lossy = shape.LossyScale();
+    t.SetLocalScale({lossy.x / inherited.x, lossy.y / inherited.y, 1.0f});
+    return ghost;
+}
+
+void GameManagerOffline::ShowPointsRise(Vec3 from, Vec3 to, int points) {
+    const Label* original = _lblPointsRise.Get();
+    const Camera* camera = Camera::Main();
+    if (!original || !camera || points <= 0) return;
+    Label* label = GameObject::Instantiate(*original, original->GetGameObject().Parent());
+    if (!label) return;
+    label->SetText("+" + std::to_string(points));
+    const UICanvas canvas = UICanvas::Current();
+    // From the pair's upper edge, clear of the path and the stars.
+    const Vec3 start = (from + to) * 0.5f + Vec3{0, geometry_.pitchY * 0.5f, 0};
+    const Vec2 screen = camera->WorldToScreenPoint(start, canvas.screenWidth, canvas.screenHeight);
+    const Vec2 at = canvas.FromScreen({screen.x, screen.y});
+    label->SetAnchor(AnchorH::Center, AnchorV::Center, at);
+    label->alpha = 1;
+    GameObject& object = label->GetGameObject();
+    object.SetActive(true);
+    const float rise = kPointsRise;
+    Ref<Label> self(label);
+    const float startY = at.y;
+    Tweens::To([self, startY] { return self ? self->offset.y - startY : 0.0f; },
+               [self, startY](float up) {
+                   if (self) self->offset.y = startY + up;
+               },
+               rise, kPointsRiseSeconds)
+        .SetEase(Ease::OutCubic)
+        .SetTarget(object);
+    Tweens::Sequence()
+        .AppendInterval(kPointsRiseSeconds * 0.4f)
+        .Append(Tweens::To([self] { return self ? self->alpha : 0.0f; },
+                           [self](float a) {
+                               if (self) self->alpha = a;
+                           },
+                           0.0f, kPointsRiseSeconds * 0.6f))
+        .AppendCallback([self] { GameObject::Destroy(self ? &self->GetGameObject() : nullptr); })
+        .SetTarget(object);
 }
 
 void GameManagerOffline::PlayMatchSparkle(Vec3 at) {
@@ -79,15 +179,8 @@ void GameManagerOffline::PlayMatchSparkle(Vec3 at) {
         Transform& t = object.GetTransform();
         t.SetPosition({at.x, at.y, 0.0f});
         const Vec3 base = t.LocalScale();
-        Ref<SpriteRenderer> self(star);
         // Fades over the burst's life, whichever way the star goes.
-        Tweens::To([self] { return self ? self->color.a : 0.0f; },
-                   [self](float a) {
-                       if (self) self->color.a = a;
-                   },
-                   0.0f, kSparkleSeconds)
-            .SetEase(Ease::InQuad)
-            .SetTarget(object);
+        FadeOut(*star, kSparkleSeconds);
         if (i == 0) {
             // The pop in the middle: a star that swells as it fades.
             t.SetLocalScale(base * 0.5f);

@@ -35,6 +35,7 @@ void GameManagerOffline::GameClear() {
     effects->PlaySound(AudiosName::SE_CLEAR);
     // The level played: at the top of the range the saved level stays where it was.
     if (_endingManager) _endingManager->ShowClearContent(_currentLevel);
+    effects->HoldTaps();
 }
 
 void GameManagerOffline::GameOver() {
@@ -49,10 +50,12 @@ void GameManagerOffline::GameOver() {
         effects->LogEvent("SingleGame_GameOver");
         effects->PlaySound(AudiosName::SE_LOSE);
         if (_endingManager) _endingManager->ShowGameOverContent(attempt_.Score(), _currentLevel);
+        effects->HoldTaps();
         return;
     }
     effects->LogEvent("SingleGame_ShowContinue");
     popups.SetActive(Popup::ContinueOffer, true);
+    effects->HoldTaps();
     _continueCoroutine = StartCoroutine(TimeOutContinue());
 }
 

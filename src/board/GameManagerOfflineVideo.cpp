@@ -26,8 +26,10 @@ void GameManagerOffline::DoShuffle(bool value) {
     const std::vector<CellPos> remaining = board_.RemainingTiles();
     effects->PlaySound(AudiosName::SE_SHUFFLE);
     effects->Vibrate(EVibrationType::VibrateLight_Pop);
+    const auto before = AnimalsNow();
     ShufflePass(board_, remaining, Random::Shared());
     SyncAnimals();
+    ShowShuffle(before);
 }
 
 void GameManagerOffline::HintTouchedWithEmptyStock() {

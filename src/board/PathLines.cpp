@@ -26,9 +26,10 @@ SpriteRenderer* CopyFor(const SpriteRenderer& prefab, float seconds, SpriteCopie
 
 }  // namespace
 
-void CreatePathLine(const SpriteRenderer& prefab, Vec3 from, Vec3 to, float seconds, SpriteCopies* copies) {
+SpriteRenderer* CreatePathLine(const SpriteRenderer& prefab, Vec3 from, Vec3 to, float seconds,
+                               SpriteCopies* copies) {
     SpriteRenderer* line = CopyFor(prefab, seconds, copies);
-    if (!line) return;
+    if (!line) return nullptr;
     GameObject& object = line->GetGameObject();
     Transform& t = object.GetTransform();
     float length;
@@ -46,6 +47,7 @@ void CreatePathLine(const SpriteRenderer& prefab, Vec3 from, Vec3 to, float seco
     Vec3 scale = t.LocalScale();
     scale.y = drawnHeight > 0 ? baseScale * length / drawnHeight : 0.0f;
     t.SetLocalScale(scale);
+    return line;
 }
 
 void DrawPathLines(const SpriteRenderer& prefab, const ConnectResult& result,

@@ -12,7 +12,9 @@ namespace pawpath {
 
 // One segment between two world points (straight across or up), a copy of `prefab` beside it,
 // gone after `seconds`: destroyed, or kept by `copies` for the next path when given.
-void CreatePathLine(const SpriteRenderer& prefab, Vec3 from, Vec3 to, float seconds, SpriteCopies* copies = nullptr);
+// Returns the copy (null when none could be made).
+SpriteRenderer* CreatePathLine(const SpriteRenderer& prefab, Vec3 from, Vec3 to, float seconds,
+                               SpriteCopies* copies = nullptr);
 // Every segment of a connected result; `point` places a path point (a cell or a border point).
 void DrawPathLines(const SpriteRenderer& prefab, const ConnectResult& result,
                    const std::function<Vec3(CellPos)>& point, float seconds, SpriteCopies* copies = nullptr);

@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UIRoot.h"
+#include "platform/ui/UISystem.h"
 #include "screens/EndingManagerOffline.h"
 #include "screens/PauseManager.h"
 
@@ -55,7 +56,10 @@ void Autoplay::Tick() {
     }
     if (Done()) return;
     const double now = Time::UnscaledElapsed();
-    if (now >= nextTouchAt_) {
+    // A touch during the tap guard would land on nothing: wait it out, as a player would.
+    const UISystem* ui = UISystem::Current();
+    const bool guarded = ui && ui->HoldingPresses();
+    if (now >= nextTouchAt_ && !guarded) {
         if (const std::optional<sdl::PointF> at = NextTouchOverGame()) {
             Touch(*at, now);
             return;
@@ -71,7 +75,7 @@ void Autoplay::Tick() {
     ReportLevelEnd(*board);
     if (Done()) return;
 
-    if (now < nextTouchAt_ || SomethingOverGame()) return;
+    if (guarded || now < nextTouchAt_ || SomethingOverGame()) return;
     if (const std::optional<sdl::PointF> at = NextTouch(*board)) Touch(*at, now);
 }
 

@@ -1,6 +1,7 @@
 #include "bot/BattleAutoplay.h"
 
 #include <cstdio>
+#include <random>
 #include <string_view>
 #include <utility>
 
@@ -109,7 +110,7 @@ void BattleAutoplay::ReportEnd(const GameManager& battle) {
     if (won) ++won_;
     report_("battle " + std::to_string(played_) + (won ? " won" : " lost") + ", your time " +
             OneDecimal(battle._totalYourTime) + " s, opponent time " + OneDecimal(battle._totalOpponentTime) + " s" +
-            (battle.IsPlayerLeftRoom ? " by forfeit" : ""));
+            (battle.IsPlayerLeftRoom ? " by forfeit" : "") + battle.Outcome().ReportTail());
     reported_ = true;
 }
 
@@ -117,6 +118,7 @@ std::optional<sdl::PointF> BattleAutoplay::NextTouch(GameManager& battle) {
     if (MessageBox* box = FindObjectOfType<MessageBox>(); box && !box->IsClosing()) return Press(box->okButton.Get());
     if (auto* rate = FindObjectOfType<RateUsController>(); rate && Shown(&rate->GetGameObject()))
         return Press(FindButton(&rate->GetGameObject(), "Cancel"));
+    if (Shown(battle._rulesCard.Get())) return Press(FindButton(battle._rulesCard.Get(), "BtnRulesOk"));
     if (EndingManger* ending = battle._endingManager.Get(); ending && Shown(ending->_content.Get())) {
         if (Shown(ending->_endingPanel.Get())) return std::nullopt;  // on the way to the next battle
         return Press(FindButton(ending->_content.Get(), "Retry"));
@@ -135,6 +137,15 @@ std::optional<sdl::PointF> BattleAutoplay::NextTile(GameManager& battle) {
         const CellPos target = partner_.value_or(first);
         partner_.reset();
         return ScreenPoint(battle.TileAt(target));
+    }
+    if (humanPace) {
+        const double now = Time::UnscaledElapsed();
+        const int turn = match->Turns().Turn();
+        if (pacedTurn_ != turn) {
+            pacedTurn_ = turn;
+            foundAt_ = now + std::uniform_real_distribution<double>(kFindMin, kFindMax)(random_);
+        }
+        if (now < foundAt_) return std::nullopt;
     }
     const std::optional<TilePair> pair = ChoosePair(model, random_);
     if (!pair) return std::nullopt;

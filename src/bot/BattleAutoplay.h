@@ -22,6 +22,11 @@ public:
     int Played() const { return played_; }
     int Won() const { return won_; }
 
+    // Finds each pair at a person's pace: 1.8 to 5.6 s from the start of its turn, drawn from
+    // its seed, instead of at once.
+    bool humanPace = false;
+    static constexpr double kFindMin = 1.8, kFindMax = 5.6;
+
 private:
     std::optional<sdl::PointF> NextTouch(GameManager& battle);
     std::optional<sdl::PointF> NextTile(GameManager& battle);
@@ -41,6 +46,8 @@ private:
     double nextTouchAt_ = 0;
     bool holding_ = false;
     sdl::PointF heldAt_{};
+    int pacedTurn_ = 0;       // the turn whose finding time is drawn
+    double foundAt_ = 0;      // when the pair of that turn is found
 };
 
 }  // namespace pawpath

@@ -76,7 +76,15 @@ void CommonDefine::SetLatestPlayDate(int value) { WriteInt(Key_LatestPlay_Date, 
 int CommonDefine::GetBestScore() { return ReadInt(Key_Best_Score, 0); }
 void CommonDefine::setBestScore(int value) { WriteInt(Key_Best_Score, value); }
 
+bool CommonDefine::GetBattleRulesSeen() { return ReadInt(Key_Battle_Rules_Seen, 0) == 1; }
+void CommonDefine::SetBattleRulesSeen(bool value) { WriteInt(Key_Battle_Rules_Seen, value ? 1 : 0); }
+int CommonDefine::GetBotStrength() {
+    const int strength = ReadInt(Key_Bot_Strength, 1);
+    return strength >= 0 && strength <= 2 ? strength : 1;
+}
+void CommonDefine::SetBotStrength(int value) { WriteInt(Key_Bot_Strength, value); }
 std::string CommonDefine::GetPlayerName() { return Store().ReadString(Key_Player_Name, "Unknown"); }
+bool CommonDefine::HasPlayerName() { return Store().Has(Key_Player_Name); }
 void CommonDefine::SetPlayerName(const std::string& value) { Store().WriteString(Key_Player_Name, value); }
 std::string CommonDefine::GetFriendRoomName() { return Store().ReadString(Key_Friend_Room_Name, ""); }
 void CommonDefine::SetFriendRoomName(const std::string& value) { Store().WriteString(Key_Friend_Room_Name, value); }

@@ -29,6 +29,8 @@ public:
     static constexpr std::string_view Key_Friend_Room_Name = "Friend_Room_Name";
     static constexpr std::string_view Key_Best_Score = "BestScore";
     static constexpr std::string_view Key_Show_Help = "showHelp";
+    static constexpr std::string_view Key_Battle_Rules_Seen = "Battle_rules_seen";  // 1 once dismissed
+    static constexpr std::string_view Key_Bot_Strength = "Battle_bot_strength";     // 0 easy, 1 middle, 2 hard
 
     // Raised with the new count on every SetTotalHints. Starts with one listener that does
     // nothing; the hint buttons add themselves while shown.
@@ -70,7 +72,13 @@ public:
     static int GetBestScore();
     static void setBestScore(int value);
 
+    static bool GetBattleRulesSeen();
+    static void SetBattleRulesSeen(bool value);
+    static int GetBotStrength();  // 0..2, default 1
+    static void SetBotStrength(int value);
+
     static std::string GetPlayerName();
+    static bool HasPlayerName();  // whether one was ever saved (else the name reads the default)
     static void SetPlayerName(const std::string& value);
     static std::string GetFriendRoomName();
     static void SetFriendRoomName(const std::string& value);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/sdl/Clipboard.h"
 #include "platform/services/Log.h"
 
 namespace pawpath {
@@ -24,6 +25,12 @@ void NativeShare::MessageBox(const std::string& title, const std::string& conten
     } else {
         ShowInGame(title, content);
     }
+}
+
+bool NativeShare::ShareText(const std::string& text) {
+    const bool taken = sdl::SetClipboardText(text);
+    Log::Info(std::string(taken ? "Shared on the clipboard: " : "Nothing took the shared text: ") + text);
+    return taken;
 }
 
 void NativeShare::SetPresenter(Presenter presenter) { Chosen() = std::move(presenter); }

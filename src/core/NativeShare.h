@@ -13,6 +13,9 @@ public:
     // Shows the message box and returns at once.
     static void MessageBox(const std::string& title, const std::string& content);
     static void ShowReviewPopup() {}
+    // Shares a short text: on the clipboard, where the player can paste it. True when the
+    // system took it (without a window nothing does).
+    static bool ShareText(const std::string& text);
 
     // Where message boxes go: the app sets the UI toolkit's in-game box. Without a presenter
     // (null), each message is one log line instead. Tests record the calls.

@@ -94,6 +94,7 @@ template <> constexpr MessageType kTypeOf<TurnTime> = MessageType::TurnTime;
 template <> constexpr MessageType kTypeOf<Chat> = MessageType::Chat;
 template <> constexpr MessageType kTypeOf<Leave> = MessageType::Leave;
 template <> constexpr MessageType kTypeOf<KeepAlive> = MessageType::KeepAlive;
+template <> constexpr MessageType kTypeOf<Name> = MessageType::Name;
 
 void WriteFields(Writer& w, const Hello& m) {
     const std::size_t length = std::min<std::size_t>(m.room.size(), 255);
@@ -106,11 +107,15 @@ void WriteFields(Writer& w, const Refused& m) { w.U8(static_cast<std::uint8_t>(m
 void WriteFields(Writer&, const PeerJoined&) {}
 void WriteFields(Writer&, const KeepAlive&) {}
 void WriteFields(Writer& w, const PeerLeft& m) { w.U8(static_cast<std::uint8_t>(m.reason)); }
+void WriteName(Writer& w, const std::string& name);
 void WriteFields(Writer& w, const Start& m) {
     w.U32(m.seed);
     w.U16(m.levelRow);
     w.Bool(m.masterMovesFirst);
     w.U32(m.turnMilliseconds);
+    if (m.board == 0 && m.name.empty()) return;  // as an older game writes it
+    w.U8(m.board);
+    WriteName(w, m.name);
 }
 void WriteFields(Writer& w, const Move& m) {
     w.U16(m.turn);
@@ -124,6 +129,12 @@ void WriteFields(Writer& w, const TurnTime& m) {
 }
 void WriteFields(Writer& w, const Chat& m) { w.U8(m.icon); }
 void WriteFields(Writer& w, const Leave& m) { w.U8(static_cast<std::uint8_t>(m.reason)); }
+void WriteName(Writer& w, const std::string& name) {
+    const std::size_t length = std::min<std::size_t>(name.size(), 255);
+    w.U8(static_cast<std::uint8_t>(length));
+    for (std::size_t i = 0; i < length; ++i) w.U8(static_cast<std::uint8_t>(name[i]));
+}
+void WriteFields(Writer& w, const Name& m) { WriteName(w, m.name); }
 
 // Each reader fills the payload and returns what is wrong with its fields, or empty.
 std::string ReadBool(Reader& r, bool& out, std::string_view name) {
@@ -153,6 +164,14 @@ std::string ReadFields(Reader& r, PeerLeft& m) {
     m.reason = static_cast<LeftReason>(v);
     return v >= 1 && v <= 4 ? std::string() : "leaving reason " + std::to_string(v) + " is unknown";
 }
+std::string ReadName(Reader& r, std::string& name) {
+    const std::uint8_t length = r.U8();
+    const auto bytes = r.Bytes(length);
+    if (r.Short()) return {};
+    name.assign(bytes.begin(), bytes.end());
+    return CheckPlayerName(name);
+}
+std::string ReadFields(Reader& r, Name& m) { return ReadName(r, m.name); }
 std::string ReadFields(Reader& r, Start& m) {
     m.seed = r.U32();
     m.levelRow = r.U16();
@@ -161,6 +180,11 @@ std::string ReadFields(Reader& r, Start& m) {
     if (!error.empty() || r.Short()) return error;
     if (m.turnMilliseconds < kMinTurnMilliseconds || m.turnMilliseconds > kMaxTurnMilliseconds)
         return "turn time " + std::to_string(m.turnMilliseconds) + " ms is outside 1000..600000";
+    if (r.Left() == 0) return {};  // an older game's Start
+    m.board = r.U8();
+    if (auto e = ReadName(r, m.name); !e.empty() || r.Short()) return e;
+    if (m.board == 0 && m.name.empty()) return "board 0 without a name is written without those fields";
+    if (m.board > kMaxBoardSide) return "battle board " + std::to_string(m.board) + " is unknown";
     return {};
 }
 std::string CheckCell(const Cell& c, std::string_view which) {
@@ -217,11 +241,34 @@ Decoded DecodeAs(Decoded d, Reader& r) {
 
 }  // namespace
 
+std::string CheckPlayerName(std::string_view name) {
+    if (name.size() > kMaxNameBytes)
+        return "name of " + std::to_string(name.size()) + " bytes is longer than " + std::to_string(kMaxNameBytes);
+    for (std::size_t i = 0; i < name.size();) {
+        const auto b = static_cast<unsigned char>(name[i]);
+        const std::size_t extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : 4;
+        if (extra == 4 || i + extra >= name.size()) return "name is not UTF-8 at byte " + std::to_string(i);
+        std::uint32_t code = extra == 0 ? b : b & (0x3F >> extra);
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto c = static_cast<unsigned char>(name[i + k]);
+            if ((c & 0xC0) != 0x80) return "name is not UTF-8 at byte " + std::to_string(i + k);
+            code = (code << 6) | (c & 0x3F);
+        }
+        static constexpr std::uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return "name is not UTF-8 at byte " + std::to_string(i);
+        if (code < 0x20 || (code >= 0x7F && code <= 0x9F))
+            return "name holds the control code " + std::to_string(code) + " at byte " + std::to_string(i);
+        i += extra + 1;
+    }
+    return {};
+}
+
 MessageType TypeOf(const Payload& payload) {
     return std::visit([](const auto& m) { return kTypeOf<std::decay_t<decltype(m)>>; }, payload);
 }
 
-bool IsPeerMessage(MessageType type) { return type >= MessageType::Start && type <= MessageType::Leave; }
+bool IsPeerMessage(MessageType type) { return type >= MessageType::Start && type <= MessageType::Name; }
 bool IsRelayMessage(MessageType type) { return type >= MessageType::RoomAssigned && type <= MessageType::PeerLeft; }
 
 const char* TypeName(MessageType type) {
@@ -238,6 +285,7 @@ const char* TypeName(MessageType type) {
         case MessageType::Chat: return "Chat";
         case MessageType::Leave: return "Leave";
         case MessageType::KeepAlive: return "KeepAlive";
+        case MessageType::Name: return "Name";
     }
     return "unknown";
 }
@@ -281,6 +329,7 @@ Decoded Decode(std::span<const std::uint8_t> bytes) {
         case MessageType::Chat: return DecodeAs<Chat>(std::move(d), r);
         case MessageType::Leave: return DecodeAs<Leave>(std::move(d), r);
         case MessageType::KeepAlive: return DecodeAs<KeepAlive>(std::move(d), r);
+        case MessageType::Name: return DecodeAs<Name>(std::move(d), r);
     }
     return Fail(std::move(d), DecodeError::UnknownType, "message type " + std::to_string(type) + " is unknown");
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -21,7 +22,8 @@ namespace pawpath::net {
 
 inline constexpr std::uint8_t kProtocolVersion = 1;
 inline constexpr std::size_t kHeaderBytes = 6;
-// Larger than any valid message (the longest is Hello with an 80-byte room name); anything
+// Larger than any valid message (the longest are Hello with an 80-byte room name and a named
+// Start); anything
 // bigger is refused before it is read.
 inline constexpr std::size_t kMaxMessageBytes = 128;
 // The battle board is never larger than this; cells outside are refused by the decoder already.
@@ -46,6 +48,7 @@ enum class MessageType : std::uint8_t {
     TurnTime = 18,      // the sender's time on its turn
     Chat = 19,          // a chat icon
     Leave = 20,         // the sender leaves the battle
+    Name = 21,          // the guest's name, in answer to a Start that carried one
 };
 
 enum class RefuseReason : std::uint8_t {
@@ -99,13 +102,24 @@ struct PeerLeft {
 struct KeepAlive {
     friend bool operator==(const KeepAlive&, const KeepAlive&) = default;
 };
+// The master's Start sets the battle up. A game that knows names adds two fields at the end
+// (an older game's Start ends after turnMilliseconds, and reads as board 0 with no name):
+//   board  u8: the battle board (1 and up), or 0 for the level row's own board
+//   name   u8 length, then that many bytes: the sender's name, UTF-8 (CheckPlayerName)
+// A guest that got such a Start answers with a Name message: an older master would not read one.
 struct Start {
     std::uint32_t seed = 0;
-    std::uint16_t levelRow = 0;      // index into the level table
+    std::uint16_t levelRow = 0;      // index into the level table: the slide, and the size at board 0
     bool masterMovesFirst = true;
     std::uint32_t turnMilliseconds = 20000;  // the time allowed for one turn, 1000..600000
+    std::uint8_t board = 0;
+    std::string name = {};
     friend bool operator==(const Start&, const Start&) = default;
 };
+inline constexpr std::size_t kMaxNameBytes = 64;  // 16 characters of up to four bytes
+// What is wrong with a player's name from the other side, or empty: at most kMaxNameBytes
+// bytes of valid UTF-8, no control codes.
+std::string CheckPlayerName(std::string_view name);
 struct Move {
     std::uint16_t turn = 0;  // turns count from 1
     Cell first;
@@ -126,9 +140,14 @@ struct Leave {
     LeaveReason reason = LeaveReason::Quit;
     friend bool operator==(const Leave&, const Leave&) = default;
 };
+// u8 length, then that many bytes of UTF-8 (CheckPlayerName); may be empty.
+struct Name {
+    std::string name;
+    friend bool operator==(const Name&, const Name&) = default;
+};
 
 using Payload = std::variant<Hello, RoomAssigned, RoomFull, Refused, PeerJoined, PeerLeft, Start, Move, TurnTime,
-                             Chat, Leave, KeepAlive>;
+                             Chat, Leave, Name, KeepAlive>;
 
 struct Message {
     std::uint32_t sequence = 0;  // 1 and up
@@ -137,7 +156,7 @@ struct Message {
 };
 
 MessageType TypeOf(const Payload& payload);
-// True for the messages one client sends the other through the relay (Start to Leave).
+// True for the messages one client sends the other through the relay (Start to Name).
 bool IsPeerMessage(MessageType type);
 // True for the messages only the relay sends (RoomAssigned to PeerLeft).
 bool IsRelayMessage(MessageType type);

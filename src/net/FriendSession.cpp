@@ -13,7 +13,12 @@ std::vector<std::uint8_t> FriendSession::HelloMessage() {
 
 std::vector<std::uint8_t> FriendSession::StartMessage(const Start& start) {
     if (state_ == State::Paired && master_) state_ = State::Playing;
+    namedStart_ = !start.name.empty() || start.board != 0;
     return Next(start);
+}
+std::vector<std::uint8_t> FriendSession::NameMessage(std::string name) {
+    named_ = true;
+    return Next(Name{std::move(name)});
 }
 std::vector<std::uint8_t> FriendSession::MoveMessage(const Move& move) { return Next(move); }
 std::vector<std::uint8_t> FriendSession::TurnTimeMessage(const TurnTime& report) { return Next(report); }
@@ -83,6 +88,8 @@ FriendSession::Event FriendSession::Receive(std::span<const std::uint8_t> bytes)
     last = d.message.sequence;
 
     auto outOfPlace = [&] { return Fail(Event::Kind::Fault, std::string(TypeName(type)) + " came out of place."); };
+    // A guest's first word after a named Start is its name, or never: an older game plays on.
+    if (master_ && type != MessageType::Name && IsPeerMessage(type)) named_ = true;
     Event e;
     switch (type) {
         case MessageType::RoomAssigned:
@@ -132,6 +139,12 @@ FriendSession::Event FriendSession::Receive(std::span<const std::uint8_t> bytes)
             return e;
         case MessageType::Leave:
             return Fail(Event::Kind::FriendLeft, LeaveText(std::get<Leave>(d.message.payload).reason));
+        case MessageType::Name:
+            if (!master_ || state_ != State::Playing || !namedStart_ || named_) return outOfPlace();
+            named_ = true;
+            e.kind = Event::Kind::Named;
+            e.name = std::get<Name>(d.message.payload).name;
+            return e;
         case MessageType::Hello:
         case MessageType::KeepAlive: break;
     }

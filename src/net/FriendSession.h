@@ -33,6 +33,7 @@ public:
             Assigned,      // in the room; `master` tells whether this side is the master client
             FriendJoined,  // the friend is in the room
             Started,       // the master's Start (guest side)
+            Named,         // the guest's name (`name`), in answer to a named Start (master side)
             Moved,         // the friend's move
             TurnTimed,     // the friend's time on its turn
             Chatted,       // the friend's chat icon
@@ -46,6 +47,7 @@ public:
         Move move;
         TurnTime turnTime;
         int chatIcon = 0;
+        std::string name;
         std::string text;  // for the player
     };
 
@@ -58,6 +60,8 @@ public:
     // The messages to send. Each numbers itself; none may be sent once the session ended.
     std::vector<std::uint8_t> HelloMessage();
     std::vector<std::uint8_t> StartMessage(const Start& start);  // master, once paired
+    // The guest's answer to a named Start: its own name, once.
+    std::vector<std::uint8_t> NameMessage(std::string name);
     std::vector<std::uint8_t> MoveMessage(const Move& move);
     std::vector<std::uint8_t> TurnTimeMessage(const TurnTime& report);
     std::vector<std::uint8_t> ChatMessage(int icon);
@@ -84,6 +88,8 @@ private:
     State state_ = State::Joining;
     bool master_ = false;
     bool helloSent_ = false;
+    bool named_ = false;              // the guest's name came (master) or went (guest)
+    bool namedStart_ = false;         // the master's Start carried a name: it reads the guest's
     std::uint32_t sent_ = 0;          // last sequence this side sent
     std::uint32_t fromRelay_ = 0;     // last sequence the relay sent this side
     // The friend's Hello, number 1, went to the relay: its first message here is number 2.

@@ -5,7 +5,7 @@
 #include "platform/ui/Slider.h"
 #include "screens/HintButton.h"
 #include "screens/OverlayWidgets.h"
-#include "screens/RaiseUpYForiPhoneX.h"
+#include "screens/KeepClearOfNotch.h"
 #include "screens/UiDepth.h"
 
 namespace pawpath {
@@ -67,7 +67,7 @@ Button& RoundButton(OverlayWidgets& ui, GameObject& row, const char* name, const
 
 void BuildTopRow(GameObject& uiRoot, OverlayWidgets& ui, GameManagerOffline& board) {
     GameObject& row = Row(uiRoot, "TopRow", AnchorV::Top, kTopRowY);
-    row.AddComponent<RaiseUpYForiPhoneX>()._supportType = SupportType::RaiseDownForTopAnchor;
+    LowerOnTallScreens(row);
 
     RoundButton(ui, row, "BtnPause", "Buttons/Btn_Pause", AnchorH::Left, kEdgeInset)
         .onClick.Set(&board, &GameManagerOffline::PauseTouched);
@@ -111,6 +111,11 @@ GameOfflineHud BuildGameOfflineHud(GameObject& uiRoot, GameManagerOffline& board
     Engine::Batch wholeTree(Engine::Current());
     OverlayWidgets ui(UiDepth::kHud);
     BuildTopRow(uiRoot, ui, board);
+    // What a match gains, copied at the pair each time: above the board, under every popup.
+    Label& points = ui.Text(uiRoot, "PointsRise", "+0", 40, OverlayColor::Accent, {});
+    points.look.shadow = true;
+    points.GetGameObject().SetActive(false);
+    board._lblPointsRise = &points;
     return {.bottomRow = BuildBottomRow(uiRoot, ui, board)};
 }
 

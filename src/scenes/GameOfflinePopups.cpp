@@ -5,6 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/ui/UIRoot.h"
+#include "screens/OfferCountdown.h"
 #include "screens/OverlayWidgets.h"
 #include "screens/TapToStartLayout.h"
 #include "screens/UiDepth.h"
@@ -50,9 +51,13 @@ GameObject& BuildContinuePopup(GameObject& uiRoot, GameManagerOffline& board) {
     GameObject& panel = ui.Picture(popup, "Panel", "UI/Popup_Panel", OverlaySize::Panel, kPanelAt).GetGameObject();
     ui.Title(panel, "Title", "TIME'S UP!", 44, {0, 262});
     const std::string bonus = "+" + std::to_string(static_cast<int>(GameManagerOffline::kContinueSeconds)) + "s";
-    Label& seconds = ui.Title(panel, "Bonus", bonus, 96, {0, 120});
+    Label& seconds = ui.Title(panel, "Bonus", bonus, 96, {0, 135});
     seconds.look.color = OverlayColor::Accent;
-    ui.Text(panel, "Offer", "Watch a video to keep playing", 28, OverlayColor::Ink, {0, 10});
+    ui.Text(panel, "Offer", "Watch a video to keep playing", 28, OverlayColor::Ink, {0, 40});
+    // The offer goes by itself: the player sees how long it stays.
+    auto& countdown = popup.AddComponent<OfferCountdown>();
+    countdown.label = &ui.Text(panel, "Countdown", "", 26, OverlayColor::Accent, {0, -8});
+    countdown.seconds = GameManagerOffline::kContinueOfferSeconds;
 
     Button& accept = ui.Press(panel, "Accept", "Buttons/Btn_Continue_Video", OverlaySize::WideButton, {0, -100});
     accept.onClick.Set(&board, &GameManagerOffline::AcceptContinueTouched);

@@ -55,6 +55,8 @@ GameManager& BuildGameScene(const GridData& levels, const SpriteSource& loadSpri
     uiRoot.AddComponent<Widget>().Stretch();
     GameObject& hudTopRow = BuildBattleHud(uiRoot, battle);
     BuildBattleChat(uiRoot, &battle, &hudTopRow);
+    BuildBattleStart(uiRoot, battle);
+    BuildBattleReplay(uiRoot, battle);
     BuildBattleWaiting(uiRoot, battle);
     EndingManger& ending = BuildBattleEnding(uiRoot);
     battle._endingManager = &ending;

@@ -8,7 +8,7 @@
 #include "screens/ButtonSound.h"
 #include "screens/ButtonVibrate.h"
 #include "screens/PausePopup.h"
-#include "screens/RaiseUpYForiPhoneX.h"
+#include "screens/KeepClearOfNotch.h"
 
 namespace pawpath {
 namespace {
@@ -21,7 +21,7 @@ Button& AddRoundButton(GameObject& parent, const char* name, std::string_view pi
     button.SetAnchor(placement.anchorH, placement.anchorV, at);
     button.depth = placement.depth;
     if (placement.lowerOnTallScreens)
-        button.GetGameObject().AddComponent<RaiseUpYForiPhoneX>()._supportType = SupportType::RaiseDownForTopAnchor;
+        LowerOnTallScreens(button.GetGameObject());
     return button;
 }
 

@@ -21,7 +21,8 @@
 #include "screens/CameraMultiResolutionSupport.h"
 #include "screens/CrossPromotionButton.h"
 #include "screens/CrossPromotionController.h"
-#include "screens/RaiseUpYForiPhoneX.h"
+#include "screens/PromotionBesideBanner.h"
+#include "screens/KeepClearOfNotch.h"
 #include "screens/TitleManager.h"
 #include "screens/TypedName.h"
 #include "screens/UiDepth.h"
@@ -32,10 +33,14 @@ namespace {
 // Design canvas: 750 x 1334 px, 100 px to a world unit.
 constexpr float kCameraSize = 6.67f;
 constexpr Color kInk{0.36f, 0.22f, 0.1f};
+constexpr Color kSavedGreen{0.16f, 0.55f, 0.2f};
+constexpr Color kLinkBlue{0.15f, 0.4f, 0.8f};
 constexpr int kPopupDepth = UiDepth::kTitlePopup;  // the panels cover the screen's own controls
 constexpr Vec2 kWideButton{300, 97.5f};   // 320 x 104 pictures at 15/16
 constexpr Vec2 kRoundButton{92, 92};
 constexpr float kTopRowY = -58;           // the top row's anchor offset, lowered on tall screens
+constexpr float kCardBesideBanner = 0.8f;  // the cross-promotion card over a banner
+constexpr float kBannerGap = 10;           // design pixels between the banner and what stands on it
 
 struct Promotion {
     const char* name;
@@ -103,7 +108,14 @@ void BuildWorld() {
 void BuildTopRow(GameObject& screen, TitleManager& title) {
     UISprite& plate = AddPicture(screen, "LevelPlate", "UI/Hud_Plate", {200, 56}, AnchorH::Left, AnchorV::Top,
                                  {120, kTopRowY});
-    plate.GetGameObject().AddComponent<RaiseUpYForiPhoneX>()._supportType = SupportType::RaiseDownForTopAnchor;
+    LowerOnTallScreens(plate.GetGameObject());
+    // Under the level plate, moving with it: the consent form again.
+    auto& privacy = Child(plate.GetGameObject(), "BtnPrivacy").AddComponent<Button>();
+    privacy.size = {160, 44};
+    privacy.SetAnchor(AnchorH::Center, AnchorV::Bottom, {0, -30});
+    Label& words = AddLabel(privacy.GetGameObject(), "Words", "Privacy", 26, {0, 0});
+    words.look.color = kLinkBlue;
+    privacy.onClick.Set(&title, &TitleManager::PrivacyTouched);
     Label& level = AddLabel(plate.GetGameObject(), "LabelLevel", "Lv 1", 34, {0, 0});
     level.fitWidth = plate.size.x - 24;
     title._LabelLevel = &level;
@@ -154,35 +166,50 @@ void BuildPlayerName(GameObject& screen, TitleManager& title) {
     Label& caption = AddLabel(screen, "NameCaption", "Your name", 24, {-60, -276});
     caption.size = {340 - 2 * InputField::kPadding, 28};
     caption.SetAlignment(sdl::TextAlign::Left);
-    InputField& name = AddInput(screen, "InputName", "Your name", TypedName::kPlayerNameMaxLength, {340, 60},
+    InputField& name = AddInput(screen, "InputName", "Type your name", TypedName::kPlayerNameMaxLength, {340, 60},
                                 {-60, -330});
     name.onSubmit.Set(title, [&title](const std::string&) { title.OnEnterPlayerName(); });
     title._inputName = &name;
     Button& ok = AddButton(screen, "BtnNameOK", "Buttons/Btn_OK", {160, 52}, AnchorH::Center, AnchorV::Center,
                            {200, -330});
     ok.onClick.Set(&title, &TitleManager::OnEnterPlayerName);
+    // On the caption's line, over the OK button: the name was kept.
+    Label& saved = AddLabel(screen, "NameSaved", "Saved", 24, {200, -276});
+    saved.look.color = kSavedGreen;
+    title._lblNameSaved = &saved;
 }
 
 void BuildCrossPromotion(GameObject& screen) {
-    // Above a banner's strip when the run shows one.
-    const float y = std::max(125.0f, AdBanner::ReservedHeight() + 81);
-    AddLabel(screen, "MoreGames", "More games", 24, {0, y + 107}, AnchorV::Bottom);
+    // Over a banner's strip the game card stands just above it, a little smaller, its caption
+    // beside it instead of above: the name field's row keeps clear of both on every screen shape.
+    constexpr Vec2 kCard{120, 140};
+    const float banner = AdBanner::ReservedHeight();
+    const float scale = banner > 0 ? kCardBesideBanner : 1;
+    const float y = banner > 0 ? banner + kBannerGap + kCard.y * scale / 2 : 125;
+    Label& caption = banner > 0 ? AddLabel(screen, "MoreGames", "More games", 24, {-(kCard.x * scale / 2 + 20), y},
+                                           AnchorV::Bottom)
+                                : AddLabel(screen, "MoreGames", "More games", 24, {0, y + 107}, AnchorV::Bottom);
+    if (banner > 0) {
+        caption.pivot = {1, 0.5f};
+        caption.SetAlignment(sdl::TextAlign::Right);
+    }
     auto& strip = Child(screen, "CrossPromotion").AddComponent<CenterOnChild>();
     // One game at a time: whichever the pager centres stands in the middle, with no half-empty
     // window at either end of the list.
-    strip.size = {150, 150};
-    strip.spacing = 150;
+    strip.size = {150 * scale, 150 * scale};
+    strip.spacing = 150 * scale;
     strip.SetAnchor(AnchorH::Center, AnchorV::Bottom, {0, y});
     for (const Promotion& game : kPromotions) {
         GameObject& entry = Child(strip.GetGameObject(), game.name);
         auto& card = entry.AddComponent<Button>();
-        card.size = {120, 140};
+        card.size = kCard * scale;
         auto& promotion = entry.AddComponent<CrossPromotionButton>();
         promotion._linkStoreAndroid = game.storeId;
         promotion.ImgAndroid = game.picture;
         card.onClick.Set(&promotion, &CrossPromotionButton::OnClick);
     }
-    strip.GetGameObject().AddComponent<CrossPromotionController>();
+    auto& pager = strip.GetGameObject().AddComponent<CrossPromotionController>();
+    strip.GetGameObject().AddComponent<PromotionBesideBanner>().strip = &pager;
 }
 
 // A dimmed full-screen panel that takes every press; hidden or shown as one.

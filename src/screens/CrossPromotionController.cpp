@@ -1,8 +1,10 @@
 #include "screens/CrossPromotionController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/services/Log.h"
+#include "screens/CrossPromotionButton.h"
 #include "screens/CrossPromotionPager.h"
 
 namespace pawpath {
@@ -10,8 +12,7 @@ namespace pawpath {
 void CrossPromotionController::Awake() {
     GameObject& strip = GetGameObject();
     CenterOnChild = strip.GetComponent<pawpath::CenterOnChild>();
-    ListGames.clear();
-    for (int i = 0; i < strip.ChildCount(); ++i) ListGames.emplace_back(&strip.Child(i));
+    Collect();
     if (!ListGames.empty()) CurrentTarget = ListGames.front().Get();
     if (CenterOnChild) CenterOnChild->onCenter.Set(this, &CrossPromotionController::CenterOn);
 
@@ -21,6 +22,34 @@ void CrossPromotionController::Awake() {
     else if (ListGames.size() < 2)
         Log::Error("CrossPromotionController: '" + strip.Name() + "' has " + std::to_string(ListGames.size()) +
                    " entries, at least 2 are needed; the strip stays still");
+}
+
+void CrossPromotionController::Collect() {
+    GameObject& strip = GetGameObject();
+    ListGames.clear();
+    for (int i = 0; i < strip.ChildCount(); ++i)
+        if (strip.Child(i).ActiveSelf()) ListGames.emplace_back(&strip.Child(i));
+}
+
+void CrossPromotionController::LeaveOut(const std::string& storeId) {
+    if (storeId == leftOut_) return;
+    leftOut_ = storeId;
+    GameObject& strip = GetGameObject();
+    for (int i = 0; i < strip.ChildCount(); ++i) {
+        GameObject& entry = strip.Child(i);
+        const auto* game = entry.GetComponent<CrossPromotionButton>();
+        entry.SetActive(!game || storeId.empty() || game->_linkStoreAndroid != storeId);
+    }
+    Collect();
+    // The entry in the middle may have just gone: the nearest shown one takes its place at once.
+    const bool current = std::any_of(ListGames.begin(), ListGames.end(), [&](const Ref<GameObject>& e) { return e == CurrentTarget; });
+    if (CenterOnChild && !ListGames.empty()) {
+        if (!current) CurrentTarget = CenterOnChild->Page(CenterOnChild->CenteredIndex());
+        if (GameObject* target = CurrentTarget.Get()) {
+            for (int i = 0; i < CenterOnChild->PageCount(); ++i)
+                if (CenterOnChild->Page(i) == target) CenterOnChild->CenterOnIndex(i, false);
+        }
+    }
 }
 
 void CrossPromotionController::OnEnable() {

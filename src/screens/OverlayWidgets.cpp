@@ -52,4 +52,11 @@ Button& OverlayWidgets::Press(GameObject& parent, std::string name, std::string_
     return button;
 }
 
+Button& OverlayWidgets::Link(GameObject& parent, std::string name, std::string text, int points, Vec2 size, Vec2 at) {
+    auto& button = Place<Button>(parent, std::move(name), at);
+    button.size = size;
+    Text(button.GetGameObject(), "Words", std::move(text), points, OverlayColor::Link, {});
+    return button;
+}
+
 }  // namespace pawpath

@@ -27,6 +27,7 @@ inline constexpr Vec2 RoundButton{120, 120};
 namespace OverlayColor {
 inline constexpr Color Ink{0.42f, 0.25f, 0.12f};     // brown text on the cream panels
 inline constexpr Color Accent{0.96f, 0.45f, 0.20f};  // orange figures
+inline constexpr Color Link{0.15f, 0.4f, 0.8f};       // words that open something
 inline constexpr Color Outline{0.45f, 0.20f, 0.08f};
 }  // namespace OverlayColor
 
@@ -41,6 +42,8 @@ public:
     // White text with a dark outline, for the coloured bands and ribbons.
     Label& Title(GameObject& parent, std::string name, std::string text, int points, Vec2 at);
     Button& Press(GameObject& parent, std::string name, std::string_view picture, Vec2 size, Vec2 at);
+    // Words that act like a link: a button with no picture, its text in the link colour.
+    Button& Link(GameObject& parent, std::string name, std::string text, int points, Vec2 size, Vec2 at);
 
 private:
     template <class W>

@@ -1,5 +1,6 @@
 #include "screens/PauseManager.h"
 
+#include "ads/AdsvertMachine.h"
 #include "board/GameManagerOffline.h"
 #include "core/SoundManager.h"
 #include "platform/engine/GameObject.h"
@@ -26,5 +27,10 @@ void PauseManager::BackToTitleTouched() {
 }
 
 void PauseManager::RateTouched() { PlayButtonSound(); }
+
+void PauseManager::PrivacyTouched() {
+    PlayButtonSound();
+    AdsvertMachine::Instance()->ShowPrivacyOptions();
+}
 
 }  // namespace pawpath

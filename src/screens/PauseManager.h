@@ -16,6 +16,7 @@ public:
     void ResumeTouched();
     void BackToTitleTouched();
     void RateTouched();
+    void PrivacyTouched();
 
     std::weak_ptr<const bool> LifeToken() const override { return Object::LifeToken(); }
 };

@@ -26,6 +26,8 @@ PausePopup BuildPausePopup(GameObject& uiRoot) {
     Button& rate = ui.Press(panel, "Rate", "Buttons/Btn_Rate", OverlaySize::RoundButton, {100, -120});
     rate.onClick.Set(&pause, &PauseManager::RateTouched);
     ui.Text(panel, "RateCaption", "Rate us", 28, OverlayColor::Ink, {100, -205});
+    // The consent form again, to see or change the answer about ads.
+    ui.Link(panel, "Privacy", "Privacy", 26, {200, 44}, {0, -252}).onClick.Set(&pause, &PauseManager::PrivacyTouched);
 
     popup.SetActive(false);  // the board shows it
     return {pause, panel, rate};

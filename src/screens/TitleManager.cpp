@@ -31,7 +31,9 @@ void TitleManager::Start() {
     if (_LabelLevel) _LabelLevel->SetText(LevelText(CommonDefine::CurrentLevel()));
     _canTouch = true;
     StartCoroutine(DemoGame());
-    if (_inputName) _inputName->SetText(CommonDefine::GetPlayerName());
+    // A player who never chose a name sees the field's hint, not the default name as if typed.
+    if (_inputName) _inputName->SetText(CommonDefine::HasPlayerName() ? CommonDefine::GetPlayerName() : "");
+    SetShown(_lblNameSaved ? &_lblNameSaved->GetGameObject() : nullptr, false);
     SetShown(_popupInternet, false);
     SetShown(_popupFromBegin, false);
     CommonDefine::ResetDailyCountersIfNewDay();
@@ -117,12 +119,27 @@ void TitleManager::OnEnterPlayerName() {
     if (name.empty()) return;
     SendEvent("Title_EnterPlayerName");
     CommonDefine::SetPlayerName(name);
+    if (_lblNameSaved) {
+        if (IsRunning(nameSaved_)) StopCoroutine(nameSaved_);
+        nameSaved_ = StartCoroutine(ShowNameSaved());
+    }
+}
+
+Routine TitleManager::ShowNameSaved() {
+    SetShown(&_lblNameSaved->GetGameObject(), true);
+    co_await Wait(kNameSavedSeconds);
+    if (_lblNameSaved) SetShown(&_lblNameSaved->GetGameObject(), false);
 }
 
 void TitleManager::LoadGame(std::string_view scene) {
     // A scene that is not there (the engine logs it) leaves the title running: let the player
     // start something else instead of ignoring every touch from now on.
     if (!SceneManager::LoadScene(scene)) _canTouch = true;
+}
+
+void TitleManager::PrivacyTouched() {
+    PlayButtonSound();
+    AdsvertMachine::Instance()->ShowPrivacyOptions();
 }
 
 void TitleManager::ClosePopupInternet() {
@@ -154,6 +171,7 @@ void TitleManager::RemapRefs(const CloneMap& map) {
     map.Remap(_LabelLevel);
     map.Remap(_popupFromBegin);
     map.Remap(_lblFromBeginText);
+    map.Remap(_lblNameSaved);
 }
 
 }  // namespace pawpath

@@ -32,6 +32,9 @@ public:
     // Asks before "From level 1" throws away a saved level above 1.
     Ref<GameObject> _popupFromBegin;
     Ref<Label> _lblFromBeginText;
+    // A brief "Saved" beside the name field once a name is kept.
+    Ref<Label> _lblNameSaved;
+    static constexpr float kNameSavedSeconds = 1.5f;
     bool _canTouch = false;
 
     void SinglePlayerTouched();
@@ -48,6 +51,8 @@ public:
     void CancelSelectRoom();
     void OnEnterPlayerName();
     void ClosePopupInternet();
+    // The consent form again, to see or change the answer about ads.
+    void PrivacyTouched();
     // The back key: closes the popup on top as its own control would; false when none is open.
     bool CloseTopPopup();
 
@@ -63,6 +68,8 @@ protected:
 
 private:
     void LoadGame(std::string_view scene);
+    Routine ShowNameSaved();
+    RoutineHandle nameSaved_;
 };
 
 }  // namespace pawpath

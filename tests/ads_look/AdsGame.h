@@ -10,6 +10,7 @@
 #include "platform/services/Device.h"
 #include "platform/services/Log.h"
 #include "platform/services/Reachability.h"
+#include "platform/ui/UISystem.h"
 
 namespace pawpath::test {
 
@@ -40,6 +41,11 @@ inline void EndAdsGame(std::unique_ptr<App>& app) {
 
 inline void RunSeconds(App& app, float seconds) {
     for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) app.Frame();
+}
+
+// A player's tap on what just came up (or on what an ad uncovered) comes a moment later.
+inline void WaitOutTapGuard(App& app) {
+    for (int i = 0; i < 120 && UISystem::Current() && UISystem::Current()->HoldingPresses(); ++i) app.Frame();
 }
 
 // Frames until `ready` holds, for at most `seconds`; whether it came.

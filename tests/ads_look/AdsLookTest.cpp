@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <filesystem>
 #include <vector>
 
 #include "AdsGame.h"
+#include "InkBoxes.h"
 #include "TestSupport.h"
 #include "ads/AdmobManager.h"
 #include "ads/AdsvertMachine.h"
@@ -28,6 +31,9 @@
 #include "platform/services/Log.h"
 #include "platform/services/Reachability.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CenterOnChild.h"
+#include "screens/CrossPromotionButton.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UISprite.h"
 #include "platform/ui/UIRoot.h"
@@ -54,6 +60,9 @@ protected:
         ASSERT_EQ(app->Start(), 0);
     }
     void Seconds(float s) { RunSeconds(*app, s); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) app->Frame();
+    }
     template <class Ready>
     bool Within(float s, Ready ready) {
         return RunWithin(*app, s, ready);
@@ -66,10 +75,16 @@ protected:
         EXPECT_TRUE(app->Display().SaveCapture(file.string())) << file;
     }
     void Tap(sdl::PointF at) {
+        WaitOutTapGuard(*app);
+        TapNow(at);
+    }
+    // A tap in this very frame, as a hurried player's finger comes.
+    void TapNow(sdl::PointF at) {
         app->Input().InjectPointer(sdl::InputType::PointerDown, at);
         app->Input().InjectPointer(sdl::InputType::PointerUp, at);
         app->Frame();
     }
+    sdl::PointF CentreOf(const Widget& widget) { return UICanvas::Current().ToScreen(widget.CanvasBounds().Center()); }
     // The banner strip's top edge and the lowest edge of every button of the scene, in screen pixels.
     void ExpectButtonsClearOfTheBanner() {
         const AdBanner* banner = FindObjectOfType<AdBanner>();
@@ -145,6 +160,66 @@ TEST_P(AdsLook, TheBoardWithTheBannerAndEachFullScreenAdOverIt) {
     CloseAd();
     Tap({at.x, at.y});
     EXPECT_TRUE(board->_lastTileSelected) << "with the ad gone the board answers again";
+
+    // The board's popups over the banner: nothing the player must touch lies under its strip.
+    board->PauseTouched();
+    Frames(2);
+    Capture("board-banner-pause");
+    ExpectButtonsClearOfTheBanner();
+    Tap(CentreOf(*GameObject::Find("PausePopup")->FindChild("Panel")->FindChild("Resume")->GetComponent<Widget>()));
+    board->SetTimeLeft(0);
+    Frames(2);
+    ASSERT_TRUE(board->_continuePopup()->ActiveInHierarchy());
+    Seconds(2.5f);
+    Capture("board-banner-times-up");
+    const Label* countdown = board->_continuePopup()->FindChild("Panel")->FindChild("Countdown")->GetComponent<Label>();
+    EXPECT_EQ(countdown->Text(), "Ends in 4 s") << "the offer shows what is left of its 6 s";
+    ExpectButtonsClearOfTheBanner();
+    Seconds(4);
+    Capture("board-banner-game-over");
+    ExpectButtonsClearOfTheBanner();
+}
+
+// A player taps the ad's close control twice, then once more where the board's restart is: the ad
+// closes and the level goes on, the same board, with no second ad. Once the moment has passed the
+// restart answers again.
+TEST_P(AdsLook, TapsThroughAClosingAdReachNothingBeneath) {
+    StartGame("GameOffline", false, "taps");
+    auto* board = FindObjectOfType<GameManagerOffline>();
+    ASSERT_TRUE(board);
+    ASSERT_TRUE(Within(3, [&] { return board->_tapToStart() && board->_tapToStart()->ActiveInHierarchy(); }));
+    Tap(CentreOf(*board->_tapToStart()->GetComponent<Widget>()));
+    Seconds(0.5f);
+    const Button* restart = GameObject::Find("UI Root")->FindChild("TopRow")->FindChild("BtnRestart")->GetComponent<Button>();
+    ASSERT_TRUE(restart);
+    ASSERT_TRUE(ShowAd(false));
+    AdOverlay* ad = AdOverlay::Top();
+    ASSERT_TRUE(Within(15, [&] { return ad->CloseControl() != nullptr; }));
+    Capture("board-interstitial-close");
+    const UIRect close = ad->CloseControl()->CanvasBounds();
+    for (Button* button : FindObjectsOfType<Button>()) {
+        if (button->GetGameObject().IsDescendantOf(ad->GetGameObject())) continue;
+        const UIRect r = button->CanvasBounds();
+        const bool overlaps = r.xMin < close.xMax && close.xMin < r.xMax && r.yMin < close.yMax && close.yMin < r.yMax;
+        EXPECT_FALSE(overlaps) << button->GetGameObject().Name() << " lies under the ad's close control";
+    }
+    const sdl::PointF at = UICanvas::Current().ToScreen(close.Center());
+    const Ref<GameManagerOffline> level = board;  // false once the board scene is loaded again
+    TapNow(at);
+    EXPECT_FALSE(AdOverlay::AnyOnScreen());
+    TapNow(at);
+    TapNow(CentreOf(*restart));
+    Seconds(0.1f);
+    TapNow(CentreOf(*restart));
+    Seconds(1);
+    EXPECT_TRUE(level) << "the level was restarted";
+    EXPECT_FALSE(AdOverlay::AnyOnScreen()) << "another ad came";
+
+    // A tap a moment later is the player's: the restart asks for its ad.
+    AdsvertMachine::Instance()->TimeCallAdsEnding = 0;
+    TapNow(CentreOf(*restart));
+    Seconds(0.2f);
+    EXPECT_TRUE(AdOverlay::AnyOnScreen() || !level) << "the restart answers";
 }
 
 TEST_P(AdsLook, TheTitleWithTheBannerAnInterstitialAndARewardedVideo) {
@@ -167,6 +242,36 @@ TEST_P(AdsLook, TheTitleWithTheBannerAnInterstitialAndARewardedVideo) {
     Seconds(0.5f);
     Capture("title-banner");
     ExpectButtonsClearOfTheBanner();
+    std::vector<GameObject*> parts = TitleParts();
+    parts.push_back(&FindObjectOfType<AdBanner>()->GetGameObject());
+    // Apart by more than a hair: half a percent of the screen's height.
+    ExpectNoOverlaps(FindInkBoxes(*app, dir.Path() / "ink", parts), GetParam().height / 200);
+    // Typing, the field shows its count under its end: that too keeps clear (the field last, as
+    // hiding it ends the typing).
+    GameObject* field = GameObject::Find("InputName");
+    ASSERT_TRUE(field);
+    field->GetComponent<InputField>()->Focus();
+    Capture("title-banner-typing");
+    ExpectNoOverlaps(FindInkBoxes(*app, dir.Path() / "ink",
+                                  {GameObject::Find("MoreGames"), GameObject::Find("CrossPromotion"),
+                                   GameObject::Find("BtnNameOK"), &FindObjectOfType<AdBanner>()->GetGameObject(), field}),
+                     GetParam().height / 200);
+    field->GetComponent<InputField>()->Blur();
+    // The strip pages on among the other games, never to the one the banner shows.
+    const CenterOnChild* strip = GameObject::Find("CrossPromotion")->GetComponent<CenterOnChild>();
+    ASSERT_FALSE(banner->StoreId().empty());
+    std::set<std::string> centred;
+    for (int frame = 0; frame < 16 * 60; ++frame) {
+        const GameObject* page = strip->Centered();
+        ASSERT_TRUE(page);
+        const std::string game = page->GetComponent<CrossPromotionButton>()->_linkStoreAndroid;
+        EXPECT_NE(game, banner->StoreId()) << "at frame " << frame;
+        if (game == banner->StoreId()) break;
+        centred.insert(game);
+        app->Frame();
+    }
+    EXPECT_EQ(centred.size(), 2u) << "the two other games take turns";
+
     ASSERT_TRUE(ShowAd(false));
     Seconds(1.0f);
     Capture("title-interstitial");
@@ -201,9 +306,54 @@ TEST_P(AdsLook, TheConsentFormAsksAUserInTheEeaOnce) {
     StartGame("Title", true, "eea");  // the same data folder: the answer is kept
     ASSERT_TRUE(Within(3, [] { return AdsvertMachine::Instance()->AdmobManager() != nullptr; }));
     EXPECT_FALSE(ConsentForm::Open());
+
+    // The title's privacy entry opens the form again with the answer given, and its link to the
+    // privacy policy; a new answer is kept.
+    Seconds(0.5f);
+    Tap(CentreOf(*GameObject::Find("BtnPrivacy")->GetComponent<Widget>()));
+    form = ConsentForm::Open();
+    ASSERT_TRUE(form) << "the privacy entry opens the form";
+    Capture("consent-form-again");
+    const Label* answer = form->GetGameObject().FindChild("Panel")->FindChild("Answer")->GetComponent<Label>();
+    EXPECT_EQ(answer->Text(), "Your answer now: agreed");
+    ASSERT_TRUE(form->policyButton);
+    {
+        Log::Capture log;
+        Tap(CentreOf(*form->policyButton));
+        EXPECT_TRUE(log.Contains("Privacy policy not opened in a headless run: https://pawpath.example/privacy"));
+    }
+    Tap(CentreOf(*form->declineButton));
+    EXPECT_FALSE(ConsentForm::Open());
+    EXPECT_EQ(KeyValueStore::Shared().ReadInt(SimulatedConsent::kAnswerKey, -1), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, AdsLook, ::testing::Values(Shape{750, 1334}, Shape{1080, 1920}, Shape{1080, 2340}),
+// On the board, the pause popup's privacy entry opens the same form, over the popup.
+TEST_P(AdsLook, ThePausePopupOpensTheConsentFormAgain) {
+    StartGame("GameOffline", false, "pause");
+    Seconds(1);
+    auto* board = FindObjectOfType<GameManagerOffline>();
+    ASSERT_TRUE(board);
+    board->PauseTouched();
+    Frames(1);
+    GameObject* privacy = GameObject::Find("PausePopup")->FindChild("Panel")->FindChild("Privacy");
+    ASSERT_TRUE(privacy && privacy->ActiveInHierarchy());
+    Capture("pause-privacy");
+    Tap(CentreOf(*privacy->GetComponent<Widget>()));
+    ConsentForm* form = ConsentForm::Open();
+    ASSERT_TRUE(form);
+    // Outside the area nobody was asked: the run goes on as if agreed.
+    EXPECT_EQ(form->GetGameObject().FindChild("Panel")->FindChild("Answer")->GetComponent<Label>()->Text(),
+              "Your answer now: agreed");
+    Seconds(0.3f);
+    Capture("pause-consent-form");
+    Tap(CentreOf(*form->agreeButton));
+    EXPECT_FALSE(ConsentForm::Open());
+    EXPECT_EQ(KeyValueStore::Shared().ReadInt(SimulatedConsent::kAnswerKey, -1), 1);
+    EXPECT_TRUE(GameObject::Find("PausePopup")) << "the pause popup is still there beneath";
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, AdsLook,
+                         ::testing::Values(Shape{750, 1334}, Shape{1080, 1920}, Shape{1080, 2340}, Shape{1536, 2048}),
                          [](const auto& info) { return info.param.Name(); });
 
 }  // namespace

@@ -60,6 +60,7 @@ protected:
         return RunWithin(*app, s, ready);
     }
     void Tap(sdl::PointF at) {
+        WaitOutTapGuard(*app);
         app->Input().InjectPointer(sdl::InputType::PointerDown, at);
         app->Input().InjectPointer(sdl::InputType::PointerUp, at);
         app->Frame();

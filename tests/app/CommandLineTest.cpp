@@ -75,6 +75,39 @@ TEST_F(CommandLine, ExitCodesAndWhatThePlayerIsTold) {
     }
 }
 
+// The frame log bench/game/measure.sh reads: the copy it compares with, then one line per frame
+// with the screen it showed and figures that parse; a log that cannot be written fails the run.
+TEST_F(CommandLine, TheFrameLogHasEveryFrameAndItsScreen) {
+    const auto log = dir.Path() / "frames.log";
+    const Outcome r = RunGame("--headless --frames 30 --fixed-dt 0.0166667 --frame-log '" + log.string() + "' " + DataDir());
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::ifstream in(log);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    double copy = -1;
+    EXPECT_EQ(std::sscanf(line.c_str(), "# screen-copy-cpu-ms %lf", &copy), 1) << line;
+    EXPECT_GT(copy, 0);
+    int frames = 0;
+    while (std::getline(in, line)) {
+        long long n = -1;
+        char screen[64] = {};
+        double update = -1, draw = -1, cpuUpdate = -1, cpuDraw = -1, allocations = -2;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%lld %63s %lf %lf %lf %lf %lf", &n, screen, &update, &draw, &cpuUpdate,
+                              &cpuDraw, &allocations),
+                  7)
+            << line;
+        EXPECT_EQ(n, frames);
+        EXPECT_STREQ(screen, "Title");
+        EXPECT_GE(draw, 0);
+        EXPECT_GE(allocations, -1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 30);
+    const Outcome bad = RunGame("--headless --frames 2 --frame-log /nonexistent-folder/f.log " + DataDir());
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.output.find("could not write the frame log /nonexistent-folder/f.log"), std::string::npos) << bad.output;
+}
+
 // Every program answers --help with its usage and exit 0, and a bad option with one line that
 // names it and what it takes, pointing at --help, and exit 2.
 TEST_F(CommandLine, EveryProgramHelpsAndRefusesABadOptionInOneLine) {

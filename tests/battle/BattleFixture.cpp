@@ -1,6 +1,7 @@
 #include "BattleFixture.h"
 
 #include "board/rules/PairChoice.h"
+#include "core/CommonDefine.h"
 #include "platform/engine/Camera.h"
 
 namespace pawpath::test {
@@ -18,8 +19,21 @@ std::optional<int> ScriptedOpponent::NextChat(float) {
     return icon;
 }
 
+void BattleTest::PrepareBattle() {
+    Battle().playOnLevelBoard = !battleBoards;
+    CommonDefine::SetBattleRulesSeen(!showRules);
+}
+
+void BattleTest::SkipCountdown() {
+    for (int frame = 0; frame < 60 * 10 && app && Battle().CountingDown() && !Battle().WaitingForOpponent() &&
+                        !Battle().IsGameEnd;
+         ++frame)
+        Frames(1);
+}
+
 void BattleTest::BeforeFirstFrame() {
     rival = nullptr;
+    PrepareBattle();
     if (practiceBot) return;
     auto opponent = std::make_unique<ScriptedOpponent>();
     rival = opponent.get();

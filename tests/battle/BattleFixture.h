@@ -30,8 +30,20 @@ protected:
     BattleTest() { scene = "GameScene"; }
 
     // A battle on the board of `level` (1: two rows of four).
-    void StartBattle(int level = 1) { StartGame(level, 0, 0, false); }
+    // The countdown to the first turn is run out (keep it with `keepCountdown`).
+    void StartBattle(int level = 1) {
+        StartGame(level, 0, 0, false);
+        if (!keepCountdown) SkipCountdown();
+    }
+    // Runs frames until the first turn began, or while the scene waits for its friend.
+    void SkipCountdown();
     void BeforeFirstFrame() override;
+    // The board choice and the rules card's memory, before the battle's first frame.
+    void PrepareBattle();
+    bool keepCountdown = false;
+    bool showRules = false;  // the rules card of a first battle shows
+    // Battles on the battle boards (middle size) instead of the saved level's own board.
+    bool battleBoards = false;
 
     GameManager& Battle();
     const BattleTurns& Turns() { return Battle().Match()->Turns(); }

@@ -189,5 +189,86 @@ TEST_F(BattleTest, TheEndShowsOneResultWithBothTotalsAndCountsTheRecord) {
     EXPECT_EQ(CommonDefine::GetGameEndTimes(), 1) << "one result per battle";
 }
 
+TEST_F(BattleTest, NeitherClockRunsBeforeTheCountdownEndsAndTheRulesCardShowsOnlyOnce) {
+    showRules = true;
+    keepCountdown = true;
+    StartBattle();
+    GameManager& battle = Battle();
+    ASSERT_TRUE(Shown(battle._rulesCard.Get()));
+    // A practice battle waits for the card.
+    Seconds(10.0f);
+    EXPECT_TRUE(battle.CountingDown());
+    EXPECT_FALSE(battle._canTouch);
+    EXPECT_EQ(Turns().TurnTimeUsed(), 0.0f);
+    TapCell(ConnectablePair().first);
+    EXPECT_EQ(battle.Selected().Get(), nullptr) << "no touch counts before the first turn";
+    TapButton(battle._rulesCard.Get(), "BtnRulesOk");
+    EXPECT_TRUE(CommonDefine::GetBattleRulesSeen());
+    Seconds(1.5f);
+    EXPECT_EQ(battle._lblCountdown->Text(), "2");
+    EXPECT_EQ(Turns().TurnTimeUsed(), 0.0f);
+    Seconds(1.6f);
+    EXPECT_FALSE(battle.CountingDown());
+    EXPECT_TRUE(battle._canTouch);
+    EXPECT_LT(Turns().TurnTimeUsed(), 0.2f) << "the first turn's clock starts with the turn";
+    EXPECT_EQ(battle._totalOpponentTime, 0.0f);
+
+    // The last five seconds warn, once a second.
+    Seconds(14.6f);
+    EXPECT_FALSE(battle._processManager->Warning());
+    EXPECT_EQ(battle._processManager->_lblSeconds->Text(), "6");
+    Seconds(1.0f);
+    EXPECT_TRUE(battle._processManager->Warning());
+
+    // A battle after the first, as the store remembers it, has no card.
+    showRules = false;
+    Reload(false);
+    Frames(2);
+    EXPECT_FALSE(Shown(Battle()._rulesCard.Get()));
+}
+
+TEST_F(BattleTest, LastRecordingPlaysTheBattleBackMoveByMoveAndCanBeLeftAtAnyMoment) {
+    StartBattle(7);
+    TapCell(DifferentAnimals().first);  // a mismatch is in the recording too
+    TapCell(DifferentAnimals().second);
+    PlayToEnd();
+    GameManager& battle = Battle();
+    EndingManger& ending = *battle._endingManager;
+    ASSERT_TRUE(Shown(ending._content.Get()));
+    const auto& recording = battle.Match()->Recording();
+    ASSERT_GT(recording.size(), 3u);
+    EXPECT_EQ(recording.front().verdict, MoveVerdict::Mismatch);
+    const auto shownTiles = [&] {
+        int shown = 0;
+        for (int r = 0; r < battle.Match()->GetBoard().Rows(); ++r)
+            for (int c = 0; c < battle.Match()->GetBoard().Cols(); ++c)
+                if (AnimalTile* tile = battle.TileAt({r, c}); tile && tile->GetGameObject().ActiveSelf()) ++shown;
+        return shown;
+    };
+    EXPECT_EQ(shownTiles(), 0);
+
+    for (const bool leaveEarly : {true, false}) {
+        SCOPED_TRACE(leaveEarly ? "left after two moves" : "played to its end");
+        TapButton(ending._content.Get(), "Recording");
+        ASSERT_TRUE(battle.Replaying());
+        EXPECT_FALSE(Shown(ending._content.Get()));
+        const int full = battle.Match()->GetBoard().Rows() * battle.Match()->GetBoard().Cols();
+        EXPECT_EQ(shownTiles(), full) << "the board as it was dealt";
+        // The mismatch, then the first pair: two tiles fewer.
+        Seconds(2 * GameManager::kReplayStepSeconds + 0.3f);
+        EXPECT_EQ(shownTiles(), full - 2);
+        if (leaveEarly) {
+            TapButton(battle._replayPanel.Get(), "BtnCloseReplay");
+        } else {
+            Seconds(GameManager::kReplayStepSeconds * static_cast<float>(recording.size()) + 1.0f);
+        }
+        EXPECT_FALSE(battle.Replaying());
+        EXPECT_TRUE(Shown(ending._content.Get()));
+        EXPECT_FALSE(Shown(battle._replayPanel.Get()));
+        EXPECT_EQ(shownTiles(), 0) << "the cleared board again";
+    }
+    EXPECT_EQ(CommonDefine::GetGameEndTimes(), 1) << "a replay counts no battle";
+}
+
 }  // namespace
 }  // namespace pawpath::test

@@ -36,6 +36,7 @@ public:
 class FriendFlowTest : public BattleTest {
 protected:
     void BeforeFirstFrame() override {
+        CommonDefine::SetBattleRulesSeen(true);
         auto opponent = std::make_unique<RemoteOpponent>();
         remote = opponent.get();
         rival = remote;
@@ -73,6 +74,10 @@ TEST_F(FriendFlowTest, TheWaitingPanelStaysUntilTheFriendComesThenTheBattleStart
     Frames(1);
     EXPECT_FALSE(Shown(battle._waitingPanel.Get()));
     ASSERT_NE(battle.Match(), nullptr);
+    // Both see the board for the countdown; then the first turn is this side's.
+    EXPECT_TRUE(battle.CountingDown());
+    EXPECT_FALSE(battle._canTouch);
+    SkipCountdown();
     EXPECT_TRUE(battle._canTouch);
 }
 

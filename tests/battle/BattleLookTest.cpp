@@ -31,36 +31,56 @@ protected:
     float ScreenBottom(const Widget& widget) {
         return UICanvas::Current().ToScreen({0, widget.CanvasBounds().yMin}).y;
     }
+    float ScreenTop(const Widget& widget) { return UICanvas::Current().ToScreen({0, widget.CanvasBounds().yMax}).y; }
 };
 
 TEST_F(BattleLook, EveryStateOfTheBattleIsDrawnOnThreePhoneShapes) {
-    for (const auto& [width, height] : {std::pair{750, 1334}, std::pair{1080, 1920}, std::pair{1080, 2340}}) {
+    battleBoards = true;
+    for (const auto& [width, height] : {std::pair{750, 1334}, std::pair{1080, 2340}, std::pair{1536, 2048}}) {
         const std::string shape = std::to_string(width) + "x" + std::to_string(height);
         SCOPED_TRACE(shape);
         screenWidth = width;
         screenHeight = height;
-        StartBattle(40);
+        // A first battle: the rules card over the board, then the countdown.
+        showRules = true;
+        keepCountdown = true;
+        StartBattle();
+        showRules = false;
+        keepCountdown = false;
         rival->playAtOnce = false;
         Seconds(0.5f);
+        ASSERT_TRUE(Shown(Battle()._rulesCard.Get()));
+        Capture(shape + "-rules");
+        TapButton(Battle()._rulesCard.Get(), "BtnRulesOk");
+        EXPECT_FALSE(Shown(Battle()._rulesCard.Get()));
+        Seconds(1.3f);
+        ASSERT_TRUE(Battle().CountingDown());
+        EXPECT_EQ(Battle()._lblCountdown->Text(), "2");
+        Capture(shape + "-countdown");
+        SkipCountdown();
 
-        // Your turn, one tile selected.
-        TapCell(ConnectablePair().first);
-        Seconds(3.0f);
-        const auto yours = Capture(shape + "-your-turn");
+        // Your turn near its end, one tile selected.
+        const TilePair pair = ConnectablePair();
+        TapCell(pair.first);
+        Seconds(16.6f);
+        EXPECT_TRUE(Battle()._processManager->Warning());
+        EXPECT_EQ(Battle()._processManager->_lblSeconds->Text(), "4");
+        const auto yours = Capture(shape + "-turn-ending");
         ASSERT_TRUE(yours->Loaded());
         ASSERT_EQ(yours->Width(), width);
         const auto [tilesTop, tilesBottom] = TilesTopAndBottom();
         EXPECT_LT(ScreenBottom(*Battle()._processManager->GetGameObject().GetComponent<Widget>()), tilesTop);
-        EXPECT_LT(tilesBottom, static_cast<float>(height));
+        EXPECT_LT(tilesBottom, ScreenTop(*Battle().EmotionManager->_btnMessage->GetComponent<Widget>()))
+            << "the chat row stands below the board";
         const double corner = Brightness(*yours, 0, height - 60, 40);
 
         // The bot's turn, thinking.
-        TapCell(ConnectablePair().second);
+        TapCell(pair.second);
         FinishChange();
         Seconds(4.0f);
         Capture(shape + "-bot-turn");
 
-        // The chat fan open, then a bubble each way.
+        // The chat fan open, then a bubble each way, each beside its sender's plate.
         TapButton(Battle().EmotionManager->_btnMessage.Get());
         Seconds(0.3f);
         Capture(shape + "-chat-fan");
@@ -68,18 +88,50 @@ TEST_F(BattleLook, EveryStateOfTheBattleIsDrawnOnThreePhoneShapes) {
         rival->chatToSend = 3;
         Seconds(0.5f);
         Capture(shape + "-bubbles");
+        for (UISprite* bubble : {Battle().EmotionManager->_displayContent.Get(), Battle().EmotionManager->_receivedContent.Get()})
+            EXPECT_LT(ScreenBottom(*bubble), tilesTop) << "a bubble covers no tile";
+        const float mine = Battle().EmotionManager->_displayContent->CanvasBounds().Center().x;
+        const float theirs = Battle().EmotionManager->_receivedContent->CanvasBounds().Center().x;
+        EXPECT_LT(mine, theirs) << "yours beside your plate on the left, the opponent's on the right";
 
-        // The result, won and lost, each on a battle of its own.
-        for (const bool win : {true, false}) {
-            if (!win) {
+        // The result of a win, a loss and a tie settled by the pairs, each on a battle of its own.
+        for (const char* kind : {"win", "loss", "tie"}) {
+            if (std::string(kind) != "win") {
                 Reload(false);
+                SkipCountdown();
                 Seconds(1.0f);
             }
-            Battle()._endingManager->UpdateResult(win, win ? 42.34f : 96.5f, win ? 57.8f : 61.25f);
+            BattleOutcome outcome;
+            outcome.won = std::string(kind) != "loss";
+            outcome.yourTime = outcome.won ? 42.34f : 96.5f;
+            outcome.opponentTime = std::string(kind) == "tie" ? 42.34f : outcome.won ? 57.8f : 61.25f;
+            outcome.yourPairs = std::string(kind) == "tie" ? 13 : 12;
+            outcome.opponentPairs = 11;
+            outcome.reason = std::string(kind) == "tie" ? WinReason::Pairs : WinReason::Time;
+            Battle()._endingManager->SetOutcome(outcome);
+            Battle()._endingManager->UpdateResult(outcome.won, outcome.yourTime, outcome.opponentTime);
             Seconds(0.5f);
-            const auto result = Capture(shape + (win ? "-win" : "-loss"));
+            const auto result = Capture(shape + "-" + kind);
             EXPECT_LT(Brightness(*result, 0, height - 60, 40), corner * 0.8) << "the result dims the board";
         }
+        TapButton(Battle()._endingManager->_content.Get(), "Share");
+        Seconds(0.2f);
+        EXPECT_TRUE(Shown(Battle()._endingManager->_lblNote.Get() ? &Battle()._endingManager->_lblNote->GetGameObject() : nullptr));
+        Capture(shape + "-shared");
+
+        // A battle played to its end, then its replay.
+        Reload(false);
+        SkipCountdown();
+        PlayToEnd();
+        ASSERT_TRUE(Shown(Battle()._endingManager->_content.Get()));
+        // The twelfth result of the run brings the rate prompt over it.
+        Battle()._endingManager->_rateUsController->SetActive(false);
+        TapButton(Battle()._endingManager->_content.Get(), "Recording");
+        ASSERT_TRUE(Battle().Replaying());
+        Seconds(GameManager::kReplayStepSeconds * 6 + 0.1f);
+        Capture(shape + "-replay");
+        TapButton(Battle()._replayPanel.Get(), "BtnCloseReplay");
+        EXPECT_FALSE(Battle().Replaying());
         app->Finish();
         app.reset();
     }

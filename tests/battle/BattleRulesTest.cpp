@@ -1,7 +1,10 @@
 // The battle's rules as values: the turn clock, totals and winner, and a battle on its board.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "battle/rules/BattleMatch.h"
+#include "battle/rules/BattleOutcome.h"
 #include "battle/rules/BattleTurns.h"
 #include "board/rules/PairChoice.h"
 
@@ -218,6 +221,64 @@ TEST(BattleMatch, TwoTilesThatDoNotConnectCostThePenaltyAndStay) {
     EXPECT_EQ(match.GetBoard(), before);
     EXPECT_FLOAT_EQ(match.Turns().TurnTimeLeft(), 19.0f);
     EXPECT_EQ(match.Turns().Mover(), You);
+}
+
+
+TEST(BattleOutcome, TheMarginSaysByHowMuchOrWhichRuleSettledATie) {
+    struct Case {
+        BattleOutcome outcome;
+        std::string margin;
+        std::string share;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {{true, false, WinReason::Time, 41.2f, 55.6f, 13, 11}, "won by 14.4 s",
+         "I won a Pawpath battle by 14.4 s (41.2 s to 55.6 s).", ", pairs 13 to 11"},
+        {{false, false, WinReason::Time, 20.02f, 20.0f, 12, 12}, "lost by 0.020 s",
+         "I lost a Pawpath battle by 0.020 s (20.0 s to 20.0 s).", ", pairs 12 to 12"},
+        {{true, false, WinReason::Pairs, 30, 30, 13, 11}, "tie on time,\nwon on pairs cleared (13 to 11)",
+         "I won a Pawpath battle: tie on time, won on pairs cleared (13 to 11) (30.0 s to 30.0 s).",
+         ", pairs 13 to 11, tie on time: more pairs cleared wins"},
+        {{false, false, WinReason::LastPair, 30, 30, 12, 12}, "tie on time and pairs,\nlost on the last pair",
+         "I lost a Pawpath battle: tie on time and pairs, lost on the last pair (30.0 s to 30.0 s).",
+         ", pairs 12 to 12, tie on time and pairs: the last pair wins"},
+        {{true, true, WinReason::Time, 5, 9, 2, 1}, "won by forfeit",
+         "I won a Pawpath battle: won by forfeit (5.0 s to 9.0 s).", ", pairs 2 to 1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.outcome.Margin(), c.margin);
+        EXPECT_EQ(c.outcome.ShareLine(), c.share);
+        EXPECT_EQ(c.outcome.ReportTail(), c.tail);
+    }
+}
+
+TEST(BattleTurns, TheReasonOfTheWinFollowsTheRule) {
+    // Equal totals to the millisecond, then the pairs, then the last pair.
+    BattleTurns turns(BattleSide::You, 20, 0);
+    turns.Advance(2);
+    turns.Cleared(BattleSide::You, 1, false);
+    turns.Advance(0);
+    turns.Advance(2);
+    EXPECT_FALSE(turns.Reason());
+    turns.Cleared(BattleSide::Opponent, 2, true);
+    EXPECT_EQ(turns.Reason(), WinReason::LastPair);
+    EXPECT_EQ(turns.Winner(), BattleSide::Opponent);
+}
+
+TEST(BattleBoards, EverySeedPicksAMiddleSizeBoardAndTheSetHasEverySlide) {
+    std::set<int> levels;
+    for (const BattleBoard& b : kBattleBoards) {
+        EXPECT_EQ(b.rows * b.cols % 2, 0);
+        EXPECT_GE(b.rows, b.cols) << "a portrait board";
+        EXPECT_GE(b.Pairs(), 20);
+        EXPECT_LE(b.Pairs(), 40);
+        levels.insert((b.level - 1) % 9);
+    }
+    EXPECT_EQ(levels.size(), 8u) << "the eight slides";
+    std::set<int> drawn;
+    for (std::uint64_t seed = 0; seed < 4000; ++seed) drawn.insert(BattleBoardForSeed(seed * 0x9E3779B97F4A7C15ull));
+    EXPECT_EQ(drawn.size(), kBattleBoards.size());
+    EXPECT_TRUE(IsBattleBoard(*drawn.begin()) && IsBattleBoard(*drawn.rbegin()));
 }
 
 }  // namespace

@@ -18,7 +18,8 @@
 namespace pawpath::test {
 namespace {
 
-const std::regex kBattleLine(R"(battle (\d+) (won|lost), your time (\d+\.\d) s, opponent time (\d+\.\d) s)");
+const std::regex kBattleLine(
+    R"(battle (\d+) (won|lost), your time (\d+\.\d) s, opponent time (\d+\.\d) s, pairs (\d+) to (\d+)(, tie on .*)?)");
 
 struct Records {
     int wins = 0, losses = 0, ended = 0;
@@ -87,6 +88,10 @@ TEST_F(BattleRun, FiveBattlesPrintFiveLinesAndCountFiveRecords) {
         std::smatch m;
         ASSERT_TRUE(std::regex_match(lines[i], m, kBattleLine)) << lines[i];
         EXPECT_EQ(std::stoi(m[1]), static_cast<int>(i + 1));
+        // A battle board of middle size: 24 to 40 pairs, cleared between the two sides.
+        const int pairs = std::stoi(m[5]) + std::stoi(m[6]);
+        EXPECT_GE(pairs, 24) << lines[i];
+        EXPECT_LE(pairs, 40) << lines[i];
         if (m[2] == "won") {
             ++won;
             EXPECT_LT(std::stod(m[3]), std::stod(m[4]) + 0.1) << lines[i];

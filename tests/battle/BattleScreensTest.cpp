@@ -12,6 +12,7 @@
 #include "core/CommonDefine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Tweens.h"
+#include "platform/sdl/Clipboard.h"
 #include "platform/services/KeyValueStore.h"
 #include "scenes/GameSceneUi.h"
 
@@ -157,40 +158,70 @@ TEST_F(BattleScreens, HomeWithoutAnAdGoesBackToTheTitle) {
 }
 
 TEST_F(BattleScreens, TheOtherButtonsSendTheirEvents) {
+    BattleOutcome outcome;
+    outcome.won = true;
+    outcome.yourTime = 10;
+    outcome.opponentTime = 12;
+    Ending().SetOutcome(outcome);
     Result(true);
+    EXPECT_EQ(Ending()._lblMargin->Text(), "won by 2.0 s");
+    EXPECT_EQ(Ending()._lblRecords->Text(), "Today: 1W0L      Total: 1W0L");
     for (const char* button : {"Rate", "Share", "Recording"}) TapButton(Ending()._content.Get(), button);
     EXPECT_THAT(GameEvents(), ::testing::IsSupersetOf({"Ending_Rate", "Ending_Share", "Ending_PlayLastRecordingTouched"}));
     EXPECT_EQ(Active(), "GameScene");
+    // Share hands the short line to the clipboard and says what happened.
+    EXPECT_EQ(sdl::LastClipboardText(), "I won a Pawpath battle by 2.0 s (10.0 s to 12.0 s).");
+    EXPECT_TRUE(Shown(&Ending()._lblNote->GetGameObject()));
+    Seconds(EndingManger::kNoteSeconds + 0.1f);
+    EXPECT_FALSE(Shown(&Ending()._lblNote->GetGameObject()));
 }
 
 TEST_F(BattleScreens, TheChatFansOutItsIconsAndTwoQuickTouchesCloseItAgain) {
     EmotionManager& chat = Chat();
     GameObject& button = *chat._btnMessage;
-    const float home = chat._listEmotion[0]->GetTransform().LocalPosition().y;
+    // The scene's fan opens leftwards along the row at the board's foot.
+    ASSERT_TRUE(chat._fanAlongX);
+    const auto along = [](const Ref<GameObject>& icon) { return icon->GetTransform().LocalPosition().x; };
+    const float home = along(chat._listEmotion[0]);
+    const auto expectFannedOut = [&] {
+        for (std::size_t i = 0; i < chat._listEmotion.size(); ++i) {
+            EXPECT_TRUE(Shown(chat._listEmotion[i].Get()));
+            EXPECT_FLOAT_EQ(along(chat._listEmotion[i]), home - 115.0f * float(i + 1)) << "icon " << i + 1;
+        }
+    };
+    const auto expectHome = [&] {
+        for (const auto& icon : chat._listEmotion) {
+            EXPECT_FALSE(Shown(icon.Get()));
+            EXPECT_FLOAT_EQ(along(icon), home);
+        }
+    };
     for (const auto& icon : chat._listEmotion) EXPECT_FALSE(Shown(icon.Get()));
     TapButton(&button);
     EXPECT_FALSE(chat._shouldShowContent);
     Seconds(0.3f);
-    for (std::size_t i = 0; i < chat._listEmotion.size(); ++i) {
-        EXPECT_TRUE(Shown(chat._listEmotion[i].Get()));
-        EXPECT_FLOAT_EQ(chat._listEmotion[i]->GetTransform().LocalPosition().y, home - 115.0f * float(i + 1));
-    }
+    expectFannedOut();
     TapButton(&button);
     EXPECT_TRUE(chat._shouldShowContent);
     Seconds(0.3f);
-    for (const auto& icon : chat._listEmotion) {
-        EXPECT_FALSE(Shown(icon.Get()));
-        EXPECT_FLOAT_EQ(icon->GetTransform().LocalPosition().y, home);
-    }
+    expectHome();
 
     // Open and at once closed: the closing sequence takes over from the opening moves.
     TapButton(&button);
     TapButton(&button);
     Seconds(0.3f);
-    for (const auto& icon : chat._listEmotion) {
-        EXPECT_FALSE(Shown(icon.Get()));
-        EXPECT_FLOAT_EQ(icon->GetTransform().LocalPosition().y, home);
-    }
+    expectHome();
+
+    // A chosen icon closes the fan with its message: the next opening fans out as far as the first.
+    TapButton(&button);
+    Seconds(0.3f);
+    TapButton(chat._listEmotion[0].Get());
+    EXPECT_TRUE(chat._shouldShowContent);
+    expectHome();
+    Seconds(4.4f);
+    ASSERT_TRUE(Shown(&button));
+    TapButton(&button);
+    Seconds(0.3f);
+    expectFannedOut();
 }
 
 TEST_F(BattleScreens, AChosenIconSlidesInAsABubbleAndTheButtonIsBackAfterFourPointTwoSeconds) {

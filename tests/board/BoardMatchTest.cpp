@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, AttemptTest,
     ::testing::Values(
         Attempt{"LineInTest", {"1 1", "2 2"}, {0, 0}, {0, 1}, false, true, 0, 0, 0, false, false},
-        Attempt{"LineForReal", {"1 1", "2 2"}, {0, 0}, {0, 1}, true, true, 20, 1, 0, false, false},
+        // Side by side: the segment under the two tiles and the bridge over their seam.
+        Attempt{"LineForReal", {"1 1", "2 2"}, {0, 0}, {0, 1}, true, true, 20, 2, 0, false, false},
         Attempt{"RectForReal", {"1 .", "2 1"}, {0, 0}, {1, 1}, true, true, 40, 3, 0, false, false},
         Attempt{"BorderUForReal", {"1 2 3 1", "2 3 4 4"}, {0, 0}, {0, 3}, true, true, 20, 3, 0, false, false},
         Attempt{"NoPathInTest", {"1 2 3", "2 3 1", "4 4 5", "5 6 6"}, {0, 0}, {1, 2}, false, false, 0, 0, 0,

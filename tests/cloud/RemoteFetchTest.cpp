@@ -298,6 +298,9 @@ const BrokenServicesCase kBrokenServices[] = {
      R"({"project_id": "p", "remote_config_url": "a.json", "analytics_file": "../a.jsonl"})", "ServicesFileDamaged"},
     {"UnknownScheme", R"({"project_id": "p", "remote_config_url": "ftp://127.0.0.1/a", "analytics_file": "a.jsonl"})",
      "ServicesFileDamaged"},
+    {"PolicyLinkThatIsNoWebPage",
+     R"({"project_id": "p", "remote_config_url": "a.json", "analytics_file": "a.jsonl", "privacy_policy_url": "file:///etc/passwd"})",
+     "ServicesFileDamaged"},
     // The analytics writer cuts and rotates its file: never the store's or the log's.
     {"AnalyticsIntoTheStore", R"({"project_id": "p", "remote_config_url": "a.json", "analytics_file": "pawpath.db"})",
      "ServicesFileDamaged"},
@@ -307,6 +310,30 @@ const BrokenServicesCase kBrokenServices[] = {
      R"({"project_id": "p", "remote_config_url": "a.json", "analytics_file": "a.jsonl", "remote_config_timeout_seconds": -1e400})",
      "ServicesFileDamaged"},
 };
+
+// The privacy policy's address is opened in the browser: only a plain https:// page passes.
+TEST(PolicyUrl, OnlyPlainHttpsPagesPass) {
+    const struct {
+        const char* url;
+        bool ok;
+    } cases[] = {
+        {"https://pawpath.example/privacy", true},
+        {"https://pawpath.example", true},
+        {"https://a-b.example/p/q?x=1&y=2#top", true},
+        {"http://pawpath.example/privacy", false},
+        {"https://", false},
+        {"https:///privacy", false},
+        {"https://.example/", false},
+        {"https://pawpath.example/a b", false},
+        {"https://pawpath.example/\"onload", false},
+        {"https://pawpath.example/$(reboot)", false},
+        {"https://pawpath.example/\npath", false},
+        {"https://user@pawpath.example/", false},
+        {"javascript:alert(1)", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsPolicyUrl(c.url), c.ok) << c.url;
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenServicesFile, ::testing::ValuesIn(kBrokenServices),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -10,6 +10,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/sdl/Display.h"
 #include "platform/sdl/Input.h"
+#include "platform/ui/UISystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UIRoot.h"
@@ -93,9 +94,15 @@ void FlowTest::Frames(int count) {
 void FlowTest::Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
 
 void FlowTest::Tap(sdl::PointF screen) {
+    WaitOutTapGuard();
     app->Input().InjectPointer(sdl::InputType::PointerDown, screen);
     app->Input().InjectPointer(sdl::InputType::PointerUp, screen);
     Frames(1);
+}
+
+void FlowTest::WaitOutTapGuard() {
+    // A player's tap on something that just came up comes a moment later.
+    for (int i = 0; i < 120 && UISystem::Current() && UISystem::Current()->HoldingPresses(); ++i) Frames(1);
 }
 
 void FlowTest::TapTile(int row, int col) {

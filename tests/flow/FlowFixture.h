@@ -51,7 +51,8 @@ protected:
     void Frames(int count);
     void Seconds(float seconds);
     // A touch (down and up) at a screen point, handled in the next frame.
-    void Tap(sdl::PointF screen);
+    void Tap(sdl::PointF screen);  // after the tap guard, if one runs
+    void WaitOutTapGuard();
     void TapTile(int row, int col);
     // The button at a slash-separated path below `root`; fails the test when it is not on screen.
     void TapButton(GameObject* root, std::string_view path = {});

@@ -3,10 +3,13 @@
 // with its path, the largest board, the HUD with a long score, the clear, game-over and pause
 // screens. The frames land in look/ of the build folder, named screen-WxH.png, for a person to
 // look at; the checks catch what a player would complain about in them.
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
 #include "FlowFixture.h"
+#include "InkBoxes.h"
 #include "board/rules/LevelTable.h"
 #include "core/CommonDefine.h"
 #include "platform/engine/Camera.h"
@@ -16,6 +19,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UIRoot.h"
 #include "screens/SceneName.h"
+#include "screens/TitleManager.h"
 
 namespace pawpath::test {
 namespace {
@@ -84,6 +88,21 @@ protected:
         EXPECT_GT(words.y, TilesBottom());
         EXPECT_LE(words.y + words.h, float(screenHeight));
     }
+    // The board filled with other animals around one pair (animal 1) at `a` and `b`.
+    void SetContentWithPairAt(CellPos a, CellPos b) {
+        const GameManagerOffline& board = Board();
+        std::vector<std::string> rows;
+        for (int r = 0; r < board._mapRow; ++r) {
+            std::string row;
+            for (int c = 0; c < board._mapCol; ++c) {
+                const bool pair = CellPos{r, c} == a || CellPos{r, c} == b;
+                row += (c ? " " : "") + std::to_string(pair ? 1 : 2 + (r * 3 + c) % 30);
+            }
+            rows.push_back(row);
+        }
+        SetContent(std::vector<std::string_view>(rows.begin(), rows.end()));
+        Frames(1);
+    }
     void OpenTitle() {
         SceneManager::LoadScene(SceneName::TITLE);
         Frames(2);
@@ -97,6 +116,7 @@ TEST_P(LookAndFeel, TitleAndItsPopups) {
     Capture("title-first-frames");
     Seconds(6);  // the slideshow and the cross-promotion strip have moved on
     Capture("title");
+    ExpectNoOverlaps(FindInkBoxes(*app, std::filesystem::path(PAWPATH_LOOK_DIR) / ("ink-" + GetParam().Name()), TitleParts()), screenHeight / 200);
 
     TapButton(GameObject::Find("UI Root"), "BtnPlayFromBegin");
     Frames(1);
@@ -107,7 +127,25 @@ TEST_P(LookAndFeel, TitleAndItsPopups) {
     TapButton(GameObject::Find("UI Root"), "PopupFromBegin/Panel/BtnFromBeginNo");
     Frames(1);
 
+    // A player who never chose a name sees the hint, not the default name as if it were typed.
     auto* name = GameObject::Find("InputName")->GetComponent<InputField>();
+    ASSERT_FALSE(CommonDefine::HasPlayerName());
+    EXPECT_EQ(name->Text(), "");
+    Capture("title-name-hint");
+    // An emoji the font has no glyph for is refused as it is typed; OK keeps the name and says so.
+    Tap(UICanvas::Current().ToScreen(name->CanvasBounds().Center()));
+    name->OnTextEvent({.type = sdl::InputType::Text, .text = "Mika\xF0\x9F\x90\xBE\xC3\xA9"});
+    EXPECT_EQ(name->Text(), "Mika\xC3\xA9") << "the paw print is refused, the accented letter kept";
+    GameObject* saved = GameObject::Find("UI Root")->FindChild("NameSaved");
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(saved->ActiveInHierarchy());
+    TapButton(GameObject::Find("UI Root"), "BtnNameOK");
+    EXPECT_EQ(CommonDefine::GetPlayerName(), "Mika\xC3\xA9");
+    EXPECT_TRUE(saved->ActiveInHierarchy()) << "a sign that the name was kept";
+    Capture("title-name-saved");
+    Seconds(TitleManager::kNameSavedSeconds + 0.1f);
+    EXPECT_FALSE(saved->ActiveInHierarchy()) << "only for a moment";
+
     Tap(UICanvas::Current().ToScreen(name->CanvasBounds().Center()));
     Frames(1);
     ASSERT_TRUE(name->IsFocused());
@@ -150,17 +188,7 @@ TEST_P(LookAndFeel, BoardFromTheFirstTapToTheLargestLevel) {
 
     // A pair at the two ends of the top row, joined through the border above the board.
     GameManagerOffline& board = Board();
-    std::vector<std::string> rows;
-    for (int r = 0; r < board._mapRow; ++r) {
-        std::string row;
-        for (int c = 0; c < board._mapCol; ++c) {
-            const bool end = r == 0 && (c == 0 || c == board._mapCol - 1);
-            row += (c ? " " : "") + std::to_string(end ? 1 : 2 + (r * 3 + c) % 30);
-        }
-        rows.push_back(row);
-    }
-    SetContent(std::vector<std::string_view>(rows.begin(), rows.end()));
-    Frames(1);
+    SetContentWithPairAt({0, 0}, {0, board._mapCol - 1});
     const auto before = Capture("board");
     TapTile(0, 0);
     TapTile(0, board._mapCol - 1);
@@ -195,6 +223,78 @@ TEST_P(LookAndFeel, BoardFromTheFirstTapToTheLargestLevel) {
     EXPECT_GT(ScreenRect("BottomRow/BtnShuffle").y, TilesBottom() + float(screenHeight) / 100);
 }
 
+// A pair side by side: its path shows over the seam between the two, the points it gains rise
+// from it, and its tiles pop where they were once the removal comes.
+TEST_P(LookAndFeel, ASideBySideMatchShowsItsPathItsPointsAndPops) {
+    StartGame(1, 0, 0, false);
+    TapButton(Board()._tapToStart().Get());
+    Frames(1);
+    GameManagerOffline& board = Board();
+    SetContentWithPairAt({0, 0}, {0, 1});
+    const auto before = Capture("board-side-by-side");
+    const int scoreBefore = board._desiredScore();
+    TapTile(0, 0);
+    TapTile(0, 1);
+    Frames(2);
+    const auto matched = Capture("board-side-by-side-match");
+    const Camera& camera = *Camera::Main();
+    const Vec2 left = camera.WorldToScreenPoint(board.TileAt({0, 0})->GetTransform().Position(), screenWidth, screenHeight);
+    const Vec2 right = camera.WorldToScreenPoint(board.TileAt({0, 1})->GetTransform().Position(), screenWidth, screenHeight);
+    // The seam between the two tiles' faces, a thin upright strip.
+    const float seamX = (left.x + right.x) / 2, thin = float(screenHeight) / 300;
+    EXPECT_GT(Differences(*before, *matched, {seamX - thin, left.y - thin * 2, 2 * thin, thin * 4}), int(thin * thin * 4))
+        << "the path shows between the tiles";
+    // The points gained, as a figure over the board.
+    const int gained = board._desiredScore() - scoreBefore;
+    ASSERT_GT(gained, 0);
+    int rising = 0;
+    for (Label* label : FindObjectsOfType<Label>())
+        if (label->GetGameObject().Name().starts_with("PointsRise") && label->Text() == "+" + std::to_string(gained)) ++rising;
+    EXPECT_EQ(rising, 1);
+
+    // The removal: the two tiles pop where they stood, then the board settles.
+    Seconds(GameManagerOffline::kClearDelay + 0.05f);
+    const auto popping = Capture("board-side-by-side-pop");
+    Seconds(1);
+    const auto settled = Capture("board-side-by-side-settled");
+    const float pitch = std::fabs(right.x - left.x);
+    for (const Vec2 at : {left, right})
+        EXPECT_GT(Differences(*popping, *settled, {at.x - pitch / 4, at.y - pitch / 4, pitch / 2, pitch / 2}), int(pitch * pitch / 64))
+            << "a tile pops at " << at.x;
+    int stillRising = 0;
+    for (Label* label : FindObjectsOfType<Label>()) stillRising += label->GetGameObject().Name().starts_with("PointsRise") ? 1 : 0;
+    EXPECT_EQ(stillRising, 0) << "the points have gone";
+}
+
+// A shuffle moves the animals to their new cells: the moment it happens the board still looks as
+// it did, a moment later they are on their way, and then they rest in their new places.
+TEST_P(LookAndFeel, AShuffleMovesTheAnimalsToTheirNewCells) {
+    StartGame(1, 0, 0, false);
+    TapButton(Board()._tapToStart().Get());
+    Seconds(0.5f);
+    GameManagerOffline& board = Board();
+    const auto before = Capture("board-shuffle-before");
+    board.DoShuffle(true);
+    const auto at = Capture("board-shuffle-at");
+    Seconds(GameManagerOffline::kShuffleFlightSeconds / 2);
+    const auto flying = Capture("board-shuffle-flying");
+    Seconds(GameManagerOffline::kShuffleFlightSeconds);
+    const auto after = Capture("board-shuffle-after");
+    // The board's own rectangle on screen.
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (AnimalTileOffline* tile : board.RemainingTiles()) {
+        const Bounds face = tile->_TileSprite->GetBounds();
+        const Vec2 a = Camera::Main()->WorldToScreenPoint(face.Min(), screenWidth, screenHeight);
+        const Vec2 b = Camera::Main()->WorldToScreenPoint(face.Max(), screenWidth, screenHeight);
+        x0 = std::min({x0, a.x, b.x}), x1 = std::max({x1, a.x, b.x}), y0 = std::min({y0, a.y, b.y}), y1 = std::max({y1, a.y, b.y});
+    }
+    const sdl::RectF area{x0, y0, x1 - x0, y1 - y0};
+    const int moved = Differences(*before, *after, area);
+    ASSERT_GT(moved, int(area.w * area.h / 50)) << "the shuffle changed the board";
+    EXPECT_LT(Differences(*before, *at, area), moved / 4) << "no jump: the animals start where they were";
+    EXPECT_GT(Differences(*flying, *after, area), moved / 4) << "mid-way they are not yet in place";
+}
+
 TEST_P(LookAndFeel, LongNumbersStayInTheirBoxes) {
     StartGame(5, 0);
     Seconds(1);
@@ -209,6 +309,13 @@ TEST_P(LookAndFeel, LongNumbersStayInTheirBoxes) {
         // The caption's own box, inside the plate (whose rim lets the level's background through).
         const sdl::RectF r = ScreenRect(caption);
         EXPECT_EQ(Differences(*small, *big, {r.x, r.y + r.h * 0.2f, r.w * 0.7f, r.h * 0.6f}), 0) << caption;
+    }
+
+    // A tall phone keeps a band at the top for its notch or camera hole: about 30 dp (a phone is
+    // about 360 dp wide) stay clear above the top row.
+    if (screenHeight > 2 * screenWidth) {
+        for (const char* control : {"TopRow/BtnPause", "TopRow/BtnRestart", "TopRow/LevelPlate", "TopRow/ScorePlate"})
+            EXPECT_GE(ScreenRect(control).y, 30.0f * float(screenWidth) / 360) << control;
     }
 
     CommonDefine::CurrentLevel(123);

@@ -152,6 +152,13 @@ protected:
         return store->ReadInt(key, -1);
     }
     int SavedLevel(const std::string& name) { return Saved(name, "Current_Level"); }
+    // The name as the title's name field saves it.
+    void SetName(const std::string& name, const std::string& typed) {
+        Log::SetEchoToStderr(false);
+        auto store = KeyValueStore::Open(Data(name) / "pawpath.db");
+        ASSERT_TRUE(store->WriteString("Key_player_name", typed));
+        store->Flush();
+    }
 
     fs::path dir_;
     std::unique_ptr<Process> relay_;
@@ -176,7 +183,10 @@ bool ParseBattleLine(const std::string& out, BattleLine& line) {
 
 TEST_F(FriendBattleRun, TwoGamesPlayOneBattleAndTellTheSameResultFromOppositeSides) {
     SetLevel("a", 5);
-    SetLevel("b", 9);  // the master's level decides the board
+    SetLevel("b", 9);
+    // Each side shows the name the other typed on its title.
+    SetName("a", "Mia");
+    SetName("b", "L\u00e9o");
     Process& a = Player("a", "cats", 1);
     ASSERT_TRUE(relay_->WaitForOutput("room \"cats\" opened", 60));
     Process& b = Player("b", "cats", 2);
@@ -199,13 +209,22 @@ TEST_F(FriendBattleRun, TwoGamesPlayOneBattleAndTellTheSameResultFromOppositeSid
     EXPECT_FALSE(la.forfeit || lb.forfeit);
     const std::string relayOut = relay_->Output();
     EXPECT_NE(relayOut.find("room \"cats\" paired"), std::string::npos) << relayOut;
-    // Both dealt the master's board.
+    // Both dealt the same battle board, with the same slide, from the master's seed.
     const std::string logA = ReadFile(Data("a") / "pawpath.log"), logB = ReadFile(Data("b") / "pawpath.log");
     std::smatch ma, mb;
-    ASSERT_TRUE(std::regex_search(logA, ma, std::regex(R"(Battle against Friend on (\d+ x \d+, seed \d+))")));
-    ASSERT_TRUE(std::regex_search(logB, mb, std::regex(R"(Battle against Friend on (\d+ x \d+, seed \d+))")));
+    const std::regex started(R"(started with seed (\d+), level (\d+))");
+    ASSERT_TRUE(std::regex_search(logA, ma, started)) << logA;
+    ASSERT_TRUE(std::regex_search(logB, mb, started)) << logB;
+    EXPECT_EQ(ma[0], mb[0]);
+    const std::regex board(R"(Battle against .+ on (\d+ x \d+, seed \d+))");
+    ASSERT_TRUE(std::regex_search(logA, ma, board));
+    ASSERT_TRUE(std::regex_search(logB, mb, board));
     EXPECT_EQ(ma[1], mb[1]);
-    EXPECT_NE(logA.find("level 5, moving first"), std::string::npos);
+    EXPECT_GE(std::stoi(ma[1]) * std::stoi(ma[1].str().substr(ma[1].str().find('x') + 1)), 48) << "a middle-size board";
+    // The guest has the master's name with the Start, the master the guest's with its answer;
+    // each plate shows it.
+    EXPECT_NE(logB.find("Battle plates: L\u00e9o against Mia"), std::string::npos) << logB;
+    EXPECT_NE(logA.find("Battle plates: Mia against L\u00e9o"), std::string::npos) << logA;
 }
 
 TEST_F(FriendBattleRun, AKilledPlayerLosesByForfeitWithinSeconds) {
@@ -316,6 +335,35 @@ TEST_F(FriendBattleRun, AHostileFriendStopsTheBattleAndNothingElse) {
     EXPECT_NE(honest.Output().find("battle 1 stopped: Your friend's move for turn 1 came in turn 2"), std::string::npos)
         << honest.Output();
     EXPECT_TRUE(relay_->running());
+}
+
+TEST_F(FriendBattleRun, RetryAfterAFriendBattleMeetsTheSameFriendAgain) {
+    // Each bot presses Retry on its result: both go back into the same room, and play again.
+    Process& a = Player("a", "owls", 11, {}, {"--battles", "2"});
+    ASSERT_TRUE(relay_->WaitForOutput("room \"owls\" opened", 60));
+    Process& b = Player("b", "owls", 12, {}, {"--battles", "2"});
+    ASSERT_EQ(a.Wait(240), 0) << a.Output();
+    ASSERT_EQ(b.Wait(60), 0) << b.Output();
+    const std::regex line(R"(battle (\d) (won|lost), your time (\d+\.\d) s, opponent time (\d+\.\d) s)");
+    std::vector<std::smatch> ofA, ofB;
+    const std::string outA = a.Output(), outB = b.Output();
+    for (auto it = std::sregex_iterator(outA.begin(), outA.end(), line); it != std::sregex_iterator(); ++it) ofA.push_back(*it);
+    for (auto it = std::sregex_iterator(outB.begin(), outB.end(), line); it != std::sregex_iterator(); ++it) ofB.push_back(*it);
+    ASSERT_EQ(ofA.size(), 2u) << outA;
+    ASSERT_EQ(ofB.size(), 2u) << outB;
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_NE(ofA[i][2], ofB[i][2]) << "battle " << i + 1 << ": one side won";
+        EXPECT_EQ(ofA[i][3], ofB[i][4]);
+        EXPECT_EQ(ofA[i][4], ofB[i][3]);
+    }
+    // The relay paired the two twice, in the same room.
+    const std::string relayOut = relay_->Output();
+    const auto paired = [&relayOut] {
+        int n = 0;
+        for (std::size_t at = 0; (at = relayOut.find("room \"owls\" paired", at)) != std::string::npos; ++at) ++n;
+        return n;
+    };
+    EXPECT_EQ(paired(), 2) << relayOut;
 }
 
 }  // namespace

@@ -18,7 +18,11 @@ std::vector<Message> EveryKind() {
         {12, KeepAlive{}},
         {6, PeerJoined{}},
         {7, PeerLeft{LeftReason::ConnectionLost}},
-        {8, Start{0xDEADBEEF, 341, false, 20000}},
+        {8, Start{0xDEADBEEF, 341, false, 20000, 0, ""}},
+        {8, Start{0xDEADBEEF, 4, true, 20000, 3, "L\u00e9o"}},
+        {8, Start{1, 4, true, 20000, 3, ""}},
+        {12, Name{"Mia"}},
+        {12, Name{""}},
         {9, Move{12, {0, 31}, {31, 0}}},
         {10, TurnTime{12, 19500, true}},
         {11, Chat{4}},
@@ -48,7 +52,7 @@ TEST(BattleMessage, MalformedMessagesAreRefusedWithTheReason) {
         return bytes;
     };
     const auto move = Encode({5, Move{3, {1, 1}, {2, 2}}});
-    const auto start = Encode({1, Start{7, 1, true, 20000}});
+    const auto start = Encode({1, Start{7, 1, true, 20000, 0, ""}});
     auto hello = Encode({1, Hello{"cats"}});
     auto longer = move;
     longer.push_back(0);
@@ -75,7 +79,7 @@ TEST(BattleMessage, MalformedMessagesAreRefusedWithTheReason) {
         {"same cell twice", Encode({5, Move{3, {4, 4}, {4, 4}}}), DecodeError::BadField,
          "Move: the two cells are the same"},
         {"flag not 0 or 1", with(start, 12, 2), DecodeError::BadField, "Start: first-move flag must be 0 or 1, not 2"},
-        {"turn time too short", Encode({1, Start{7, 1, true, 999}}), DecodeError::BadField,
+        {"turn time too short", Encode({1, Start{7, 1, true, 999, 0, ""}}), DecodeError::BadField,
          "Start: turn time 999 ms is outside 1000..600000"},
         {"chat icon 5", Encode({1, Chat{5}}), DecodeError::BadField, "Chat: chat icon 5 is not 1..4"},
         {"chat icon 0", Encode({1, Chat{0}}), DecodeError::BadField, "Chat: chat icon 0 is not 1..4"},
@@ -88,6 +92,18 @@ TEST(BattleMessage, MalformedMessagesAreRefusedWithTheReason) {
          "Hello: room name has a symbol code"},
         {"room length past the end", with(hello, 6, 40), DecodeError::TooShort, "Hello: message is cut short"},
         {"room length one past the end", with(hello, 6, 5), DecodeError::TooShort, "Hello: message is cut short"},
+        {"name with a line break", Encode({1, Name{"Mia\nBen"}}), DecodeError::BadField,
+         "Name: name holds the control code 10 at byte 3"},
+        {"name with a C1 code", Encode({1, Start{7, 1, true, 20000, 2, "a\u0085"}}), DecodeError::BadField,
+         "Start: name holds the control code 133 at byte 1"},
+        {"name cut inside a character", Encode({1, Name{"\xC3"}}), DecodeError::BadField,
+         "Name: name is not UTF-8 at byte 0"},
+        {"name in an overlong form", Encode({1, Name{"\xC0\xAF"}}), DecodeError::BadField,
+         "Name: name is not UTF-8 at byte 0"},
+        {"name too long", Encode({1, Name{std::string(65, 'a')}}), DecodeError::BadField,
+         "Name: name of 65 bytes is longer than 64"},
+        {"the short Start written long", with(Encode({1, Start{7, 1, true, 20000, 1, ""}}), 17, 0),
+         DecodeError::BadField, "Start: board 0 without a name is written without those fields"},
     };
     for (const Case& c : cases) {
         const Decoded d = Decode(c.bytes);

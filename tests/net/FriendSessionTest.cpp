@@ -25,9 +25,9 @@ TEST(FriendSession, AGuestJoinsIsStartedAndHearsItsFriend) {
     EXPECT_EQ(e.kind, Kind::Assigned);
     EXPECT_FALSE(e.master);
     EXPECT_EQ(s.Receive(far.Relay(PeerJoined{})).kind, Kind::FriendJoined);
-    e = s.Receive(far.Friend(Start{9, 4, true, 20000}));
+    e = s.Receive(far.Friend(Start{9, 4, true, 20000, 0, ""}));
     ASSERT_EQ(e.kind, Kind::Started);
-    EXPECT_EQ(e.start, (Start{9, 4, true, 20000}));
+    EXPECT_EQ(e.start, (Start{9, 4, true, 20000, 0, ""}));
     EXPECT_EQ(s.Receive(far.Friend(TurnTime{1, 3100, false})).turnTime, (TurnTime{1, 3100, false}));
     EXPECT_EQ(s.Receive(far.Friend(Move{1, {0, 0}, {0, 1}})).move, (Move{1, {0, 0}, {0, 1}}));
     EXPECT_EQ(s.Receive(far.Friend(Chat{3})).chatIcon, 3);
@@ -52,7 +52,7 @@ TEST(FriendSession, TheMasterSendsStartOnce) {
     EXPECT_EQ(Decode(s.StartMessage({1, 2, true, 20000})).message.sequence, 2u);
     EXPECT_EQ(s.GetState(), FriendSession::State::Playing);
     // A Start from the guest's side is out of place for a master.
-    const auto e = s.Receive(far.Friend(Start{1, 2, true, 20000}));
+    const auto e = s.Receive(far.Friend(Start{1, 2, true, 20000, 0, ""}));
     EXPECT_EQ(e.kind, Kind::Fault);
     EXPECT_EQ(e.text, "Start came out of place.");
 }
@@ -112,6 +112,50 @@ TEST(FriendSession, WhatIsOutOfPlaceEndsTheSessionWithItsReason) {
     s.HelloMessage();
     const auto e = s.ConnectionClosed("the connection to the relay was lost");
     EXPECT_EQ(e.text, "Connection lost: the connection to the relay was lost.");
+}
+
+TEST(FriendSession, AMasterThatSentItsNameReadsTheGuestsOnceAndOnlyThen) {
+    const auto paired = [](FriendSession& s, Far& far, bool named) {
+        s.HelloMessage();
+        s.Receive(far.Relay(RoomAssigned{true}));
+        s.Receive(far.Relay(PeerJoined{}));
+        s.StartMessage(named ? Start{1, 2, true, 20000, 3, "Mia"} : Start{1, 2, true, 20000, 0, ""});
+    };
+    {
+        FriendSession s("cats");
+        Far far;
+        paired(s, far, true);
+        const auto e = s.Receive(far.Friend(Name{"L\u00e9o"}));
+        ASSERT_EQ(e.kind, Kind::Named);
+        EXPECT_EQ(e.name, "L\u00e9o");
+        EXPECT_EQ(s.Receive(far.Friend(Name{"again"})).kind, Kind::Fault) << "a second name";
+    }
+    {
+        // An older guest answers with its first move: a name after that is out of place.
+        FriendSession s("cats");
+        Far far;
+        paired(s, far, true);
+        EXPECT_EQ(s.Receive(far.Friend(TurnTime{1, 900, false})).kind, Kind::TurnTimed);
+        EXPECT_EQ(s.Receive(far.Friend(Name{"late"})).kind, Kind::Fault);
+    }
+    {
+        // A master that sent no name expects none.
+        FriendSession s("cats");
+        Far far;
+        paired(s, far, false);
+        EXPECT_EQ(s.Receive(far.Friend(Name{"x"})).kind, Kind::Fault);
+    }
+    {
+        // A guest never reads a name.
+        FriendSession s("cats");
+        Far far;
+        s.HelloMessage();
+        s.Receive(far.Relay(RoomAssigned{false}));
+        s.Receive(far.Relay(PeerJoined{}));
+        ASSERT_EQ(s.Receive(far.Friend(Start{9, 4, true, 20000, 2, "Mia"})).start.name, "Mia");
+        EXPECT_EQ(Decode(s.NameMessage("L\u00e9o")).message.payload, Payload(Name{"L\u00e9o"}));
+        EXPECT_EQ(s.Receive(far.Friend(Name{"x"})).kind, Kind::Fault);
+    }
 }
 
 }  // namespace

@@ -115,6 +115,67 @@ TEST(SdlResampler, TellsOpaqueAndOneColourRegions) {
     EXPECT_EQ(Resample(2, 2, {kRed, kRed, kRed, kRed}, Whole(2, 2), 1, 1).facts.uniform, kRed);
 }
 
+// What the canvas may leave undrawn: a turned picture beyond its ink, and what lies under the
+// opaque body of a picture with soft edges. Both are told in the output's pixels and must never
+// claim a pixel that is not so (the canvas would then leave wrong pixels on the screen).
+TEST(SdlResampler, TellsHowFarTheInkReachesAndTheOpaqueBody) {
+    // A 40 x 40 disc of radius 12 about the centre: ink within 12 pixels, an opaque square inside.
+    std::vector<Rgba> disc(40 * 40, kClear);
+    // A 40 x 30 panel whose four 6-pixel corners are cut off and whose border pixel is soft.
+    std::vector<Rgba> panel(40 * 30, kRed);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const float dx = float(x) + 0.5f - 20, dy = float(y) + 0.5f - 20;
+            if (dx * dx + dy * dy <= 144) disc[std::size_t(y * 40 + x)] = kBlue;
+        }
+    }
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const bool corner = (x < 6 || x >= 34) && (y < 6 || y >= 24);
+            const bool edge = x == 0 || y == 0 || x == 39 || y == 29;
+            if (corner) panel[std::size_t(y * 40 + x)] = kClear;
+            else if (edge) panel[std::size_t(y * 40 + x)] = {255, 0, 0, 128};
+        }
+    }
+    struct Case {
+        const char* name;
+        const std::vector<Rgba>* source;
+        int w, h, outW, outH;
+    };
+    const std::vector<Rgba> opaque(16 * 16, kRed);
+    const Case cases[] = {
+        {"a disc at its size", &disc, 40, 40, 40, 40},
+        {"a disc halved", &disc, 40, 40, 20, 20},
+        {"a panel at its size", &panel, 40, 30, 40, 30},
+        {"a panel grown and stretched", &panel, 40, 30, 100, 45},
+    };
+    for (const Case& c : cases) {
+        const Resampled out = Resample(c.w, c.h, *c.source, Whole(c.w, c.h), c.outW, c.outH);
+        ASSERT_TRUE(out.done) << c.name;
+        const PixelFacts& f = out.facts;
+        ASSERT_GE(f.inkRadius, 0) << c.name;
+        const PixelRect& core = f.opaqueCore;
+        ASSERT_GT(core.w, 0) << c.name;
+        ASSERT_GT(core.h, 0) << c.name;
+        // A panel's core is a good part of it (its soft border and corners left out) ...
+        if (c.source == &panel) EXPECT_GT(core.w * core.h * 3, c.outW * c.outH) << c.name;
+        for (int y = 0; y < c.outH; ++y) {
+            for (int x = 0; x < c.outW; ++x) {
+                const Rgba p = out.pixels[std::size_t(y * c.outW + x)];
+                const float dx = float(x) + 0.5f - float(c.outW) / 2, dy = float(y) + 0.5f - float(c.outH) / 2;
+                // ... every pixel with ink lies within the radius, and the core is all opaque.
+                if (p.a > 0) EXPECT_LE(std::hypot(dx, dy), f.inkRadius) << c.name << " at " << x << "," << y;
+                const bool inCore = x >= core.x && x < core.x + core.w && y >= core.y && y < core.y + core.h;
+                if (inCore) EXPECT_EQ(p.a, 255) << c.name << " at " << x << "," << y;
+            }
+        }
+    }
+    // A picture opaque throughout needs neither: it is copied whole.
+    const Resampled plain = Resample(16, 16, opaque, Whole(16, 16), 8, 8);
+    EXPECT_LT(plain.facts.inkRadius, 0);
+    EXPECT_EQ(plain.facts.opaqueCore.w, 0);
+}
+
 TEST(SdlResampler, RefusesRegionsOutsideThePictureAndStopsWhenTheSinkDoes) {
     const std::vector<Rgba> source(16, kRed);
     for (RectF bad : {RectF{-1, 0, 2, 2}, RectF{3, 0, 2, 2}, RectF{0, 0, 0, 2}}) {

@@ -195,7 +195,7 @@ TEST_F(TitleScreen, PlayerNameIsSavedAsTypedWithoutSymbolCodes) {
         {"[ff0000][-]", "Bob", false},  // only symbol codes
         {"[b]Ann[/b]", "Ann", true},
         {longName, longName.substr(0, 16), true},
-        {"Zo\xc3\xab \xf0\x9f\x90\xb1", "Zo\xc3\xab \xf0\x9f\x90\xb1", true},
+        {"Zo\xc3\xab \xf0\x9f\x90\xb1", "Zo\xc3\xab ", true},  // the cat, which the font cannot draw, is refused
         {"x'); DROP TABLE", "x'); DROP TABLE", true},  // stored as text; the store stays whole
         {"../../etc/passwd", "../../etc/passwd", true},
     };

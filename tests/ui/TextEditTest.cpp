@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/text/SymbolCodes.h"
 #include "platform/ui/TextEdit.h"
 
 namespace pawpath {
@@ -27,6 +28,24 @@ TEST(StripSymbols, RemovesColourCodesAndStyleTagsAndKeepsEverythingElse) {
         {"", ""},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(StripSymbols(in), out) << in;
+}
+
+TEST(KeepCharacters, KeepsWholeCharactersTheTestAcceptsAndDropsMalformedBytes) {
+    // Keeps everything below U+0800: one- and two-byte characters.
+    const auto narrow = [](char32_t c, const void*) { return c < 0x800; };
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {"Mika", "Mika"},
+        {"Mi\xC3\xA9", "Mi\xC3\xA9"},                        // é, two bytes
+        {"a\xE2\x82\xAC" "b", "ab"},                          // the euro sign, three bytes
+        {"\xF0\x9F\x90\xBE" "cat\xF0\x9F\x90\xBE", "cat"},  // a paw print, four bytes
+        {"x\xC3", "x"},                                         // cut short
+        {"\x80y\xFF", "y"},                                    // stray bytes
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KeepCharacters(c.typed, narrow, nullptr), c.kept) << c.typed;
 }
 
 TEST(TextEdit, TypingAtTheCaretStripsCodesAndDropsControlCharacters) {

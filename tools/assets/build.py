@@ -38,12 +38,14 @@ def main():
     if os.path.isdir(common.RESOURCES):
         shutil.rmtree(common.RESOURCES)
     os.makedirs(common.RESOURCES)
-    for name, step in STEPS:
-        print(f"[assets] {name}", flush=True)
+    # "[assets] 3/12 screens": build.sh shows the step and how far along it is.
+    total = len(STEPS) + 2
+    for number, (name, step) in enumerate(STEPS, start=1):
+        print(f"[assets] {number}/{total} {name}", flush=True)
         step()
-    print("[assets] contact sheet and board mock-up", flush=True)
+    print(f"[assets] {total - 1}/{total} contact sheet and board mock-up", flush=True)
     sheet.build()
-    print("[assets] MANIFEST.md and CREDITS.md", flush=True)
+    print(f"[assets] {total}/{total} MANIFEST.md and CREDITS.md", flush=True)
     docs.build()
     print(f"[assets] {len(common.PRODUCED)} resources written under {common.RESOURCES}")
 

@@ -6,28 +6,17 @@
 #   tools/assets/build.sh          rebuild
 #   tools/assets/build.sh --check  rebuild, then fail if any file differs from what was there before
 set -euo pipefail
+export PAWPATH_CALLER_DIR="${PAWPATH_CALLER_DIR:-$PWD}"
 cd "$(dirname "$0")"
+source ../bootstrap.sh || exit 1
 
-PACKAGES=(librsvg2-bin python3 python3-cairo python3-numpy fonts-comfortaa fonts-dejavu-core
-          vorbis-tools sox)
-
-missing=()
-for pkg in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-done
-# node may come from another Debian-packaged source that ships its own npm
-command -v npm >/dev/null 2>&1 || missing+=(npm)
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "assets: installing ${missing[*]}"
-  if [ "$(id -u)" -eq 0 ]; then
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
-  else
-    sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
-  fi
-fi
+pawpath_install_packages assets
 
 # exactly the versions in package-lock.json
-[ -d node_modules/@iconify-json/fluent-emoji-flat ] || npm ci --no-audit --no-fund --loglevel=error
+if [ ! -d node_modules/@iconify-json/fluent-emoji-flat ]; then
+  pawpath_step "installing the emoji set (npm)" "$PAWPATH_LOGS/assets-npm.log" pawpath_no_progress \
+    npm ci --no-audit --no-fund
+fi
 
 resources=../../assets/Resources
 icons=../../packaging/icons
@@ -39,8 +28,17 @@ snapshot() {
 before=""
 if [ "${1:-}" = "--check" ]; then before=$(snapshot); fi
 
+# build.py's "[assets] 3/12 screens" lines.
+pawpath_assets_progress() {
+  local line
+  while IFS= read -r line; do
+    [[ "$line" =~ ^\[assets\]\ ([0-9]+)/([0-9]+)\ (.*)$ ]] || continue
+    echo "@ $((BASH_REMATCH[1] - 1)) ${BASH_REMATCH[2]} ${BASH_REMATCH[3]} (${BASH_REMATCH[1]} of ${BASH_REMATCH[2]})"
+  done
+}
+
 # Debian's python, where python3-cairo and python3-numpy live (not a virtualenv's or pyenv's)
-/usr/bin/python3 build.py
+pawpath_step "drawing the assets" "$PAWPATH_LOGS/assets.log" pawpath_assets_progress /usr/bin/python3 build.py
 
 if [ "${1:-}" = "--check" ]; then
   after=$(snapshot)
@@ -49,5 +47,5 @@ if [ "${1:-}" = "--check" ]; then
     diff <(echo "$before") <(echo "$after") >&2 || true
     exit 1
   fi
-  echo "assets: rebuild is byte-for-byte identical ($(echo "$after" | wc -l) files)"
+  pawpath_say "the rebuild is byte-for-byte identical ($(echo "$after" | wc -l) files)"
 fi

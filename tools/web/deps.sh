@@ -84,16 +84,27 @@ srcof() { ls -d "$src_dir/${folder[$1]}"*/ | head -1; }
 
 # --- builds ------------------------------------------------------------------------------------
 
+# stamp NAME FUNCTION: the file that says NAME was built by FUNCTION as it reads now.
+stamp() {
+    echo "$prefix/.done-$1-$(declare -f "$2" cmake_lib | sha256sum | cut -c1-12)"
+}
+
 # step NAME COMMAND...: runs a build step once (its stamp says it is done), with its log apart.
 step() {
     local name="$1"
     shift
     local stamp
-    stamp="$prefix/.done-$name-$(declare -f "$1" cmake_lib | sha256sum | cut -c1-12)"
+    stamp="$(stamp "$name" "$1")"
     [ -f "$stamp" ] && return 0
     echo "web deps: building $name" >&2
-    local started=$SECONDS
-    if ! "$@" >"$logs/$name.log" 2>&1; then
+    local started=$SECONDS rc
+    # The recipe stops at its first failing command. Run from an if or a && it would not (bash
+    # then ignores set -e all the way down), so neither this nor its callers are.
+    set +e
+    (set -e; "$@") >"$logs/$name.log" 2>&1
+    rc=$?
+    set -e
+    if [ "$rc" != 0 ]; then
         echo "web deps: $name failed; the end of $logs/$name.log:" >&2
         tail -30 "$logs/$name.log" >&2
         return 1
@@ -184,15 +195,26 @@ build_sqlite() {
     cp "$work/sqlite/sqlite3.h" "$work/sqlite/sqlite3ext.h" "$prefix/include/"
 }
 
+# How many are left to build, for the progress line of ./test and ./run --web.
+todo=0
+for lib in zlib:build_zlib libpng:build_libpng freetype:build_freetype sdl2:build_sdl2 sdl2_image:build_sdl2_image \
+           sdl2_mixer:build_sdl2_mixer sdl2_ttf:build_sdl2_ttf sqlite:build_sqlite; do
+    [ -f "$(stamp "${lib%%:*}" "${lib#*:}")" ] || todo=$((todo + 1))
+done
+echo "web deps: $todo of 8 libraries to build" >&2
+
 # Two independent chains, side by side: SDL2's configure is the long one.
-(step sdl2 build_sdl2 && step sdl2_image build_sdl2_image && step sdl2_mixer build_sdl2_mixer) &
+(step sdl2 build_sdl2; step sdl2_image build_sdl2_image; step sdl2_mixer build_sdl2_mixer) &
 sdl_chain=$!
-(step zlib build_zlib && step libpng build_libpng && step freetype build_freetype && step sqlite build_sqlite) &
+(step zlib build_zlib; step libpng build_libpng; step freetype build_freetype; step sqlite build_sqlite) &
 other_chain=$!
 ok=1
 wait "$sdl_chain" || ok=0
 wait "$other_chain" || ok=0
-[ "$ok" = 1 ] && step sdl2_ttf build_sdl2_ttf || ok=0
+if [ "$ok" = 1 ]; then
+    step sdl2_ttf build_sdl2_ttf &
+    wait $! || ok=0
+fi
 if [ "$ok" != 1 ]; then
     echo "web deps: a library did not build; fix it and run again (finished ones are kept)" >&2
     exit 1

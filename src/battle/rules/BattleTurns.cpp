@@ -63,6 +63,13 @@ void BattleTurns::EndTurn(float counted) {
     changeLeft_ = changeSeconds_;
 }
 
+std::optional<WinReason> BattleTurns::Reason() const {
+    if (!Ended()) return std::nullopt;
+    if (std::llround(Total(BattleSide::You) * 1000.0) != std::llround(Total(BattleSide::Opponent) * 1000.0))
+        return WinReason::Time;
+    return pairs_[0] != pairs_[1] ? WinReason::Pairs : WinReason::LastPair;
+}
+
 std::optional<BattleSide> BattleTurns::Winner() const {
     if (!Ended()) return std::nullopt;
     // Whole milliseconds: two totals that only differ by float noise are equal.

@@ -16,6 +16,10 @@
 
 namespace pawpath {
 
+// How a battle's winner was found: the lower total, or on equal totals more pairs cleared, or
+// on equal pairs too the last pair.
+enum class WinReason { Time, Pairs, LastPair };
+
 // Seen from this device: the player in front of it, and the other side (a bot or a peer).
 enum class BattleSide { You = 0, Opponent = 1 };
 
@@ -80,8 +84,9 @@ public:
     void SetTimedElsewhere(BattleSide side) { timedElsewhere_ = side; }
     bool TimedOutElsewhere(BattleSide who, int turn);
 
-    // Once ended: the winner by the rule above.
+    // Once ended: the winner by the rule above, and which part of the rule settled it.
     std::optional<BattleSide> Winner() const;
+    std::optional<WinReason> Reason() const;
 
 private:
     static std::size_t Index(BattleSide side) { return static_cast<std::size_t>(side); }

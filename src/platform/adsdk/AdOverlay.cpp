@@ -20,6 +20,9 @@ namespace {
 
 constexpr Vec2 kCreativeSize{600, 750};
 constexpr Vec2 kCloseSize{84, 84};
+constexpr float kCloseTop = 64;  // the close control's centre below the top edge
+constexpr float kTallShape = 1334.0f / 750 * 1.1f;  // height / width of a tall phone's canvas
+constexpr float kNotchBand = 40;  // design pixels
 constexpr Color kLight{1, 1, 1, 1};
 constexpr Color kSoft{1, 1, 1, 0.75f};
 
@@ -45,7 +48,11 @@ AdOverlay& AdOverlay::Show(FullScreenShow show) {
     AddCover(root, "Backdrop", kBackdropPicture, depth + 1);
 
     overlay.countdownLabel = &AddText(root, "Countdown", depth + 2, "", 30, kLight);
-    overlay.countdownLabel->SetAnchor(AnchorH::Left, AnchorV::Top, {40, -56});
+    // On a tall phone the top controls keep clear of a notch or camera hole, as the game's do.
+    const UICanvas canvas = UICanvas::Current();
+    const float band = canvas.height / canvas.width > kTallShape ? kNotchBand : 0;
+    const float closeTop = kCloseTop + band;
+    overlay.countdownLabel->SetAnchor(AnchorH::Left, AnchorV::Top, {40, -56 - band});
     overlay.countdownLabel->pivot = {0, 0.5f};
     overlay.countdownLabel->SetAlignment(sdl::TextAlign::Left);
     Label& name = AddText(root, "Network", depth + 2, "Test ad \xC2\xB7 " + network, 24, kSoft);
@@ -63,12 +70,14 @@ AdOverlay& AdOverlay::Show(FullScreenShow show) {
     Button& close = AddWidget<Button>(root, "Close", depth + 3);
     close.SetSprite(kClosePicture);
     close.size = kCloseSize;
-    close.SetAnchor(AnchorH::Right, AnchorV::Top, {-62, -56});
+    // Top centre, over the board's plates and clock: no control of the game lies beneath it (the
+    // board's pause and restart stand in the top corners, the title's switches top right).
+    close.SetAnchor(AnchorH::Center, AnchorV::Top, {0, -closeTop});
     close.onClick.Set(&overlay, &AdOverlay::Close);
     close.GetGameObject().SetActive(false);
     overlay.closeButton = &close;
     overlay.closeCaption = &AddText(root, "CloseCaption", depth + 3, skippable ? "Skip" : "Close", 26, kLight);
-    overlay.closeCaption->SetAnchor(AnchorH::Right, AnchorV::Top, {-150, -56});
+    overlay.closeCaption->SetAnchor(AnchorH::Center, AnchorV::Top, {0, -closeTop - kCloseSize.y / 2 - 22});
     overlay.closeCaption->GetGameObject().SetActive(false);
     overlay.countdownText_.reserve(32);
     overlay.Refresh();
@@ -130,6 +139,8 @@ void AdOverlay::Refresh() {
 void AdOverlay::Close() {
     if (closing_) return;
     closing_ = true;
+    // A second tap on the close control, or one meant for the ad, must not reach the game beneath.
+    UISystem::HoldPressesNow();
     GameObject::Destroy(&GetGameObject());
     if (show_.onClosed) show_.onClosed(ended_);
 }
@@ -217,6 +228,10 @@ AdBanner& AdBanner::Build(std::string network, ClickHandler onClicked) {
     tag.SetAnchor(AnchorH::Left, AnchorV::Center, {48 + iconSide, -points * 0.6f});
     tag.pivot = {0, 0.5f};
     tag.SetAlignment(sdl::TextAlign::Left);
+    // The title and the tag shrink rather than run into the install word on the right.
+    const float room = UICanvas::Current().width - (48 + iconSide) - (32 + points * 4.5f + 24);
+    title.fitWidth = room;
+    tag.fitWidth = room;
     Label& action = AddText(root, "Install", kDepth + 3, "INSTALL", points, Color{1, 0.85f, 0.3f, 1});
     action.SetAnchor(AnchorH::Right, AnchorV::Center, {-32, 0});
     action.pivot = {1, 0.5f};
@@ -235,11 +250,23 @@ void AdBanner::SetCreative(const AdCreative& creative) {
         }
     }
     if (titleLabel) titleLabel->SetText(creative.title);
+    storeId_ = creative.storeId;
     // Shown, the strip keeps what it shows on screen anyway; the other creatives' looks go.
     if (taken_) std::erase_if(looks_, [&](const Look& l) { return l.icon != creative.icon; });
 }
 
 void AdBanner::SetVisible(bool visible) { GetGameObject().SetActive(visible); }
+
+const AdBanner* AdBanner::Shown() {
+    const AdBanner* shown = nullptr;
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine) return nullptr;
+    engine->ForEachComponent([&](Component& c) {
+        if (auto* banner = dynamic_cast<AdBanner*>(&c); banner && banner->GetGameObject().ActiveInHierarchy())
+            shown = banner;
+    });
+    return shown;
+}
 
 bool AdBanner::Visible() const { return GetGameObject().ActiveSelf(); }
 

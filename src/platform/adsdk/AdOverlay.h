@@ -111,6 +111,10 @@ public:
         : network_(std::move(network)), onClicked_(std::move(onClicked)) {}
 
     void SetCreative(const AdCreative& creative);
+    // The store identifier of the game it shows; empty before its first creative.
+    const std::string& StoreId() const { return storeId_; }
+    // The strip on screen now, or none.
+    static const AdBanner* Shown();
     void SetVisible(bool visible);
     bool Visible() const;
     void Remove();
@@ -125,6 +129,7 @@ private:
     static inline bool reserved_ = false;
     static inline Ref<AdBanner> spare_;  // built by Prepare, not yet taken
     std::string network_;
+    std::string storeId_;
     ClickHandler onClicked_;
     float height_ = 0;  // the design height it was built for
     bool taken_ = false;  // handed out by Create

@@ -33,6 +33,9 @@ public:
     virtual void RequestConsentInfoUpdate(const RequestParameters& parameters, Completion done) = 0;
     virtual void LoadAndShowConsentFormIfRequired(Completion done) = 0;
     virtual bool CanRequestAds() const = 0;
+    // Shows the consent form again, with the answer the user gave, so that it may be changed;
+    // false when this SDK has no such form.
+    virtual bool ShowPrivacyOptionsForm() { return false; }
 };
 
 }  // namespace pawpath::consent

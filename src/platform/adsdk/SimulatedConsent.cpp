@@ -4,6 +4,7 @@
 
 #include "platform/adsdk/ConsentForm.h"
 #include "platform/services/KeyValueStore.h"
+#include "platform/services/Log.h"
 #include "platform/services/Reachability.h"
 
 namespace pawpath {
@@ -50,19 +51,37 @@ void SimulatedConsent::LoadAndShowConsentFormIfRequired(Completion done) {
             done(std::nullopt);
             return;
         }
-        ConsentForm::Show([done](bool agreed) {
-            if (!KeyValueStore::Shared().WriteInt(kAnswerKey, agreed ? 1 : 0)) {
-                done(FormError{4, "The consent answer could not be stored."});
-                return;
-            }
-            done(std::nullopt);
-        });
+        ConsentForm::Show(
+            [done](bool agreed) {
+                if (!KeyValueStore::Shared().WriteInt(kAnswerKey, agreed ? 1 : 0)) {
+                    done(FormError{4, "The consent answer could not be stored."});
+                    return;
+                }
+                done(std::nullopt);
+            },
+            {.given = std::nullopt, .openPolicy = state->openPolicy});
     });
 }
 
+bool SimulatedConsent::ShowPrivacyOptionsForm() {
+    if (ConsentForm::Open()) return true;  // already up
+    KeyValueStore& store = KeyValueStore::Shared();
+    // Outside the area nobody was asked: agreeing is what the run went on with.
+    const bool given = store.Has(kAnswerKey) ? store.ReadInt(kAnswerKey, 0) == 1 : region_ != ConsentRegion::EEA;
+    ConsentForm::Show(
+        [](bool agreed) {
+            if (!KeyValueStore::Shared().WriteInt(kAnswerKey, agreed ? 1 : 0))
+                Log::Error("Consent: the new answer could not be stored.");
+        },
+        {.given = given, .openPolicy = state_->openPolicy});
+    return true;
+}
+
 bool SimulatedConsent::CanRequestAds() const {
-    if (region_ != ConsentRegion::EEA) return true;
-    return KeyValueStore::Shared().ReadInt(kAnswerKey, 0) == 1;
+    // An answer given (in the area, or later from the game's privacy entry anywhere) decides.
+    const KeyValueStore& store = KeyValueStore::Shared();
+    if (store.Has(kAnswerKey)) return store.ReadInt(kAnswerKey, 0) == 1;
+    return region_ != ConsentRegion::EEA;
 }
 
 }  // namespace pawpath

@@ -2,9 +2,11 @@
 // The consent SDK, simulated on the desktop. It knows the user's region (--consent-region);
 // a user in the European Economic Area without a stored answer is shown the consent form in the
 // game (agree / decline), and the answer is kept in the key-value store, so the form is not shown
-// again. Whether ads may be requested follows that answer; outside the area they always may.
+// again unless the game opens it from its privacy entry (ShowPrivacyOptionsForm), in any region.
+// Whether ads may be requested follows a stored answer; without one, outside the area they may.
 // Without a network the refresh of the consent information fails.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +30,10 @@ public:
     void RequestConsentInfoUpdate(const consent::RequestParameters& parameters, consent::Completion done) override;
     void LoadAndShowConsentFormIfRequired(consent::Completion done) override;
     bool CanRequestAds() const override;
+    // The form again, with the stored answer; a new answer replaces it (for the next start).
+    bool ShowPrivacyOptionsForm() override;
+    // Where the form's privacy-policy link goes; an empty opener leaves the link out.
+    void SetPrivacyPolicy(std::function<void()> open) { state_->openPolicy = std::move(open); }
 
     // The region in effect: the device's, unless debug settings name this device.
     ConsentRegion EffectiveRegion() const { return region_; }
@@ -36,6 +42,7 @@ private:
     struct State {
         std::atomic<bool> updated{false};
         std::atomic<bool> alive{true};
+        std::function<void()> openPolicy;  // set and read on the main loop
     };
 
     AdSdkRuntime* runtime_;

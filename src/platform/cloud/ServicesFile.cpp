@@ -115,6 +115,9 @@ ServicesCheck ParseServicesFile(std::string_view text, const std::filesystem::pa
         return damaged("\"battle_relay\" must be a non-empty string, HOST:PORT");
     if (!text_field("battle_relay_ws", c.battleRelayWs, false))
         return damaged("\"battle_relay_ws\" must be a non-empty string, a ws:// or wss:// URL");
+    if (!text_field("privacy_policy_url", c.privacyPolicyUrl, false) ||
+        (!c.privacyPolicyUrl.empty() && !IsPolicyUrl(c.privacyPolicyUrl)))
+        return damaged("\"privacy_policy_url\" must be an https:// address of plain URL characters");
     check.status = ServicesCheck::kAvailable;
     return check;
 }

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <algorithm>
 #include <string_view>
 
 namespace pawpath {
@@ -26,8 +27,9 @@ struct ServicesConfig {
     double connectTimeoutSeconds = 5;
     double totalTimeoutSeconds = 10;
     std::size_t analyticsMaxFileBytes = 4u << 20;
-    std::string battleRelay;    // empty: not given
-    std::string battleRelayWs;  // the relay's WebSocket URL, for the browser build; empty: not given
+    std::string battleRelay;       // empty: not given
+    std::string battleRelayWs;     // the relay's WebSocket URL, for the browser build; empty: not given
+    std::string privacyPolicyUrl;  // the consent form's link; empty: not given
 };
 
 struct ServicesCheck {
@@ -50,6 +52,24 @@ inline bool IsRemoteConfigUrl(std::string_view url) {
     for (std::string_view scheme : {"http://", "https://", "file://"})
         if (url.substr(0, scheme.size()) == scheme && url.size() > scheme.size()) return true;
     return false;
+}
+// True for a web page the game may open in the browser: https://, a host of letters, digits,
+// dots and hyphens, then a path and query of URL-safe characters only (nothing a shell, a quote or
+// a control character could make something else of).
+inline bool IsPolicyUrl(std::string_view url) {
+    constexpr std::string_view kScheme = "https://";
+    if (url.substr(0, kScheme.size()) != kScheme || url.size() > 2048) return false;
+    const std::string_view rest = url.substr(kScheme.size());
+    const std::size_t hostEnd = std::min(rest.find('/'), rest.size());
+    if (hostEnd == 0 || rest[0] == '.' || rest[0] == '-') return false;
+    const auto in = [](char c, std::string_view set) { return set.find(c) != std::string_view::npos; };
+    const auto alnum = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const char c = rest[i];
+        if (alnum(c)) continue;
+        if (i < hostEnd ? !in(c, ".-") : !in(c, "/-._~?#=&%+")) return false;
+    }
+    return true;
 }
 // file:// URL of an absolute path, with the characters a URL cannot carry percent-encoded.
 std::string FileUrl(const std::filesystem::path& absolute);

@@ -130,6 +130,8 @@ bool Canvas::SetIncremental(bool on) {
         lastSquareHash_.assign(squares, 0);
         damaged_.assign(squares, 0);
         commands_.reserve(2048);
+        dropped_.reserve(2048);
+        later_.reserve(kLaterCovers);
         rectangles_.reserve(squares);
     }
     return true;
@@ -270,7 +272,12 @@ void Canvas::DrawTexture(const Texture& texture, const TextureDraw& how) {
     if (how.degrees == 0) {
         c.bounds = Around(dst.x, dst.y, dst.w, dst.h);
     } else {
-        const float radius = 0.5f * std::hypot(dst.w, dst.h);
+        // A turned picture reaches the circle through its corners, or only as far as its ink.
+        float radius = 0.5f * std::hypot(dst.w, dst.h);
+        if (const float ink = drawn->InkRadius(); ink >= 0 && drawn->Width() > 0 && drawn->Height() > 0) {
+            const float scale = std::max(dst.w / float(drawn->Width()), dst.h / float(drawn->Height()));
+            radius = std::min(radius, ink * scale + 1);
+        }
         const float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
         c.bounds = Around(cx - radius, cy - radius, 2 * radius, 2 * radius);
     }
@@ -291,7 +298,7 @@ int Canvas::DigitPairGap(const Font& font, int points, TTF_Font* face, char a, c
         table->gap.fill(kUnmeasured);
     }
     table->used = ++digitPairUses_;
-    std::int8_t& gap = table->gap[std::size_t(a - '0') * 10 + std::size_t(b - '0')];
+    std::int8_t& gap = table->gap[kRunAlphabet.find(a) * kRunCharacters + kRunAlphabet.find(b)];
     if (gap == kUnmeasured) {
         const char pair[3] = {a, b, 0}, second[2] = {b, 0};
         int pairWidth = 0, secondWidth = 0, height = 0, advance = 0, unused = 0;
@@ -307,7 +314,9 @@ int Canvas::DigitPairGap(const Font& font, int points, TTF_Font* face, char a, c
 bool Canvas::LayOutDigits(const Font& font, int points, std::string_view text, const TextStyle& style) {
     digits_.count = 0;
     if (text.size() < 2 || text.size() > kMaxDigits || style.wrapWidth > 0) return false;
-    if (!std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) return false;
+    if (!std::all_of(text.begin(), text.end(), [](char ch) { return kRunAlphabet.find(ch) != std::string_view::npos; })) {
+        return false;
+    }
     TTF_Font* face = font.AtSize(points);
     if (!face) return false;
     int pen = 0;
@@ -453,13 +462,31 @@ void Canvas::RunTexture(const Command& c) {
 }
 
 // Every command that reaches `area` (the whole screen when null), cut to it.
-void Canvas::RunFrame(const PixelRect* area) {
+void Canvas::RunFrame(const PixelRect* area, const std::vector<Command>& commands) {
     SDL_Renderer* r = display_.Native();
     const PixelRect all = area ? *area : PixelRect{0, 0, display_.Width(), display_.Height()};
-    for (const Command& c : commands_) {
+    const bool cutByCovers = &commands == &commands_;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const Command& c = commands[i];
         if (!Overlap(all, c.bounds)) continue;
         PixelRect cut = all;
         if (c.clipped && !Intersect(cut, c.clip, cut)) continue;
+        // What a later opaque draw covers would be drawn over anyway: a draw that lands the same
+        // when cut is drawn only in the pieces left showing.
+        if (cutByCovers && c.exact && !later_.empty()) {
+            if (!Intersect(cut, c.bounds, cut)) continue;
+            Pieces pieces{};
+            const std::size_t count = CutByLaterCovers(i, cut, pieces);
+            if (count == kHidden) continue;
+            if (count > 0) {
+                for (std::size_t k = 0; k < count; ++k) {
+                    const SDL_Rect piece = Sdl(pieces[k]);
+                    SDL_RenderSetClipRect(r, &piece);
+                    Run(c);
+                }
+                continue;
+            }
+        }
         const SDL_Rect clip = Sdl(cut);
         SDL_RenderSetClipRect(r, &clip);
         Run(c);
@@ -562,9 +589,129 @@ void Canvas::DamageToRectangles() {
     }
 }
 
+PixelRect Canvas::Covered(const Command& c) const {
+    const PixelRect screen{0, 0, display_.Width(), display_.Height()};
+    PixelRect inner{};
+    if (c.kind == Kind::Clear) {
+        inner = screen;
+    } else if (c.copy && (c.kind == Kind::Fill || (c.kind == Kind::Texture && c.flip == 0))) {
+        // Whole pixels inside the rectangle; a picture sampled by the canvas itself may blend
+        // its outermost pixels, so one more is left out.
+        const int spare = c.transformed ? 1 : 0;
+        const int x0 = int(std::ceil(c.dst.x)) + spare, y0 = int(std::ceil(c.dst.y)) + spare;
+        const int x1 = int(std::floor(c.dst.x + c.dst.w)) - spare, y1 = int(std::floor(c.dst.y + c.dst.h)) - spare;
+        if (x1 <= x0 || y1 <= y0) return {};
+        inner = {x0, y0, x1 - x0, y1 - y0};
+    } else if (c.kind == Kind::Texture && c.degrees == 0 && c.flip == 0 && c.colour.a == 255 && !c.hasSource &&
+               c.texture->OpaqueCore().w > 0) {
+        // The opaque body of a picture with soft or rounded edges (a panel), blended: its
+        // pixels land as they are there, whatever the tint's colour.
+        const PixelRect& core = c.texture->OpaqueCore();
+        const float sx = c.dst.w / float(c.texture->Width()), sy = c.dst.h / float(c.texture->Height());
+        const int x0 = int(std::ceil(c.dst.x + float(core.x) * sx)) + 1;
+        const int y0 = int(std::ceil(c.dst.y + float(core.y) * sy)) + 1;
+        const int x1 = int(std::floor(c.dst.x + float(core.x + core.w) * sx)) - 1;
+        const int y1 = int(std::floor(c.dst.y + float(core.y + core.h) * sy)) - 1;
+        if (x1 <= x0 || y1 <= y0) return {};
+        inner = {x0, y0, x1 - x0, y1 - y0};
+    } else {
+        return {};
+    }
+    if (c.clipped && !Intersect(inner, c.clip, inner)) return {};
+    if (!Intersect(inner, screen, inner)) return {};
+    return inner;
+}
+
+void Canvas::DropHidden() {
+    // The largest few covers met so far, walking from the last command back.
+    constexpr std::size_t kCovers = 4;
+    std::array<PixelRect, kCovers> covers{};
+    std::size_t count = 0;
+    const auto inside = [](const PixelRect& a, const PixelRect& b) {
+        return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+    };
+    const std::size_t large = screenPixels_ / 16;
+    std::size_t hidden = 0;
+    std::vector<std::uint8_t>& drop = dropped_;
+    drop.assign(commands_.size(), 0);
+    later_.clear();
+    for (std::size_t i = commands_.size(); i-- > 0;) {
+        const Command& c = commands_[i];
+        if (std::any_of(covers.begin(), covers.begin() + std::ptrdiff_t(count),
+                        [&](const PixelRect& r) { return inside(c.bounds, r); })) {
+            drop[i] = 1;
+            ++hidden;
+            continue;
+        }
+        const PixelRect cover = Covered(c);
+        if (std::size_t(cover.w) * std::size_t(cover.h) < large) continue;
+        if (later_.size() < later_.capacity()) later_.push_back({i, cover});
+        if (count < kCovers) {
+            covers[count++] = cover;
+        } else {
+            auto smallest = std::min_element(covers.begin(), covers.end(), [](const PixelRect& a, const PixelRect& b) {
+                return std::size_t(a.w) * std::size_t(a.h) < std::size_t(b.w) * std::size_t(b.h);
+            });
+            if (std::size_t(smallest->w) * std::size_t(smallest->h) < std::size_t(cover.w) * std::size_t(cover.h)) {
+                *smallest = cover;
+            }
+        }
+    }
+    if (hidden == 0) return;
+    // The covers keep pointing at their commands once the hidden ones are gone.
+    std::size_t to = 0;
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        if (drop[i]) continue;
+        for (Cover& cover : later_) {
+            if (cover.command == i) cover.command = to;
+        }
+        if (to != i) commands_[to] = std::move(commands_[i]);
+        ++to;
+    }
+    commands_.resize(to);
+}
+
+std::size_t Canvas::CutByLaterCovers(std::size_t index, const PixelRect& cut, Pieces& pieces) const {
+    pieces[0] = cut;
+    std::size_t count = 1;
+    for (const Cover& later : later_) {
+        if (later.command <= index) continue;
+        const PixelRect& r = later.cover;
+        Pieces next{};
+        std::size_t made = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            const PixelRect& p = pieces[k];
+            PixelRect under{};
+            if (!Intersect(p, r, under)) {
+                if (made == next.size()) return 0;
+                next[made++] = p;
+                continue;
+            }
+            // What the cover leaves of the piece: the bands above and below it, and beside it.
+            const PixelRect parts[4] = {
+                {p.x, p.y, p.w, under.y - p.y},
+                {p.x, under.y + under.h, p.w, p.y + p.h - (under.y + under.h)},
+                {p.x, under.y, under.x - p.x, under.h},
+                {under.x + under.w, under.y, p.x + p.w - (under.x + under.w), under.h},
+            };
+            for (const PixelRect& part : parts) {
+                if (part.w <= 0 || part.h <= 0) continue;
+                if (made == next.size()) return 0;  // too many pieces: drawn uncut
+                next[made++] = part;
+            }
+        }
+        pieces = next;
+        count = made;
+        if (count == 0) return kHidden;
+    }
+    return count;
+}
+
 void Canvas::EndFrame() {
     if (!incremental_) return;
     ++facts_.frames;
+    if (verify_) verifyCommands_ = commands_;
+    DropHidden();
     FindDamage();
     const bool whole = invalidated_;
     invalidated_ = false;
@@ -574,13 +721,13 @@ void Canvas::EndFrame() {
     facts_.drawnShare += double(drawnSquares) / double(std::max<std::size_t>(1, damaged_.size()));
     if (whole) ++facts_.whole;
     if (rectangles_.empty()) ++facts_.untouched;
-    for (const PixelRect& area : rectangles_) RunFrame(&area);
+    for (const PixelRect& area : rectangles_) RunFrame(&area, commands_);
     SDL_RenderFlush(display_.Native());
     if (verify_) {
         const Display::FrameView frame = display_.FramePixels();
         const std::size_t count = std::size_t(frame.pitchPixels) * std::size_t(display_.Height());
         verifyPixels_.assign(frame.pixels, frame.pixels + count);
-        RunFrame(nullptr);
+        RunFrame(nullptr, verifyCommands_);
         SDL_RenderFlush(display_.Native());
         long long off = 0;
         for (int y = 0; y < display_.Height(); ++y) {

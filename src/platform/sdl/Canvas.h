@@ -7,7 +7,9 @@
 // Headless, the canvas can draw only what changed (SetIncremental): the draws of a frame are
 // kept as commands, and EndFrame compares them with the last frame's, square by square of the
 // screen, and draws again only the squares whose commands differ, clipped to them. A draw that
-// would not land the same when clipped (scaled or turned by the renderer) is drawn whole.
+// would not land the same when clipped (scaled or turned by the renderer) is drawn whole. What a
+// later opaque draw hides is not drawn: whole, it is dropped before the comparison; in part, the
+// draw is made only in the pieces left showing.
 #include <array>
 #include <cstddef>
 #include <climits>
@@ -74,6 +76,7 @@ public:
 
     // Later draws are cut to `clip` (screen pixels), or not cut when empty.
     void SetClip(const std::optional<PixelRect>& clip);
+    const std::optional<PixelRect>& Clip() const { return clip_; }
 
     // Draws from now on wait for EndFrame, which draws only what changed since the last one.
     // Only headless, where the frame stays in memory between frames; false (and nothing
@@ -86,8 +89,9 @@ public:
     // The next EndFrame draws the whole screen (the frame was disturbed from outside).
     void Invalidate() { invalidated_ = true; }
 
-    // The look check: every EndFrame also draws the whole frame from the same commands and
-    // compares it, pixel for pixel, with what was drawn only where it changed.
+    // The look check: every EndFrame also draws the whole frame from the same commands (the
+    // hidden ones too) and compares it, pixel for pixel, with what was drawn only where it
+    // changed.
     void SetVerify(bool on) { verify_ = on; }
     struct Redraws {
         long long frames = 0;       // EndFrames
@@ -125,11 +129,13 @@ private:
         std::uint64_t hash = 0;
     };
 
-    // A number that changes every frame (a score counting up) is set from the renders of its
-    // digits, side by side at their advances, so each new value costs neither rasterising nor a
-    // heap allocation. Only where that lands as the whole run's render would: digits whose ink
+    // A number that changes every frame (a score counting up, a clock's "12.3s") is set from the
+    // renders of its characters (digits, the point, a seconds mark), side by side at their
+    // advances, so each new value costs neither rasterising nor a heap allocation. Only where that lands as the whole run's render would: digits whose ink
     // keeps inside their advance and no kerning between them; false (render it whole) otherwise.
     static constexpr std::size_t kMaxDigits = 20;
+    static constexpr std::string_view kRunAlphabet = "0123456789.s";
+    static constexpr std::size_t kRunCharacters = kRunAlphabet.size();
     struct DigitRun {
         std::array<TexturePtr, kMaxDigits> glyphs;
         std::array<int, kMaxDigits> pens{};
@@ -145,15 +151,20 @@ private:
         std::uint64_t font = 0;
         int points = 0;
         std::uint64_t used = 0;
-        std::array<std::int8_t, 100> gap{};
+        std::array<std::int8_t, kRunCharacters * kRunCharacters> gap{};
     };
     int DigitPairGap(const Font& font, int points, _TTF_Font* face, char a, char b);
     std::array<DigitPairs, 8> digitPairs_{};
     std::uint64_t digitPairUses_ = 0;
     void Submit(Command command);
+    // The pixels a command surely replaces whole (an opaque fill or copy); empty otherwise.
+    PixelRect Covered(const Command& command) const;
+    // Drops the frame's commands that a later opaque one hides entirely (a board under a
+    // full-screen ad): they neither draw nor count as changes.
+    void DropHidden();
     void Run(const Command& command);
     void RunTexture(const Command& command);
-    void RunFrame(const PixelRect* area);
+    void RunFrame(const PixelRect* area, const std::vector<Command>& commands);
     // The squares whose commands differ from last frame's, grown so no inexact command is cut.
     void FindDamage();
     void DamageToRectangles();
@@ -171,11 +182,26 @@ private:
     bool invalidated_ = true;
     bool verify_ = false;
     std::vector<Command> commands_;
+    std::vector<std::uint8_t> dropped_;  // DropHidden's room
+    // The frame's large opaque areas and the commands that make them: what comes before a
+    // cover is drawn only where the cover leaves it showing.
+    struct Cover {
+        std::size_t command = 0;
+        PixelRect cover{};
+    };
+    static constexpr std::size_t kLaterCovers = 8;
+    std::vector<Cover> later_;
+    // The pieces of `cut` that no cover of a later command hides: their count, kHidden when
+    // none is left, or 0 when there would be too many (then the command is drawn uncut).
+    using Pieces = std::array<PixelRect, 16>;
+    static constexpr std::size_t kHidden = SIZE_MAX;
+    std::size_t CutByLaterCovers(std::size_t index, const PixelRect& cut, Pieces& pieces) const;
     int squaresX_ = 0, squaresY_ = 0;
     std::vector<std::uint64_t> squareHash_, lastSquareHash_;
     std::vector<std::uint8_t> damaged_;
     std::vector<PixelRect> rectangles_;
     std::vector<std::uint32_t> verifyPixels_;
+    std::vector<Command> verifyCommands_;  // the frame's commands before DropHidden
     DigitRun digits_;
     Redraws facts_;
 };

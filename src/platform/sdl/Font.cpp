@@ -67,4 +67,11 @@ int Font::LineHeight(int points) const {
     return face ? TTF_FontLineSkip(face) : 0;
 }
 
+bool Font::Draws(char32_t character) const {
+    if (character < 0x20) return false;
+    // Any size will do: the glyphs are the same at every size.
+    TTF_Font* face = faces_.empty() || !faces_.front().face ? AtSize(24) : faces_.front().face;
+    return face && TTF_GlyphIsProvided32(face, static_cast<Uint32>(character)) != 0;
+}
+
 }  // namespace pawpath::sdl

@@ -26,6 +26,8 @@ public:
     _TTF_Font* AtSize(int points) const;
     // Distance between the baselines of two lines, in pixels.
     int LineHeight(int points) const;
+    // Whether the font has a glyph of its own for a character (else it would draw a box).
+    bool Draws(char32_t character) const;
 
 private:
     struct Face {

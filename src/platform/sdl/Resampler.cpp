@@ -136,6 +136,9 @@ Resampler::Resampler(int sourceWidth, int sourceHeight, RectF region, int width,
     if (!valid_) return;
     xs_ = MakeTaps(sourceWidth, std::max(0.0f, region.x), region.w, width);
     ys_ = MakeTaps(sourceHeight, std::max(0.0f, region.y), region.h, height);
+    region_ = region;
+    runLeft_.assign(std::size_t(ys_.high - ys_.low + 1), 0);
+    runRight_.assign(std::size_t(ys_.high - ys_.low + 1), 0);
     ringRows_ = ys_.stride;
     ring_.assign(std::size_t(ringRows_) * std::size_t(width) * 4, 0.0f);
     tapRows_.resize(std::size_t(ringRows_));
@@ -278,10 +281,87 @@ bool Resampler::Flush() {
     return !stopped_;
 }
 
+PixelFacts Resampler::Facts() const {
+    PixelFacts facts = facts_;
+    if (!facts.opaque && valid_) {
+        // In output pixels, with a pixel of the filter's reach to spare.
+        const float scale = std::max(float(width_) / float(xs_.high - xs_.low + 1), float(height_) / float(ys_.high - ys_.low + 1));
+        facts.inkRadius = std::sqrt(inkSquared_) * scale + 2;
+        facts.opaqueCore = OpaqueCore();
+    }
+    return facts;
+}
+
+void Resampler::MeasureOpaqueRun(int y, const std::uint8_t* rgba) {
+    const std::size_t row = std::size_t(y - ys_.low);
+    if (facts_.opaque) {  // every row so far, this one too, is opaque throughout
+        runLeft_[row] = xs_.low;
+        runRight_[row] = xs_.high + 1;
+        return;
+    }
+    const int middle = std::clamp(int(region_.x + region_.w / 2), xs_.low, xs_.high);
+    if (rgba[4 * middle + 3] != 255) return;
+    int left = middle, right = middle + 1;
+    while (left > xs_.low && rgba[4 * (left - 1) + 3] == 255) --left;
+    while (right <= xs_.high && rgba[4 * right + 3] == 255) ++right;
+    runLeft_[row] = left;
+    runRight_[row] = right;
+}
+
+PixelRect Resampler::OpaqueCore() const {
+    const int rows = ys_.high - ys_.low + 1;
+    const int middle = std::clamp(int(region_.y + region_.h / 2) - ys_.low, 0, rows - 1);
+    int left = runLeft_[std::size_t(middle)], right = runRight_[std::size_t(middle)];
+    const int widest = right - left;
+    if (widest <= 0) return {};
+    // Grown a row at a time towards the side that keeps it wider, while it keeps half the
+    // middle row's width; the largest rectangle met is the core.
+    int top = middle, bottom = middle;
+    long long best = 0;
+    int bestLeft = left, bestRight = right, bestTop = top, bestBottom = bottom;
+    for (;;) {
+        const long long area = static_cast<long long>(right - left) * (bottom - top + 1);
+        if (area > best) {
+            best = area;
+            bestLeft = left, bestRight = right, bestTop = top, bestBottom = bottom;
+        }
+        const auto widthWith = [&](int r) {
+            return std::min(right, runRight_[std::size_t(r)]) - std::max(left, runLeft_[std::size_t(r)]);
+        };
+        const int up = top > 0 ? widthWith(top - 1) : -1;
+        const int down = bottom + 1 < rows ? widthWith(bottom + 1) : -1;
+        if (std::max(up, down) * 2 < widest) break;
+        const int r = up >= down ? --top : ++bottom;
+        left = std::max(left, runLeft_[std::size_t(r)]);
+        right = std::min(right, runRight_[std::size_t(r)]);
+    }
+    // Into output pixels, leaving out what the filter may blend with pixels outside.
+    const float sx = float(width_) / region_.w, sy = float(height_) / region_.h;
+    const int x0 = int(std::ceil((float(bestLeft) - region_.x) * sx)) + 2;
+    const int x1 = int(std::floor((float(bestRight) - region_.x) * sx)) - 2;
+    const int y0 = int(std::ceil((float(bestTop + ys_.low) - region_.y) * sy)) + 2;
+    const int y1 = int(std::floor((float(bestBottom + 1 + ys_.low) - region_.y) * sy)) - 2;
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {std::max(0, x0), std::max(0, y0), std::min(width_, x1) - std::max(0, x0), std::min(height_, y1) - std::max(0, y0)};
+}
+
+void Resampler::MeasureInk(int y, const std::uint8_t* rgba) {
+    int left = xs_.low, right = xs_.high;
+    while (left <= right && rgba[4 * left + 3] == 0) ++left;
+    if (left > right) return;
+    while (rgba[4 * right + 3] == 0) --right;
+    const float cx = 0.5f * float(xs_.low + xs_.high + 1), cy = 0.5f * float(ys_.low + ys_.high + 1);
+    const float dy = std::max(std::abs(float(y) - cy), std::abs(float(y + 1) - cy));
+    const float dx = std::max({std::abs(float(left) - cx), std::abs(float(right + 1) - cx)});
+    inkSquared_ = std::max(inkSquared_, dx * dx + dy * dy);
+}
+
 bool Resampler::Push(int y, const std::uint8_t* rgba) {
     if (!valid_ || stopped_ || y > ys_.high) return false;
     if (y < ys_.low) return true;
     Inspect(rgba);
+    MeasureInk(y, rgba);
+    MeasureOpaqueRun(y, rgba);
     Horizontal(rgba, &ring_[std::size_t(y % ringRows_) * std::size_t(width_) * 4]);
     while (!stopped_ && next_ < height_ && ys_.first[std::size_t(next_)] + ys_.count[std::size_t(next_)] - 1 <= y) {
         EmitRow();

@@ -18,6 +18,12 @@ namespace pawpath::sdl {
 struct PixelFacts {
     bool opaque = false;          // every pixel has full alpha
     std::optional<Rgba> uniform;  // every pixel has this colour
+    // Every pixel that is not fully transparent lies within this distance of the picture's
+    // centre, in its pixels (a sunburst fading out inside its square); < 0 when not known.
+    float inkRadius = -1;
+    // A rectangle of fully opaque pixels about the centre (a panel's body inside its rounded
+    // corners), in its pixels; empty when there is none or the whole picture is opaque.
+    PixelRect opaqueCore{};
 };
 
 // Output rows as they are made: `rows` rows from row `y`, each of the output's width in ARGB8888
@@ -37,7 +43,7 @@ public:
     bool Push(int y, const std::uint8_t* rgba);
     // Every output row was made and taken by the sink.
     bool Done() const { return valid_ && next_ == height_ && !stopped_; }
-    PixelFacts Facts() const { return facts_; }
+    PixelFacts Facts() const;
 
 private:
     // For one axis: which source pixels feed each output pixel, and how much.
@@ -53,6 +59,9 @@ private:
     static Taps MakeTaps(int sourceLength, float start, float length, int outLength);
 
     void Inspect(const std::uint8_t* rgba);
+    void MeasureInk(int y, const std::uint8_t* rgba);
+    void MeasureOpaqueRun(int y, const std::uint8_t* rgba);
+    PixelRect OpaqueCore() const;
     void Horizontal(const std::uint8_t* rgba, float* out);
     void EmitRow();
     bool Flush();
@@ -73,6 +82,10 @@ private:
     int chunkFill_ = 0;
     int next_ = 0;  // the next output row to make
     PixelFacts facts_{true, std::nullopt};
+    float inkSquared_ = 0;
+    RectF region_{};
+    // Per source row of the region: the run of opaque pixels through its middle column.
+    std::vector<int> runLeft_, runRight_;  // of the farthest pixel with ink, in source pixels from the region's centre
     bool seenPixel_ = false;
     std::uint32_t firstPixel_ = 0;
 };

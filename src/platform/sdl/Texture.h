@@ -151,6 +151,9 @@ public:
     bool Opaque() const { return facts_.opaque; }
     // Every pixel has this colour: such a picture can be drawn as a filled rectangle.
     const std::optional<Rgba>& Uniform() const { return facts_.uniform; }
+    // See PixelFacts: < 0 when not known.
+    float InkRadius() const { return facts_.inkRadius; }
+    const PixelRect& OpaqueCore() const { return facts_.opaqueCore; }
 
     // For the backend's drawing code: the pixels, made first if the picture has none; a use in
     // the current frame. Null once the renderer is gone or when the pixels cannot be made (the

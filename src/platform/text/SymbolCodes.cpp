@@ -100,4 +100,24 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
+std::string KeepCharacters(std::string_view text, bool (*keep)(char32_t character, const void* context),
+                           const void* context) {
+    std::string kept;
+    kept.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = Utf8SequenceLength(text, i);
+        if (length == 0) {
+            ++i;  // a malformed byte goes
+            continue;
+        }
+        // Well formed: the lead byte's bits, then six from each continuation byte.
+        static constexpr unsigned char kLeadBits[5] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+        char32_t code = static_cast<unsigned char>(text[i]) & kLeadBits[length];
+        for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        if (keep(code, context)) kept.append(text.substr(i, length));
+        i += length;
+    }
+    return kept;
+}
+
 }  // namespace pawpath

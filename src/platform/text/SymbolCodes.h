@@ -17,6 +17,11 @@ std::string StripSymbols(std::string_view text);
 // Characters (code points) in UTF-8 text.
 std::size_t CountCharacters(std::string_view text);
 
+// The characters of well-formed UTF-8 text for which `keep` answers true, in order; a malformed
+// byte is dropped.
+std::string KeepCharacters(std::string_view text, bool (*keep)(char32_t character, const void* context),
+                           const void* context);
+
 // True when `text` is well-formed UTF-8 (no stray continuation bytes, no overlong forms, no
 // surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view text);

@@ -6,6 +6,8 @@
 
 #include "platform/engine/Time.h"
 #include "platform/render/DrawColor.h"
+#include "platform/render/Graphics.h"
+#include "platform/text/SymbolCodes.h"
 #include "platform/ui/UISystem.h"
 
 namespace pawpath {
@@ -49,11 +51,19 @@ void InputField::Submit() {
     onSubmit(text);
 }
 
+std::string InputField::Drawable(std::string_view typed) const {
+    sdl::Resources* resources = Graphics::Resources();
+    const sdl::FontPtr font = refuseUndrawable && resources ? resources->LoadFont(fontName) : nullptr;
+    if (!font) return std::string(typed);
+    return KeepCharacters(
+        typed, [](char32_t c, const void* f) { return static_cast<const sdl::Font*>(f)->Draws(c); }, font.get());
+}
+
 void InputField::OnTextEvent(const sdl::InputEvent& event) {
     if (!focused_) return;
     bool changed = false;
     if (event.type == sdl::InputType::Text) {
-        changed = TypeText(edit_, event.text);
+        changed = TypeText(edit_, Drawable(event.text));
     } else if (event.type == sdl::InputType::Key) {
         if (event.key == sdl::EditKey::Enter) return Submit();
         changed = ApplyEditKey(edit_, event.key);

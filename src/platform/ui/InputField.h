@@ -38,6 +38,9 @@ public:
     Color fullColor{0.85f, 0.2f, 0.15f, 1};  // the count, once the limit is reached
     std::shared_ptr<const Sprite> background;  // optional
     UIBorder backgroundBorder;
+    // Typed characters the field's font has no glyph for (an emoji, most scripts it was not made
+    // for) are refused as they are typed, instead of showing as empty boxes.
+    bool refuseUndrawable = true;
     Handler<const std::string&> onSubmit;
     Handler<const std::string&> onChange;
 
@@ -66,6 +69,8 @@ protected:
     void Draw(const UIDrawContext& context) const override;
 
 private:
+    // What of a typed text the field keeps: the characters its font draws (see refuseUndrawable).
+    std::string Drawable(std::string_view typed) const;
     void DrawCount(const UIDrawContext& context, const sdl::Font& font, const UIFrame& frame, const UIRect& rect,
                    float alpha) const;
 

@@ -44,6 +44,9 @@ void Slider::Draw(const UIDrawContext& context) const {
     if (background) context.DrawSprite(*background, frame, LocalRect(), backgroundColor, a);
     const int shown = ShownPixels();
     if (shown == 0) return;
+    // The whole fill picture at the fill area's size, cut where the fill ends: one copy at one
+    // size serves every value, where a crop per width would be resampled anew at each.
+    if (context.DrawSpriteCut(*foreground, frame, FillArea(), DrawnFillRect(), foregroundColor, a)) return;
     const sdl::PixelRect region{foreground->textureX, foreground->textureY, shown, foreground->height};
     context.DrawSprite(*foreground, frame, DrawnFillRect(), foregroundColor, a, &region);
 }

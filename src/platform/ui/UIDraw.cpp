@@ -46,6 +46,30 @@ void UIDrawContext::DrawSprite(const Sprite& sprite, const UIFrame& frame, const
     DrawTexture(*texture, region ? region : &whole, frame, rect, tint, alpha);
 }
 
+bool UIDrawContext::DrawSpriteCut(const Sprite& sprite, const UIFrame& frame, const UIRect& rect,
+                                  const UIRect& shown, Color tint, float alpha) const {
+    if (frame.rotation != 0) return false;
+    if (shown.Width() <= 0 || shown.Height() <= 0) return true;
+    const sdl::PointF a = screen_.ToScreen(frame.Apply({shown.xMin, shown.yMin}));
+    const sdl::PointF b = screen_.ToScreen(frame.Apply({shown.xMax, shown.yMax}));
+    // Cut across at the shown edges, on whole pixels; along the other way the picture's own
+    // edges (and a pixel of filtering beyond them) are kept.
+    const int x0 = int(std::lround(std::min(a.x, b.x))), x1 = int(std::lround(std::max(a.x, b.x)));
+    const int y0 = int(std::floor(std::min(a.y, b.y))) - 2, y1 = int(std::ceil(std::max(a.y, b.y))) + 2;
+    sdl::PixelRect cut{x0, y0, x1 - x0, y1 - y0};
+    const std::optional<sdl::PixelRect> outer = canvas_.Clip();
+    if (outer) {
+        const int cx0 = std::max(cut.x, outer->x), cy0 = std::max(cut.y, outer->y);
+        const int cx1 = std::min(cut.x + cut.w, outer->x + outer->w), cy1 = std::min(cut.y + cut.h, outer->y + outer->h);
+        cut = {cx0, cy0, cx1 - cx0, cy1 - cy0};
+    }
+    if (cut.w <= 0 || cut.h <= 0) return true;
+    canvas_.SetClip(cut);
+    DrawSprite(sprite, frame, rect, tint, alpha);
+    canvas_.SetClip(outer);
+    return true;
+}
+
 void UIDrawContext::DrawSliced(const Sprite& sprite, const UIBorder& border, const UIFrame& frame,
                                const UIRect& rect, Color tint, float alpha) const {
     if (border.Empty()) return DrawSprite(sprite, frame, rect, tint, alpha);

@@ -47,6 +47,11 @@ public:
     // The same for a sprite's region of its texture (or `region` of that texture).
     void DrawSprite(const Sprite& sprite, const UIFrame& frame, const UIRect& rect, Color tint, float alpha,
                     const sdl::PixelRect* region = nullptr) const;
+    // The sprite over `rect`, shown only where it lies inside `shown` (a bar's fill): the whole
+    // picture at one size, cut on the screen, so a fill that changes its width draws from the
+    // same copy. False (nothing drawn) when the frame is turned.
+    bool DrawSpriteCut(const Sprite& sprite, const UIFrame& frame, const UIRect& rect, const UIRect& shown,
+                       Color tint, float alpha) const;
     // The same with corners that keep their size (a 9-slice panel).
     void DrawSliced(const Sprite& sprite, const UIBorder& border, const UIFrame& frame, const UIRect& rect,
                     Color tint, float alpha) const;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
 #include "platform/input/Pointer.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/UIDraw.h"
@@ -106,6 +107,16 @@ void UISystem::Release(Vec2 at) {
     held->OnRelease(at, inside);
 }
 
+void UISystem::HoldPresses(double seconds) {
+    holdUntil_ = std::max(holdUntil_, Time::UnscaledElapsed() + seconds);
+}
+
+bool UISystem::HoldingPresses() const { return Time::UnscaledElapsed() < holdUntil_; }
+
+void UISystem::HoldPressesNow(double seconds) {
+    if (UISystem* ui = Current()) ui->HoldPresses(seconds);
+}
+
 void UISystem::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
@@ -125,6 +136,13 @@ void UISystem::HandleEvents(std::span<const sdl::InputEvent> events, PointerInpu
         return;
     }
     for (const sdl::InputEvent& e : events) {
+        if (e.type == sdl::InputType::PointerDown && HoldingPresses()) swallowing_ = true;
+        if (swallowing_ && (e.type == sdl::InputType::PointerDown || e.type == sdl::InputType::PointerMove ||
+                            e.type == sdl::InputType::PointerUp)) {
+            if (e.type == sdl::InputType::PointerUp) swallowing_ = false;
+            if (pointer) pointer->Apply(e, true);
+            continue;
+        }
         const Vec2 at = UICanvas::Current().FromScreen(e.position);
         switch (e.type) {
             case sdl::InputType::PointerDown: Press(at); break;

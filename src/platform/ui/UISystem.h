@@ -46,6 +46,16 @@ public:
     void SetEnabled(bool enabled);
     bool Enabled() const { return enabled_; }
 
+    // A press that begins within `seconds` of real time from now does nothing, neither to a widget
+    // nor to the world beneath: a tap the player meant for what was on screen a moment ago (an ad
+    // that just closed, a popup that just came up under the finger) does not land on what replaced
+    // it. A longer hold already running is kept.
+    static constexpr double kGuardSeconds = 0.35;
+    void HoldPresses(double seconds = kGuardSeconds);
+    bool HoldingPresses() const;
+    // The same on the current UI pass, when there is one.
+    static void HoldPressesNow(double seconds = kGuardSeconds);
+
     // Draws the widgets over what is on the canvas. With a display, scrollers clip their pages.
     void Draw(sdl::Canvas& canvas, sdl::Resources* resources, sdl::Display* display = nullptr);
     // Draws the widgets under `root`, shown or hidden, without drawing anything (see
@@ -77,6 +87,8 @@ private:
     UISystem* previous_;
     int drawn_ = 0;
     bool enabled_ = true;
+    double holdUntil_ = -1;  // unscaled seconds
+    bool swallowing_ = false;  // a press begun during a hold, until its release
 };
 
 }  // namespace pawpath
