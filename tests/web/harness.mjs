@@ -80,8 +80,10 @@ export async function launch() {
     executablePath: chromiumPath(),
     headless: true,
     userDataDir: profile,
-    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=user-gesture-required',
-           '--no-first-run', '--disable-background-networking', '--disable-component-update',
+    // Chromium's sandbox cannot start as root; anyone else keeps it.
+    args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
+           '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=user-gesture-required',
+           '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
            '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'],
   });
   return {
