@@ -7,6 +7,7 @@
 #include "board/rules/PathSearch.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
+#include "platform/services/Reachability.h"
 #include "platform/services/ShownText.h"
 
 namespace pawpath {
@@ -45,6 +46,10 @@ void FriendOpponent::StopWith(std::string text, bool forfeit) {
 void FriendOpponent::Update(float dt) {
     if (!opened_) {
         opened_ = true;
+        if (!Reachability::IsOnline()) {
+            StopWith("The friend battle needs a network connection.", false);
+            return;
+        }
         std::string error;
         if (!link_.Open(relayAddress_, SteadyNow(), &error)) {
             StopWith("The battle server address is wrong: " + error + ".", false);

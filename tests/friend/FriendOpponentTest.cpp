@@ -8,6 +8,7 @@
 #include "battle/FriendOpponent.h"
 #include "battle/rules/BattleMatch.h"
 #include "board/rules/PairSearch.h"
+#include "platform/services/Reachability.h"
 #include "relay/RelayServer.h"
 
 namespace pawpath {
@@ -238,4 +239,28 @@ TEST(FriendOpponentHostile, AMoveThatDoesNotConnectHereStopsTheBattle) {
 }
 
 }  // namespace
+// A device with no network (--offline, or a browser that reports none) says so at once instead
+// of waiting for a relay it cannot reach; with the network back, the next battle connects.
+TEST(FriendOpponentOffline, SaysItNeedsANetworkAndConnectsOnceOneIsBack) {
+    RelayOnThread relay;
+    Reachability::SetOffline(true);
+    Side offline;
+    offline.friendOpponent = std::make_unique<FriendOpponent>("owls", relay.Address(), Levels());
+    offline.Frame(0.01f);
+    Reachability::Reset();
+    ASSERT_TRUE(offline.stop.has_value());
+    EXPECT_EQ(offline.stop->text, "The friend battle needs a network connection.");
+    EXPECT_FALSE(offline.stop->forfeit);
+
+    Side online;
+    online.friendOpponent = std::make_unique<FriendOpponent>("owls", relay.Address(), Levels());
+    const auto until = std::chrono::steady_clock::now() + 8s;
+    while (online.friendOpponent->WaitingText().find("Waiting") != 0 && std::chrono::steady_clock::now() < until) {
+        online.Frame(0.01f);
+        std::this_thread::sleep_for(2ms);
+    }
+    EXPECT_EQ(online.friendOpponent->WaitingText().find("Waiting"), 0u) << online.friendOpponent->WaitingText();
+    EXPECT_FALSE(online.stop.has_value());
+}
+
 }  // namespace pawpath
