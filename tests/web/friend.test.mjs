@@ -2,7 +2,10 @@
 // starts on 127.0.0.1 with a WebSocket port: the page opens straight into the room from its link
 // (?room=NAME&relay=ws://...), a bot plays each side, and both report the same battle from
 // opposite sides. Then a page closed mid-battle: the desktop game wins by forfeit within seconds.
-// The page is written as a screenshot waiting in the room and mid-battle.
+// Then a page put in the background mid-battle: past the grace the page gives the battle up and
+// the desktop game wins by forfeit with the reason.
+// The page is written as a screenshot waiting in the room, mid-battle and given up; the desktop's
+// forfeit win as friend-background-desktop.png.
 //
 //   node tests/web/friend.test.mjs BIN_DIR DESKTOP_BIN_DIR OUT_DIR
 //   (BIN_DIR: the built page; DESKTOP_BIN_DIR: the desktop build's bin, with pawpath and pawpath-relay)
@@ -68,12 +71,39 @@ function result(line) {
   return { won: m[1] === 'won', yours: m[2], theirs: m[3], forfeit: Boolean(m[4]) };
 }
 
-function desktopGame(room, relayPort, seed) {
+function desktopGame(room, relayPort, seed, extra = []) {
   const data = mkdtempSync(join(tmpdir(), 'pawpath-friend-'));
   const game = run('pawpath', ['--headless', '--scene', 'GameScene', '--autoplay', '--battles', '1', '--room', room,
-    '--relay', `127.0.0.1:${relayPort}`, '--seed', String(seed), '--data-dir', data, '--fixed-dt', '0.0166667']);
+    '--relay', `127.0.0.1:${relayPort}`, '--seed', String(seed), '--data-dir', data, '--fixed-dt', '0.0166667',
+    ...extra]);
   game.exited.then(() => rmSync(data, { recursive: true, force: true }));
   return game;
+}
+
+// Runs in the page before its scripts: pawpathTestHide(true) makes the document report hidden
+// and fire visibilitychange, and holds display frames back as a hidden page gets none; the
+// counts tell whether frames ran anyway (on a timer) and whether one was held.
+function installHiding() {
+  const state = { hidden: false, held: [], heldFrames: 0, framesWhileHidden: 0 };
+  window.pawpathTestHiding = state;
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => state.hidden });
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (state.hidden ? 'hidden' : 'visible') });
+  const displayFrame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => {
+    if (!state.hidden) return displayFrame(callback);
+    state.held.push(callback);
+    state.heldFrames += 1;
+    return 0;
+  };
+  window.pawpathTestHide = (hidden) => {
+    state.hidden = hidden;
+    if (hidden) {
+      // Every frame the game runs is counted in Module.pawpathFrameTimes.
+      Module.pawpathFrameTimes = { push: () => { if (state.hidden) state.framesWhileHidden += 1; } };
+    }
+    document.dispatchEvent(new Event('visibilitychange'));
+    if (!hidden) for (const callback of state.held.splice(0)) displayFrame(callback);
+  };
 }
 
 const relay = run('pawpath-relay', ['--port', '0', '--ws-port', '0']);
@@ -137,6 +167,48 @@ try {
     assert.ok(r.won && r.forfeit, `the desktop wins by forfeit: ${line}`);
     assert.ok(seconds < 15, `within seconds, not ${seconds} s`);
     assert.equal(await game.exited, 0);
+  }
+  // The page goes to the background mid-battle and stays there: past the grace it gives up.
+  {
+    const room = 'bird-3141';
+    const grace = 10;  // GameManager::kBackgroundGraceSeconds
+    const page = await browser.newPage();
+    await page.setViewport(kPhone);
+    const log = new Console(page);
+    // A headless page is never really hidden, so the test hides it as a browser does: the page
+    // says it is hidden, and display frames stop until it is shown again.
+    await page.evaluateOnNewDocument(installHiding);
+    await page.goto(`${server.url}index.html?seed=5&room=${room}&relay=ws://127.0.0.1:${wsPort}`);
+    await relay.until('the page in its room', /room "bird-\*\*\*\*" opened/, 90);
+    const shot = join(out, 'friend-background-desktop.png');
+    rmSync(shot, { force: true });
+    // --verbose: the game's log lines, the reason the battle ended among them.
+    const game = desktopGame(room, enetPort, 6, ['--verbose', '--screenshot', shot]);
+    await relay.until('the room paired', /room "bird-\*\*\*\*" paired/, 30);
+    await new Promise((r) => setTimeout(r, 2000));
+    const hiddenAt = Date.now();
+    await page.evaluate(() => window.pawpathTestHide(true));
+    step('page hidden mid-battle');
+    const line = await game.until('the desktop forfeit win', /battle 1 (won|lost)/, grace + 30);
+    const seconds = (Date.now() - hiddenAt) / 1000;
+    step(`desktop: ${line} (${seconds.toFixed(1)} s after the page was hidden)`);
+    const r = result(line);
+    assert.ok(r.won && r.forfeit, `the desktop wins by forfeit: ${line}`);
+    assert.ok(seconds > grace, `not before the grace is over (${seconds} s)`);
+    assert.ok(seconds < grace + 15, `soon after the grace, not ${seconds} s`);
+    const hidden = await page.evaluate(() => window.pawpathTestHiding);
+    assert.equal(hidden.heldFrames, 0, 'no frame waited for the display while hidden');
+    assert.ok(hidden.framesWhileHidden >= 3, `frames ran on a timer while hidden: ${hidden.framesWhileHidden}`);
+    assert.equal(await game.exited, 0);
+    assert.ok(game.lines.some((l) => /stayed in the background too long/.test(l)),
+      `the desktop names the reason (the page gave up for the background); its lines:\n  ${game.lines.slice(-12).join('\n  ')}`);
+    assert.ok(existsSync(shot), 'the desktop wrote its last frame');
+    // Shown again, the page says why its battle is over.
+    await page.evaluate(() => window.pawpathTestHide(false));
+    await new Promise((r) => setTimeout(r, 3000));
+    await page.screenshot({ path: join(out, 'friend-background-page.png') });
+    assert.deepEqual(log.errors, [], 'no errors on the page');
+    await page.close();
   }
   step('done');
 } catch (error) {

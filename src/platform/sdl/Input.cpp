@@ -137,6 +137,13 @@ const std::vector<InputEvent>& Input::Poll() {
                     case SDL_WINDOWEVENT_FOCUS_GAINED: Emit(InputType::FocusGained); break;
                     case SDL_WINDOWEVENT_MINIMIZED: Emit(InputType::Minimised); break;
                     case SDL_WINDOWEVENT_RESTORED: Emit(InputType::Restored); break;
+#ifdef __EMSCRIPTEN__
+                    // In the browser a window is hidden only when its page is (another tab, the
+                    // phone's home screen): that is the app going to the background. A desktop
+                    // window hidden or covered is not.
+                    case SDL_WINDOWEVENT_HIDDEN: Emit(InputType::Minimised); break;
+                    case SDL_WINDOWEVENT_SHOWN: Emit(InputType::Restored); break;
+#endif
                     default: break;
                 }
                 break;

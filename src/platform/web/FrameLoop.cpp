@@ -3,6 +3,7 @@
 #include "platform/mainloop/FrameLoop.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <memory>
 #include <utility>
@@ -49,6 +50,25 @@ void OneFrame() {
     web::SaveDataFolder();
 }
 
+// A hidden page gets no display frames, so the game would stand still: a friend battle would not
+// notice its player has gone. While hidden, one frame a second runs on a timer instead (browsers
+// let a hidden page's timers run about that often).
+constexpr int kHiddenFrameMilliseconds = 1000;
+
+EM_BOOL VisibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (!running) return EM_FALSE;
+    if (event->hidden) {
+        emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kHiddenFrameMilliseconds);
+    } else {
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    }
+    // A display frame asked for before the page was hidden will not come while it is: start the
+    // loop again on the new timing, which also drops that waiting frame.
+    emscripten_pause_main_loop();
+    emscripten_resume_main_loop();
+    return EM_FALSE;
+}
+
 }  // namespace
 
 void RunFrameLoop(std::function<bool()> frame, std::function<void()> done) {
@@ -56,6 +76,11 @@ void RunFrameLoop(std::function<bool()> frame, std::function<void()> done) {
     // 0 frames a second: the display's own rate. The last argument returns to the caller at once
     // instead of unwinding it, so main's objects are not left half-alive.
     emscripten_set_main_loop(OneFrame, 0, 0);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, VisibilityChanged);
+    EmscriptenVisibilityChangeEvent now{};
+    if (emscripten_get_visibility_status(&now) == EMSCRIPTEN_RESULT_SUCCESS && now.hidden) {
+        VisibilityChanged(EMSCRIPTEN_EVENT_VISIBILITYCHANGE, &now, nullptr);
+    }
 }
 
 bool FrameLoopPacedByHost() { return true; }
