@@ -167,7 +167,9 @@ TEST(RelayWebSocket, AHandshakeNeverFinishedIsLetGo) {
         to.sin_port = htons(relay.wsPort());
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
-        if (!say.empty()) EXPECT_EQ(::send(fd, say.data(), say.size(), 0), static_cast<ssize_t>(say.size()));
+        if (!say.empty()) {
+            EXPECT_EQ(::send(fd, say.data(), say.size(), 0), static_cast<ssize_t>(say.size()));
+        }
         return fd;
     };
     // Closed by the relay: the read ends (0 or an error) within the bound.

@@ -484,7 +484,7 @@ TEST_F(SdlPictureMemory, APictureReadAheadHoldsWhatAReadAtOnceMakes) {
         const std::optional<PictureSize> size = ReadPictureSize(file, error);
         ASSERT_TRUE(size) << error;
         const FilePicture source(file, *size, 300, 300);
-        for (const auto [width, height] : {std::pair{300, 300}, std::pair{290, 260}, std::pair{330, 310}}) {
+        for (const auto& [width, height] : {std::pair{300, 300}, std::pair{290, 260}, std::pair{330, 310}}) {
             const std::string what = std::string(noisyEnd ? "noisy " : "few ") + std::to_string(width) + "x" + std::to_string(height);
             const MadePixels atOnce = source.Make(display_->Native(), nullptr, width, height, Holding::RunsIfFew);
             ASSERT_TRUE(atOnce) << what;
