@@ -88,7 +88,7 @@ RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {
         } else if (arg == "--bind") {
             ENetAddress address{};
             if (!netio::NumericAddress(value, 0, address))
-                out.error = "--bind needs a dotted IPv4 address such as 127.0.0.1 or 0.0.0.0, not \"" + value + "\"";
+                out.error = "--bind needs a dotted IPv4 address such as 127.0.0.1, not \"" + value + "\"";
             out.config.bind = value;
         } else if (arg == "--ws-port") {
             if (!ParseInt(value, 0, 65535, n)) out.error = "--ws-port must be 0..65535, not \"" + value + "\"";

@@ -63,7 +63,7 @@ TEST(RelayOptions, ReadsEveryOptionAndNamesWhatIsWrong) {
         {{"--tls-cert", "a.pem", "--tls-key", "k.pem"}, "--tls-cert and --tls-key need --ws-port (they secure the WebSocket port)"},
         {{"--port"}, "option --port needs a value or is unknown"},
         {{"--colour", "red"}, "unknown option --colour"},
-        {{"--bind", "localhost"}, "--bind needs a dotted IPv4 address such as 127.0.0.1 or 0.0.0.0, not \"localhost\""},
+        {{"--bind", "localhost"}, "--bind needs a dotted IPv4 address such as 127.0.0.1, not \"localhost\""},
     };
     for (const auto& [args, error] : bad) EXPECT_EQ(ParseRelayOptions(args).error, error);
 }

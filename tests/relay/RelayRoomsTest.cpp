@@ -42,7 +42,7 @@ public:
     void SetUp() override { Make(); }
     void Make() { relay = std::make_unique<RelayRooms>(settings, out); }
 
-    void Connect(RelayRooms::ClientId id, std::string address = "10.0.0.1") { relay->Connected(id, now, address); }
+    void Connect(RelayRooms::ClientId id, std::string address = "127.0.1.1") { relay->Connected(id, now, address); }
     // Still here: repeats the client's last sequence number.
     void KeepAlive(RelayRooms::ClientId id) { relay->Received(id, net::Encode({sequence[id], net::KeepAlive{}}), now); }
     bool Refused(RelayRooms::ClientId id, net::RefuseReason reason) const {
@@ -306,24 +306,24 @@ TEST_F(RelayRoomsTest, AWaitingHostMustKeepSayingItIsThere) {
 TEST_F(RelayRoomsTest, OneAddressHoldsOnlyItsShareOfConnectionsRoomsAndJoins) {
     settings.perAddress = {4, 2, 6};
     Make();
-    const std::string squatter = "10.6.6.6";
+    const std::string squatter = "127.6.6.6";
     for (RelayRooms::ClientId id = 1; id <= 5; ++id) Connect(id, squatter);
     EXPECT_TRUE(Refused(5, net::RefuseReason::TooMany));
-    EXPECT_EQ(out.lines.back(), "refused a client: 10.6.6.6 already holds 4 connections");
+    EXPECT_EQ(out.lines.back(), "refused a client: 127.6.6.6 already holds 4 connections");
     Say(1, net::Hello{"a"});
     Say(2, net::Hello{"b"});
     Say(3, net::Hello{"c"});
     EXPECT_TRUE(Refused(3, net::RefuseReason::TooMany));
-    EXPECT_EQ(out.lines.back(), "refused a client: 10.6.6.6 already holds 2 rooms");
+    EXPECT_EQ(out.lines.back(), "refused a client: 127.6.6.6 already holds 2 rooms");
     EXPECT_EQ(relay->Rooms(), 2u);
 
     // Another address opens its rooms as ever; the squatter may join one as a guest.
-    Connect(10, "10.0.0.2");
+    Connect(10, "127.0.1.2");
     Say(10, net::Hello{"cats-4821"});
     Say(4, net::Hello{"cats-4821"});
     EXPECT_EQ(out.Last(10), net::Payload(net::PeerJoined{}));
     EXPECT_EQ(relay->Addresses().Rooms(squatter), 2);
-    EXPECT_EQ(relay->Addresses().Rooms("10.0.0.2"), 1);
+    EXPECT_EQ(relay->Addresses().Rooms("127.0.1.2"), 1);
 
     // Closing a room gives its place back; joins run out after the burst and come back with time.
     relay->Disconnected(1, false, now);
@@ -338,7 +338,7 @@ TEST_F(RelayRoomsTest, OneAddressHoldsOnlyItsShareOfConnectionsRoomsAndJoins) {
     Connect(13, squatter);
     Say(13, net::Hello{"f"});
     EXPECT_TRUE(Refused(13, net::RefuseReason::TooMany));
-    EXPECT_EQ(out.lines.back(), "refused a client: 10.6.6.6 went over 6 joins a minute");
+    EXPECT_EQ(out.lines.back(), "refused a client: 127.6.6.6 went over 6 joins a minute");
     now += 10;  // one join back (six a minute)
     relay->Disconnected(11, false, now);
     Connect(14, squatter);
@@ -357,23 +357,23 @@ TEST_F(RelayRoomsTest, OneAddressHoldsOnlyItsShareOfConnectionsRoomsAndJoins) {
 // The room's secret is part of its name: a squatter who takes "cats" takes a room of its own, and
 // one who guesses digits opens rooms nobody joins until its joins run out. Logs hide the digits.
 TEST_F(RelayRoomsTest, ARoomsSecretKeepsAGuesserOutAndStaysOutOfTheLog) {
-    Connect(1, "10.6.6.6");
+    Connect(1, "127.6.6.6");
     Say(1, net::Hello{"cats"});
-    Connect(2, "10.0.0.2");
+    Connect(2, "127.0.1.2");
     Say(2, net::Hello{"cats-4821"});
     EXPECT_EQ(out.Last(2), net::Payload(net::RoomAssigned{true}));
     EXPECT_EQ(out.lines.back(), "room \"cats-****\" opened");
 
     int refused = 0;
     for (RelayRooms::ClientId id = 100; id < 160; ++id) {
-        Connect(id, "10.6.6.6");
+        Connect(id, "127.6.6.6");
         Say(id, net::Hello{"cats-" + std::to_string(1000 + id)});
         if (Refused(id, net::RefuseReason::TooMany)) ++refused;
         else relay->Disconnected(id, false, now);  // gives its guess's room back and tries again
         if (refused > 0) break;
     }
     EXPECT_EQ(refused, 1);  // after the burst of joins, 30 by default
-    Connect(3, "10.0.0.3");
+    Connect(3, "127.0.1.3");
     Say(3, net::Hello{"cats-4821"});
     EXPECT_EQ(out.Last(2), net::Payload(net::PeerJoined{}));
     for (const std::string& line : out.lines) EXPECT_EQ(line.find("4821"), std::string::npos) << line;
