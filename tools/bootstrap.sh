@@ -11,7 +11,7 @@ PAWPATH_PACKAGES=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libsqlite3-dev nlohmann-json3-dev libenet-dev libdeflate-dev libpng-dev zlib1g-dev
-  libcurl4-openssl-dev
+  libcurl4-openssl-dev libcpp-httplib-dev
   libboost-dev libssl-dev
   help2man
   fonts-dejavu-core
@@ -21,7 +21,6 @@ PAWPATH_PACKAGES=(
 # (CPack's Debian generator asks file(1) about each binary).
 PAWPATH_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcpp-httplib-dev
   dpkg-dev desktop-file-utils appstream file lintian
   clang libclang-rt-14-dev
 )

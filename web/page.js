@@ -1,6 +1,7 @@
 // The page around the game: checks the browser can run it, sizes the canvas to the window at the
 // device's pixel ratio (portrait: a wide window gets a centred portrait strip), downloads the
-// game and its data with a loading bar, then starts it.
+// game and its data with a loading bar, then starts it. Once it runs, a service worker keeps the
+// game's files for the next start and for playing offline (service-worker.js).
 //
 // Query words, for tests and debugging: ?report-state prints a line describing the screen
 // whenever it changes (see the game's --report-state); ?seed=N fixes the random seed.
@@ -159,9 +160,93 @@
     return compiled;
   }
 
+  // Whether the network answers, for the game's services that need one: a browser may say it is
+  // online on a network that answers nothing, so the page also asks its own server (a HEAD of the
+  // worker's file, which no cache answers). Looked at again when the browser's state changes, when
+  // one of the game's fetches gets no answer, and every 20 s while offline; the game hears each
+  // change through tell (src/platform/web/Connection.cpp).
+  const connection = { online: navigator.onLine, tell: null, check: checkConnection, again: 0 };
+  function settleConnection(online) {
+    clearTimeout(connection.again);
+    if (!online) connection.again = setTimeout(checkConnection, 20000);
+    if (online === connection.online) return;
+    connection.online = online;
+    if (connection.tell) connection.tell(online);
+  }
+  function checkConnection() {
+    if (!navigator.onLine) {
+      settleConnection(false);
+      return;
+    }
+    fetch('service-worker.js', { method: 'HEAD', cache: 'no-store' })
+      .then(function () { settleConnection(true); }, function () { settleConnection(false); });
+  }
+  window.addEventListener('online', checkConnection);
+  window.addEventListener('offline', checkConnection);
+  checkConnection();
+
+  // The page's files all come from one build. A new build's service worker takes over as soon as
+  // it has all of that build's files: a page that finds its worker serving a build other than its
+  // own, or whose worker changes before the game's files are all in, starts again, all of it from
+  // the worker's build. Resolves true when the page is about to start again.
+  const build = document.querySelector('meta[name="pawpath-build"]').content;
+  let allIn = false;
+  function startAgain() {
+    window.location.reload();
+    return true;
+  }
+  function workerVersion(worker) {
+    return new Promise(function (resolve) {
+      const channel = new MessageChannel();
+      const timer = setTimeout(function () { resolve(null); }, 2000);
+      channel.port1.onmessage = function (event) {
+        clearTimeout(timer);
+        resolve(event.data);
+      };
+      worker.postMessage('version', [channel.port2]);
+    });
+  }
+  function oneBuild() {
+    const workers = navigator.serviceWorker;
+    if (!workers || !workers.controller) return Promise.resolve(false);
+    workers.addEventListener('controllerchange', function () {
+      if (!allIn) startAgain();
+    });
+    return workerVersion(workers.controller).then(function (version) {
+      if (version === null || version === build) return false;
+      // Once per pair in a tab: a worker whose own cache lost the page must not reload it forever.
+      const pair = build + '>' + version;
+      try {
+        if (sessionStorage.getItem('pawpath-started-again') === pair) return false;
+        sessionStorage.setItem('pawpath-started-again', pair);
+      } catch (error) {
+        return false;
+      }
+      return startAgain();
+    });
+  }
+
+  // After the first frame, so that the game's own downloads have the connection to themselves.
+  function keepForOffline() {
+    if (!navigator.serviceWorker) {
+      console.log('Pawpath: this browser keeps no files for playing offline (it has no service workers ' +
+                  'here: they need https, or localhost)');
+      return;
+    }
+    navigator.serviceWorker.register('service-worker.js').catch(function (error) {
+      console.log('Pawpath: the game could not be kept for playing offline (' + error.message + ')');
+    });
+  }
+
   // Stops the downloads when the browser turns out unable to run the game.
   const stop = new AbortController();
-  Promise.all([downloadCode(), download(1)])
+  oneBuild()
+    .then(function (restarting) {
+      // Starting again: nothing more to do here.
+      if (restarting) return new Promise(function () {});
+      timings.oneBuild = performance.now();
+      return Promise.all([downloadCode(), download(1)]);
+    })
     .then(function ([code, data]) {
       if (stop.signal.aborted) return;
       timings.downloaded = performance.now();
@@ -169,6 +254,7 @@
       window.Module = {
         canvas: canvas,
         arguments: args,
+        pawpathConnection: connection,
         instantiateWasm: function (imports, receive) {
           WebAssembly.instantiate(code, imports)
             .then(function (instance) { receive(instance, code); })
@@ -188,6 +274,7 @@
           loading.hidden = true;
           canvas.focus();
           console.log('PAWPATH_FIRST_FRAME ' + Math.round(timings.firstFrame - timings.start) + ' ms');
+          keepForOffline();
         },
         onAbort: function (what) {
           showProblem('Pawpath stopped on an error (' + what + '). Reloading the page starts it again; ' +
@@ -196,6 +283,7 @@
       };
       const script = document.createElement('script');
       script.src = 'pawpath.js';
+      script.onload = function () { allIn = true; };
       script.onerror = function () { showProblem('The game could not be loaded: pawpath.js is missing.'); };
       document.body.appendChild(script);
     })

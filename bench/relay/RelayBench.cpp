@@ -15,7 +15,9 @@
 // With --ws the relay also opens its WebSocket port and half the rooms are mixed: their guest is
 // a WebSocket client (Boost.Beast, as a browser would be), their master an ENet peer.
 //
-// usage: bench_relay [--rooms N] [--seconds S] [--pin] [--ws]   (defaults 500 rooms, 4 s per phase)
+// With --metrics the relay counts for its metrics port as pawpath-relay --metrics-port does (the
+// port itself is not opened: nothing scrapes it), to show what the counting costs.
+// usage: bench_relay [--rooms N] [--seconds S] [--pin] [--ws] [--metrics]   (defaults 500 rooms, 4 s per phase)
 //   --pin keeps the relay's thread on core 0. It is one thread either way, so at most one core;
 //   on a machine busy with other work, pinning ties it to a core that may be the busiest.
 #include <pthread.h>
@@ -40,6 +42,7 @@
 
 #include "net/BattleMessage.h"
 #include "platform/net/Enet.h"
+#include "relay/RelayMetrics.h"
 #include "relay/RelayServer.h"
 
 using namespace pawpath;
@@ -320,17 +323,20 @@ int main(int argc, char** argv) {
     double phaseSeconds = 4.0;
     bool pin = false;
     bool ws = false;
+    bool metered = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--pin")) {
             pin = true;
         } else if (!std::strcmp(argv[i], "--ws")) {
             ws = true;
+        } else if (!std::strcmp(argv[i], "--metrics")) {
+            metered = true;
         } else if (!std::strcmp(argv[i], "--rooms") && i + 1 < argc) {
             rooms = std::clamp(std::atoi(argv[++i]), 4, 2000);
         } else if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) {
             phaseSeconds = std::clamp(std::atof(argv[++i]), 0.5, 30.0);
         } else {
-            std::fprintf(stderr, "usage: bench_relay [--rooms N] [--seconds S] [--pin] [--ws]\n");
+            std::fprintf(stderr, "usage: bench_relay [--rooms N] [--seconds S] [--pin] [--ws] [--metrics]\n");
             return 2;
         }
     }
@@ -344,6 +350,8 @@ int main(int argc, char** argv) {
     // Every simulated player is on 127.0.0.1: one address holds them all.
     config.settings.perAddress = {4095, 2000, 1e6};
     if (ws) config.wsPort = 0;
+    relay::RelayMetrics metrics;
+    if (metered) config.watcher = &metrics;
     std::string error;
     // Only what goes wrong is printed: a room closed for a fault.
     auto server = relay::RelayServer::Open(config, [](std::string_view line) {
@@ -377,6 +385,7 @@ int main(int argc, char** argv) {
     RelayLatency relayLatency[2];  // steady, saturation
     double previousTurn = 0;
     server->ObserveTurns([&](double seconds, std::uint64_t forwarded) {
+        if (metered) metrics.Latency(seconds, forwarded);
         const Phase phase = shared.phase.load(std::memory_order_relaxed);
         if (shared.measuring.load(std::memory_order_relaxed) && (phase == Phase::Steady || phase == Phase::Saturate)) {
             RelayLatency& l = relayLatency[phase == Phase::Steady ? 0 : 1];

@@ -44,6 +44,9 @@
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/services/Reachability.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/Connection.h"
+#endif
 #include "platform/services/Services.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UISystem.h"
@@ -151,7 +154,11 @@ int App::Start() {
     // Started straight on the battle scene, the command line says whether it is a friend battle.
     if (options_.sceneGiven && options_.scene == kBattleScene) CommonDefine::SetFriendRoomName(options_.room);
     Device::SetScreenSize(options_.screenWidth, options_.screenHeight);
+#if defined(__EMSCRIPTEN__)
+    web::FollowConnection(options_.offline);
+#else
     Reachability::SetOffline(options_.offline);
+#endif
 
     sdl::DisplayOptions display;
     display.width = options_.screenWidth;

@@ -7,6 +7,7 @@
 #include "board/rules/PathSearch.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
+#include "platform/services/Reachability.h"
 #include "platform/services/ShownText.h"
 
 namespace pawpath {
@@ -37,7 +38,9 @@ void FriendOpponent::Send(const std::vector<std::uint8_t>& bytes) {
 }
 
 void FriendOpponent::StopWith(std::string text, bool forfeit) {
-    if (stop_) return;
+    // A forfeit not yet taken waits for the friend's last moves; one of them that breaks the
+    // battle turns it into a stop, as it would have been had it come before the leaving.
+    if (stop_ && !(stop_->forfeit && !forfeit && !stopTaken_)) return;
     Log::Info("Friend battle in room \"" + ShownText(session_.Room()) + "\": " + text);
     stop_ = Stop{std::move(text), forfeit};
 }
@@ -45,6 +48,10 @@ void FriendOpponent::StopWith(std::string text, bool forfeit) {
 void FriendOpponent::Update(float dt) {
     if (!opened_) {
         opened_ = true;
+        if (!Reachability::IsOnline()) {
+            StopWith("The friend battle needs a network connection.", false);
+            return;
+        }
         std::string error;
         if (!link_.Open(relayAddress_, SteadyNow(), &error)) {
             StopWith("The battle server address is wrong: " + error + ".", false);
@@ -213,7 +220,9 @@ bool FriendOpponent::TakeTimeOut() {
 }
 
 std::optional<BattleMove> FriendOpponent::NextMove(const BattleMatch& match, float) {
-    if (stop_ || moves_.empty()) return std::nullopt;
+    // After a leaving the moves the friend made before it still come out: the forfeit waits
+    // for them (TakeStop), so holding them back here would keep the battle waiting for ever.
+    if ((stop_ && !stop_->forfeit) || moves_.empty()) return std::nullopt;
     const net::Move m = moves_.front();
     moves_.pop_front();
     const int turn = match.Turns().Turn();

@@ -43,6 +43,8 @@ std::string RelayUsage() {
            "  --tls-cert FILE      with --tls-key: the WebSocket port speaks wss with this PEM\n"
            "                       certificate (chain), as a page served over https needs\n"
            "  --tls-key FILE       the certificate's PEM private key\n"
+           "  --metrics-port N     serve the relay's metrics in the Prometheus text format on this TCP\n"
+           "                       port, at /metrics, 0..65535 (default: off; 0 picks a free one)\n"
            "  --max-rooms N        rooms held at once, 1..2000 (default 1000)\n"
            "  --hello-timeout S    seconds a new connection has to name its room, 0.1..86400\n"
            "                       (default 5)\n"
@@ -91,6 +93,9 @@ RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {
         } else if (arg == "--ws-port") {
             if (!ParseInt(value, 0, 65535, n)) out.error = "--ws-port must be 0..65535, not \"" + value + "\"";
             out.config.wsPort = static_cast<std::uint16_t>(n);
+        } else if (arg == "--metrics-port") {
+            if (!ParseInt(value, 0, 65535, n)) out.error = "--metrics-port must be 0..65535, not \"" + value + "\"";
+            out.metricsPort = static_cast<std::uint16_t>(n);
         } else if (arg == "--tls-cert" || arg == "--tls-key") {
             if (value.empty()) out.error = arg + " needs a file name";
             (arg == "--tls-cert" ? out.config.tlsCert : out.config.tlsKey) = value;

@@ -13,6 +13,17 @@ std::string Quoted(std::string_view room) { return "room \"" + net::RoomNameForL
 
 std::string Seconds(double s) { return std::to_string(static_cast<long>(s)) + " s"; }
 
+std::string_view RefuseReasonWord(net::RefuseReason reason) {
+    switch (reason) {
+        case net::RefuseReason::Version: return "version";
+        case net::RefuseReason::RoomName: return "room_name";
+        case net::RefuseReason::ServerFull: return "server_full";
+        case net::RefuseReason::Protocol: return "protocol";
+        case net::RefuseReason::TooMany: return "too_many";
+    }
+    return "protocol";
+}
+
 }  // namespace
 
 RelayRooms::RelayRooms(RelaySettings settings, Output& output)
@@ -27,6 +38,7 @@ void RelayRooms::Connected(ClientId client, double now, std::string address) {
     c.counted = addresses_.AddPeer(address, now);
     c.address = std::move(address);
     Client& added = clients_[client] = std::move(c);
+    if (watcher_) watcher_->PeerCame();
     if (!added.counted)
         Refuse(client, net::RefuseReason::TooMany,
                added.address + " already holds " + std::to_string(settings_.perAddress.peers) + " connections");
@@ -37,6 +49,7 @@ void RelayRooms::Drop(ClientId client) {
     if (it == clients_.end()) return;
     if (it->second.counted) addresses_.RemovePeer(it->second.address);
     clients_.erase(it);
+    if (watcher_) watcher_->PeerWent();
     output_.Disconnect(client);
 }
 
@@ -49,6 +62,7 @@ void RelayRooms::SendTo(ClientId to, net::Payload payload) {
 
 void RelayRooms::Refuse(ClientId client, net::RefuseReason reason, std::string_view why) {
     output_.Line("refused a client: " + std::string(why));
+    if (watcher_) watcher_->JoinRefused(RefuseReasonWord(reason));
     SendTo(client, net::Refused{reason});
     Drop(client);
 }
@@ -64,11 +78,14 @@ bool RelayRooms::TakeToken(Client& client, double now) {
 
 void RelayRooms::Received(ClientId id, std::span<const std::uint8_t> bytes, double now) {
     const auto it = clients_.find(id);
-    if (it == clients_.end()) return;  // already let go
+    if (it == clients_.end()) {  // already let go
+        if (watcher_) watcher_->MessageDropped("let_go");
+        return;
+    }
     Client& client = it->second;
-    if (!TakeToken(client, now)) return Violation(id, "went over the message rate");
+    if (!TakeToken(client, now)) return DropMessage(id, "rate", "went over the message rate");
     if (bytes.size() > net::kMaxMessageBytes)
-        return Violation(id, "sent " + std::to_string(bytes.size()) + " bytes, over the limit of " +
+        return DropMessage(id, "size", "sent " + std::to_string(bytes.size()) + " bytes, over the limit of " +
                                  std::to_string(net::kMaxMessageBytes));
 
     const net::Decoded decoded = net::Decode(bytes);
@@ -78,23 +95,23 @@ void RelayRooms::Received(ClientId id, std::span<const std::uint8_t> bytes, doub
             return Refuse(id, net::RefuseReason::Version, decoded.detail);
         if (client.room.empty() && saysHello && decoded.error == net::DecodeError::BadField)
             return Refuse(id, net::RefuseReason::RoomName, decoded.detail);
-        return Violation(id, decoded.detail);
+        return DropMessage(id, "malformed", decoded.detail);
     }
     const net::Message& message = decoded.message;
     const net::MessageType type = net::TypeOf(message.payload);
     const bool keepAlive = type == net::MessageType::KeepAlive;
     if (message.sequence != client.lastSequence + (keepAlive ? 0 : 1))
-        return Violation(id, "sent sequence " + std::to_string(message.sequence) + " after " +
+        return DropMessage(id, "sequence", "sent sequence " + std::to_string(message.sequence) + " after " +
                                  std::to_string(client.lastSequence));
     client.lastSequence = message.sequence;
     client.lastHeard = now;
 
     if (client.room.empty()) {
-        if (type != net::MessageType::Hello) return Violation(id, std::string(net::TypeName(type)) + " before Hello");
+        if (type != net::MessageType::Hello) return DropMessage(id, "order", std::string(net::TypeName(type)) + " before Hello");
         return Join(id, std::get<net::Hello>(message.payload).room, now);
     }
     if (keepAlive) return;  // heard; nothing to forward
-    if (!net::IsPeerMessage(type)) return Violation(id, std::string("sent ") + net::TypeName(type) + " in a room");
+    if (!net::IsPeerMessage(type)) return DropMessage(id, "order", std::string("sent ") + net::TypeName(type) + " in a room");
     const auto room = rooms_.find(client.room);
     if (room == rooms_.end()) return;  // cannot happen: a client's room lives as long as it does
     Forward(id, room->second, type, bytes, now);
@@ -110,6 +127,7 @@ void RelayRooms::Join(ClientId id, const std::string& name, double now) {
     auto existing = rooms_.find(name);
     if (existing != rooms_.end() && existing->second.guest != 0) {
         output_.Line(Quoted(name) + " full: refused a third player");
+        if (watcher_) watcher_->JoinRefused("room_full");
         SendTo(id, net::RoomFull{});
         Drop(id);
         return;
@@ -129,6 +147,7 @@ void RelayRooms::Join(ClientId id, const std::string& name, double now) {
         rooms_.emplace(name, room);
         clients_[id].room = name;
         output_.Line(Quoted(name) + " opened");
+        if (watcher_) watcher_->RoomOpened();
         SendTo(id, net::RoomAssigned{true});
         return;
     }
@@ -137,6 +156,7 @@ void RelayRooms::Join(ClientId id, const std::string& name, double now) {
     room.lastActivity = now;
     clients_[id].room = name;
     output_.Line(Quoted(name) + " paired");
+    if (watcher_) watcher_->RoomPaired();
     SendTo(id, net::RoomAssigned{false});
     SendTo(room.master, net::PeerJoined{});
     SendTo(id, net::PeerJoined{});
@@ -149,20 +169,22 @@ void RelayRooms::Forward(ClientId from, Room& room, net::MessageType type, std::
         if (room.guest != 0) {
             output_.Send(from == room.master ? room.guest : room.master, bytes);
             ++forwarded_;
+            if (watcher_) watcher_->Relayed();
         }
         return CloseRoom(name, from, net::LeftReason::Quit, "a player left");
     }
-    if (room.guest == 0) return Violation(from, std::string(net::TypeName(type)) + " before the friend joined");
+    if (room.guest == 0) return DropMessage(from, "order", std::string(net::TypeName(type)) + " before the friend joined");
     if (type == net::MessageType::Start) {
-        if (from != room.master) return Violation(from, "Start from the guest, not the master client");
-        if (room.started) return Violation(from, "a second Start");
+        if (from != room.master) return DropMessage(from, "order", "Start from the guest, not the master client");
+        if (room.started) return DropMessage(from, "order", "a second Start");
         room.started = true;
     } else if (!room.started && type != net::MessageType::Chat) {
-        return Violation(from, std::string(net::TypeName(type)) + " before Start");
+        return DropMessage(from, "order", std::string(net::TypeName(type)) + " before Start");
     }
     room.lastActivity = now;
     output_.Send(from == room.master ? room.guest : room.master, bytes);
     ++forwarded_;
+    if (watcher_) watcher_->Relayed();
 }
 
 void RelayRooms::CloseRoom(const std::string& name, ClientId leaving, net::LeftReason reason, std::string_view why) {
@@ -172,11 +194,17 @@ void RelayRooms::CloseRoom(const std::string& name, ClientId leaving, net::LeftR
     rooms_.erase(it);
     addresses_.RemoveRoom(room.masterAddress);
     output_.Line(Quoted(name) + " closed: " + std::string(why));
+    if (watcher_) watcher_->RoomClosed(room.guest != 0, reason);
     for (ClientId side : {room.master, room.guest}) {
         if (side == 0) continue;
         if (side != leaving) SendTo(side, net::PeerLeft{reason});
         Drop(side);
     }
+}
+
+void RelayRooms::DropMessage(ClientId id, std::string_view reason, std::string_view what) {
+    if (watcher_ && clients_.count(id)) watcher_->MessageDropped(reason);
+    Violation(id, what);
 }
 
 void RelayRooms::Violation(ClientId id, std::string_view what) {
@@ -198,6 +226,7 @@ void RelayRooms::Disconnected(ClientId id, bool timedOut, double now) {
     const std::string room = it->second.room;
     if (it->second.counted) addresses_.RemovePeer(it->second.address);
     clients_.erase(it);
+    if (watcher_) watcher_->PeerWent();
     if (room.empty()) return;
     CloseRoom(room, id, timedOut ? net::LeftReason::ConnectionLost : net::LeftReason::Quit,
               timedOut ? "a player's connection was lost" : "a player disconnected");

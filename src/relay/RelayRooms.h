@@ -45,14 +45,31 @@ public:
         virtual void Line(std::string_view text) = 0;
     };
 
+    // Told what happens to rooms and messages, for the relay's metrics; every call is on the
+    // loop's thread. Reasons are short snake_case words.
+    class Watcher {
+    public:
+        virtual ~Watcher() = default;
+        virtual void PeerCame() = 0;
+        virtual void PeerWent() = 0;
+        virtual void RoomOpened() = 0;
+        virtual void RoomPaired() = 0;
+        virtual void RoomClosed(bool paired, net::LeftReason reason) = 0;
+        virtual void Relayed() = 0;
+        // A message that ended its sender's stay (and its room), or came from a client already let go.
+        virtual void MessageDropped(std::string_view reason) = 0;
+        virtual void JoinRefused(std::string_view reason) = 0;
+    };
+
     RelayRooms(RelaySettings settings, Output& output);
+    void Watch(Watcher* watcher) { watcher_ = watcher; }
 
     // `address` names the client's source (its IP address); clients of one address share its limits.
     void Connected(ClientId client, double now, std::string address = {});
     void Received(ClientId client, std::span<const std::uint8_t> bytes, double now);
     // The transport saw the client break its own rules (a WebSocket text message, a message too
     // large to read): the same as a malformed message.
-    void Broke(ClientId client, std::string_view what) { Violation(client, what); }
+    void Broke(ClientId client, std::string_view what) { DropMessage(client, "transport", what); }
     // The transport lost the client: it disconnected (timedOut false) or stopped answering.
     void Disconnected(ClientId client, bool timedOut, double now);
     // Applies the time limits; call it a few times a second.
@@ -92,6 +109,8 @@ private:
     // Closes the room: `leaving` is dropped at once, the other side hears `reason` and is let go.
     void CloseRoom(const std::string& name, ClientId leaving, net::LeftReason reason, std::string_view why);
     void Violation(ClientId client, std::string_view what);
+    // A message that breaks the rules: counted under `reason`, then a Violation.
+    void DropMessage(ClientId client, std::string_view reason, std::string_view what);
     bool TakeToken(Client& client, double now);
     // Forgets the client and tells the transport to let it go.
     void Drop(ClientId client);
@@ -102,6 +121,7 @@ private:
     std::map<std::string, Room, std::less<>> rooms_;
     RelayAddresses addresses_;
     std::uint64_t forwarded_ = 0;
+    Watcher* watcher_ = nullptr;
 };
 
 }  // namespace pawpath::relay

@@ -182,6 +182,7 @@ std::unique_ptr<RelayServer> RelayServer::Open(const RelayConfig& config, LineSi
     }
     impl->lines = std::move(lines);
     impl->rooms = std::make_unique<RelayRooms>(config.settings, *impl);
+    impl->rooms->Watch(config.watcher);
     impl->clock = config.clock;
     impl->lastTick = impl->Now();
     return std::unique_ptr<RelayServer>(new RelayServer(std::move(impl)));

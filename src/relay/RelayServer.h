@@ -27,6 +27,8 @@ struct RelayConfig {
     double wsSilence = 6.0;
     // The relay's clock in seconds; a steady clock when empty. Tests move one by hand.
     std::function<double()> clock;
+    // Told of every room event (the metrics); none when null.
+    RelayRooms::Watcher* watcher = nullptr;
 };
 
 class RelayServer {

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <iostream>
 
+#include "relay/MetricsPort.h"
+#include "relay/RelayMetrics.h"
 #include "relay/RelayOptions.h"
 #include "relay/RelayServer.h"
 
@@ -35,10 +37,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string error;
-    auto server = RelayServer::Open(options.config, PrintLine, &error);
+    RelayMetrics metrics;
+    RelayConfig config = options.config;
+    if (options.metricsPort) config.watcher = &metrics;
+    auto server = RelayServer::Open(config, PrintLine, &error);
     if (!server) {
         std::cerr << "pawpath-relay: " << error << '\n';
         return 1;
+    }
+    std::unique_ptr<MetricsPort> metricsPort;
+    if (options.metricsPort) {
+        metricsPort = MetricsPort::Open(config.bind, *options.metricsPort, metrics, &error);
+        if (!metricsPort) {
+            std::cerr << "pawpath-relay: " << error << '\n';
+            return 1;
+        }
+        server->ObserveTurns([&metrics](double seconds, std::uint64_t count) { metrics.Latency(seconds, count); });
     }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -47,7 +61,9 @@ int main(int argc, char** argv) {
               std::to_string(options.config.settings.maxRooms) + " rooms" +
               (server->WsPort() ? std::string(", WebSocket (") + (server->WsSecure() ? "wss" : "ws") + ") on " +
                                       options.config.bind + ":" + std::to_string(*server->WsPort())
-                                : std::string()));
+                                : std::string()) +
+              (metricsPort ? ", metrics on http://" + config.bind + ":" + std::to_string(metricsPort->Port()) + "/metrics"
+                           : std::string()));
     server->Run(gStop);
     PrintLine("stopped with " + std::to_string(server->Rooms().Rooms()) + " rooms open");
     return 0;

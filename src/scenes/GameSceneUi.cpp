@@ -7,7 +7,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UITexture.h"
 #include "screens/OverlayWidgets.h"
-#include "screens/RaiseUpYForiPhoneX.h"
+#include "screens/KeepClearOfNotch.h"
 #include "screens/UiDepth.h"
 
 namespace pawpath {
@@ -95,7 +95,7 @@ GameObject& BuildBattleHud(GameObject& uiRoot, GameManager& battle) {
     Engine::Batch wholeTree(Engine::Current());
     OverlayWidgets ui(UiDepth::kHud);
     GameObject& top = Row(uiRoot, "TopRow", AnchorV::Top, kTopRowY);
-    top.AddComponent<RaiseUpYForiPhoneX>()._supportType = SupportType::RaiseDownForTopAnchor;
+    LowerOnTallScreens(top);  // the tall screen's anchor, then the notch band
     const PlateLabels you = Plate(ui, top, "YouPlate", "YOU", AnchorH::Left, kPlateX);
     const PlateLabels opponent = Plate(ui, top, "OpponentPlate", "", AnchorH::Right, -kPlateX);
     battle._lblYourTime = you.time;

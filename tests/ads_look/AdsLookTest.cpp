@@ -18,6 +18,9 @@
 #include "ads/AdsvertMachine.h"
 #include "app/App.h"
 #include "board/GameManagerOffline.h"
+#include "board/rules/Board.h"
+#include "board/rules/LevelTable.h"
+#include "core/CommonDefine.h"
 #include "platform/adsdk/AdOverlay.h"
 #include "platform/adsdk/ConsentForm.h"
 #include "platform/adsdk/SimulatedConsent.h"
@@ -350,6 +353,101 @@ TEST_P(AdsLook, ThePausePopupOpensTheConsentFormAgain) {
     EXPECT_FALSE(ConsentForm::Open());
     EXPECT_EQ(KeyValueStore::Shared().ReadInt(SimulatedConsent::kAnswerKey, -1), 1);
     EXPECT_TRUE(GameObject::Find("PausePopup")) << "the pause popup is still there beneath";
+}
+
+// The name field over the banner: its hint while no name was saved, and the "Saved" that follows
+// OK, each clear of the strip and of the parts around it.
+TEST_P(AdsLook, TheNameFieldsHintAndSavedOverTheBanner) {
+    StartGame("Title", false, "name");
+    ASSERT_TRUE(Within(8, [] { return FindObjectOfType<AdBanner>() != nullptr; }));
+    Seconds(0.5f);
+    auto* field = GameObject::Find("InputName")->GetComponent<InputField>();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->Text(), "") << "the hint shows, not a name";
+    Capture("title-banner-name-hint");
+    const auto titleWithBanner = [] {
+        std::vector<GameObject*> parts = TitleParts();
+        parts.push_back(&FindObjectOfType<AdBanner>()->GetGameObject());
+        return parts;
+    };
+    ExpectNoOverlaps(FindInkBoxes(*app, dir.Path() / "ink", titleWithBanner()), GetParam().height / 200);
+
+    Tap(CentreOf(*field));
+    field->OnTextEvent({.type = sdl::InputType::Text, .text = "Mika"});
+    Tap(CentreOf(*GameObject::Find("BtnNameOK")->GetComponent<Widget>()));
+    GameObject* saved = GameObject::Find("UI Root")->FindChild("NameSaved");
+    ASSERT_TRUE(saved && saved->ActiveInHierarchy()) << "a sign that the name was kept";
+    Capture("title-banner-name-saved");
+    ExpectNoOverlaps(FindInkBoxes(*app, dir.Path() / "ink", titleWithBanner()), GetParam().height / 200);
+}
+
+// The match moment and a shuffle on a board with the banner: a side-by-side pair on the bottom
+// row, the nearest the strip, shows its path, its rising points and its pop above the strip, and
+// a shuffle's flights stay above it too.
+TEST_P(AdsLook, TheMatchMomentAndAShuffleOverTheBanner) {
+    StartGame("GameOffline", false, "match");
+    ASSERT_TRUE(Within(8, [] { return FindObjectOfType<AdBanner>() != nullptr; }));
+    auto* board = FindObjectOfType<GameManagerOffline>();
+    ASSERT_TRUE(board);
+    // The tallest board of the level table, whose bottom row comes nearest the strip.
+    int tallest = 1, tallestRows = 0;
+    for (const LineData& level : board->Dt.Data)
+        if (level.Row > tallestRows) tallest = level.Level, tallestRows = level.Row;
+    CommonDefine::CurrentLevel(tallest);
+    SceneManager::LoadScene("GameOffline");
+    Frames(2);
+    board = FindObjectOfType<GameManagerOffline>();
+    ASSERT_TRUE(board);
+    ASSERT_EQ(board->_mapRow, tallestRows);
+    ASSERT_TRUE(Within(8, [] { return FindObjectOfType<AdBanner>() != nullptr; }));
+    if (board->_tapToStart() && board->_tapToStart()->ActiveInHierarchy()) {
+        Tap(CentreOf(*board->_tapToStart()->GetComponent<Widget>()));
+        Seconds(0.5f);
+    }
+    const int w = GetParam().width, h = GetParam().height;
+    const AdBanner* banner = FindObjectOfType<AdBanner>();
+    const UICanvas canvas = UICanvas::Current();
+    const float bannerTop = canvas.ToScreen({0, banner->GetGameObject().GetComponent<Widget>()->CanvasBounds().yMax}).y;
+    const Camera& camera = *Camera::Main();
+    // The lowest screen row a tile face reaches, grown about its centre by `grow`.
+    const auto bottomOf = [&](const AnimalTileOffline& tile, float grow) {
+        const Bounds face = tile._TileSprite->GetBounds();
+        const Vec3 low = face.center - face.Extents() * grow;
+        return camera.WorldToScreenPoint(low, w, h).y;
+    };
+
+    // Animal 1 twice, side by side at the start of the bottom row, among other animals.
+    const int rows = board->_mapRow, cols = board->_mapCol;
+    const CellPos a{rows - 1, 0}, b{rows - 1, 1};
+    Board content(rows, cols);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) content.SetTile({r, c}, CellPos{r, c} == a || CellPos{r, c} == b ? 1 : 2 + (r * 3 + c) % 30);
+    ASSERT_TRUE(board->SetBoardContent(content));
+    Frames(1);
+    for (const CellPos p : {a, b}) {
+        // The pop swells a tile to 1.3 times its size.
+        EXPECT_LT(bottomOf(*board->TileAt(p), 1.3f), bannerTop) << "the pop at column " << p.Column << " reaches under the banner";
+        const Vec2 at = camera.WorldToScreenPoint(board->TileAt(p)->GetTransform().Position(), w, h);
+        Tap({at.x, at.y});
+    }
+    Frames(2);
+    Capture("board-banner-side-by-side-match");
+    GameObject* points = nullptr;
+    for (Label* label : FindObjectsOfType<Label>())
+        if (label->GetGameObject().Name().starts_with("PointsRise") && label->Text() != "+0") points = &label->GetGameObject();
+    ASSERT_TRUE(points) << "the points gained rise from the pair";
+    ExpectNoOverlaps(FindInkBoxes(*app, dir.Path() / "ink", {points, &FindObjectOfType<AdBanner>()->GetGameObject()}), h / 200);
+    Seconds(GameManagerOffline::kClearDelay + 0.05f);
+    Capture("board-banner-side-by-side-pop");
+    Seconds(1);
+
+    board->DoShuffle(true);
+    Seconds(GameManagerOffline::kShuffleFlightSeconds / 2);
+    Capture("board-banner-shuffle-flying");
+    // Each flight runs between two cells of the board: the board's lowest face bounds them all.
+    for (const AnimalTileOffline* tile : board->RemainingTiles()) EXPECT_LT(bottomOf(*tile, 1.0f), bannerTop);
+    Seconds(GameManagerOffline::kShuffleFlightSeconds);
+    Capture("board-banner-shuffle-after");
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, AdsLook,

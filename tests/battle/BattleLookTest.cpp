@@ -72,6 +72,14 @@ TEST_F(BattleLook, EveryStateOfTheBattleIsDrawnOnThreePhoneShapes) {
         EXPECT_LT(ScreenBottom(*Battle()._processManager->GetGameObject().GetComponent<Widget>()), tilesTop);
         EXPECT_LT(tilesBottom, ScreenTop(*Battle().EmotionManager->_btnMessage->GetComponent<Widget>()))
             << "the chat row stands below the board";
+        // A tall phone keeps a band at the top for its notch: about 30 dp (a phone is about
+        // 360 dp wide) stay clear above the plates.
+        if (height > 2 * width)
+            for (const char* plate : {"TopRow/YouPlate", "TopRow/OpponentPlate"}) {
+                GameObject* object = FindPath(*GameObject::Find("UI Root"), plate);
+                ASSERT_TRUE(object) << plate;
+                EXPECT_GE(ScreenTop(*object->GetComponent<Widget>()), 30.0f * float(width) / 360) << plate;
+            }
         const double corner = Brightness(*yours, 0, height - 60, 40);
 
         // The bot's turn, thinking.

@@ -8,6 +8,8 @@
 #include "battle/FriendOpponent.h"
 #include "battle/rules/BattleMatch.h"
 #include "board/rules/PairSearch.h"
+#include "platform/services/Log.h"
+#include "platform/services/Reachability.h"
 #include "relay/RelayServer.h"
 
 namespace pawpath {
@@ -180,51 +182,67 @@ INSTANTIATE_TEST_SUITE_P(QuitOrBackground, FriendLeavingTest,
                                            Leaving{true, "Your friend's game stayed in the background too long."}),
                          [](const auto& info) { return info.param.background ? "Background" : "Quit"; });
 
-// A master that claims a pair which does not connect: the guest stops the battle with the reason
-// and its board stays as dealt.
-TEST(FriendOpponentHostile, AMoveThatDoesNotConnectHereStopsTheBattle) {
-    RelayOnThread relay;
-    netio::RelayLink hostile;
-    std::string error;
-    auto now = [] {
+// A master played by the test itself, byte by byte, and a guest game beside it.
+class FriendOpponentHostile : public ::testing::Test {
+protected:
+    static double Now() {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    };
-    ASSERT_TRUE(hostile.Open(relay.Address(), now(), &error)) << error;
-    std::uint32_t sequence = 0;
-    auto pump = [&](auto done) {
-        const double until = now() + 8;
-        while (now() < until) {
+    }
+    template <class F>
+    bool Pump(F done) {
+        const double until = Now() + 8;
+        while (Now() < until) {
             std::vector<netio::RelayLink::Event> events;
-            hostile.Poll(now(), events);
+            hostile.Poll(Now(), events);
             for (const auto& e : events)
                 if (e.kind == netio::RelayLink::Event::Kind::Connected) hostile.Send(net::Encode({++sequence, net::Hello{"rats"}}));
             if (done()) return true;
             std::this_thread::sleep_for(2ms);
         }
         return false;
-    };
-    ASSERT_TRUE(pump([&] { return sequence == 1; }));
-    std::this_thread::sleep_for(50ms);
+    }
+    // The master in the room, the guest beside it, the battle dealt on both.
+    void Meet() {
+        std::string error;
+        ASSERT_TRUE(hostile.Open(relay.Address(), Now(), &error)) << error;
+        ASSERT_TRUE(Pump([&] { return sequence == 1; }));
+        std::this_thread::sleep_for(50ms);
+        guest.friendOpponent = std::make_unique<FriendOpponent>("rats", relay.Address(), Levels());
+        ASSERT_TRUE(Pump([&] {
+            guest.Frame(0.01f);
+            return guest.friendOpponent->WaitingText().find("Waiting") == 0;
+        }));
+        hostile.Send(net::Encode({++sequence, net::Start{77, 20, true, 20000}}));
+        ASSERT_TRUE(Pump([&] {
+            guest.Frame(0.01f);
+            return guest.friendOpponent->SetupReady();
+        }));
+        guest.Begin(1);
+    }
+    // The master's move of turn 1, with its time.
+    void MasterPlays(CellPos a, CellPos b) {
+        hostile.Send(net::Encode({++sequence, net::TurnTime{1, 800, false}}));
+        hostile.Send(net::Encode({++sequence, net::Move{1, {static_cast<std::uint8_t>(a.Row), static_cast<std::uint8_t>(a.Column)},
+                                                       {static_cast<std::uint8_t>(b.Row), static_cast<std::uint8_t>(b.Column)}}}));
+    }
+
+    RelayOnThread relay;
+    netio::RelayLink hostile;
+    std::uint32_t sequence = 0;
     Side guest;
-    guest.friendOpponent = std::make_unique<FriendOpponent>("rats", relay.Address(), Levels());
-    ASSERT_TRUE(pump([&] {
-        guest.Frame(0.01f);
-        return guest.friendOpponent->WaitingText().find("Waiting") == 0;
-    }));
-    hostile.Send(net::Encode({++sequence, net::Start{77, 20, true, 20000}}));
-    ASSERT_TRUE(pump([&] {
-        guest.Frame(0.01f);
-        return guest.friendOpponent->SetupReady();
-    }));
-    guest.Begin(1);
+};
+
+// A master that claims a pair which does not connect: the guest stops the battle with the reason
+// and its board stays as dealt.
+TEST_F(FriendOpponentHostile, AMoveThatDoesNotConnectHereStopsTheBattle) {
+    ASSERT_NO_FATAL_FAILURE(Meet());
     const Board dealt = guest.match->GetBoard();
     // Two cells of different animals, in the master's own turn, with a time.
     CellPos second{0, 1};
     for (int col = 1; col < dealt.Cols(); ++col)
         if (dealt.At({0, col}).AnimalIndex != dealt.At({0, 0}).AnimalIndex) second = {0, col};
-    hostile.Send(net::Encode({++sequence, net::TurnTime{1, 800, false}}));
-    hostile.Send(net::Encode({++sequence, net::Move{1, {0, 0}, {static_cast<std::uint8_t>(second.Row), static_cast<std::uint8_t>(second.Column)}}}));
-    ASSERT_TRUE(pump([&] {
+    MasterPlays({0, 0}, second);
+    ASSERT_TRUE(Pump([&] {
         guest.Frame(0.01f);
         if (!guest.stop) {
             EXPECT_FALSE(guest.friendOpponent->NextMove(*guest.match, 0.01f).has_value());
@@ -237,5 +255,56 @@ TEST(FriendOpponentHostile, AMoveThatDoesNotConnectHereStopsTheBattle) {
     EXPECT_EQ(guest.match->Turns().Turn(), 1);
 }
 
+// The master plays and leaves at once, and the guest hears of the leaving before its battle asks
+// for the move (a busy device, a slow turn): the move still comes out and counts, and only then
+// the forfeit. Before, the move was held back and the forfeit waited for it: a battle for ever.
+TEST_F(FriendOpponentHostile, AMoveMadeJustBeforeLeavingCountsAndThenTheForfeit) {
+    ASSERT_NO_FATAL_FAILURE(Meet());
+    const std::optional<TilePair> pair = PossiblePair(guest.match->GetBoard());
+    ASSERT_TRUE(pair);
+    MasterPlays(pair->first, pair->second);
+    Log::Capture log;
+    hostile.Close();
+    ASSERT_TRUE(Pump([&] {
+        guest.Frame(0.01f);
+        for (const LogLine& line : log.Lines())
+            if (line.text.find("Friend battle in room \"rats\": Your friend") == 0) return true;
+        return false;
+    }));
+    EXPECT_FALSE(guest.stop) << "the forfeit waits for the move";
+    const std::optional<BattleMove> move = guest.friendOpponent->NextMove(*guest.match, 0.01f);
+    ASSERT_TRUE(move);
+    EXPECT_EQ(move->cells, *pair);
+    ASSERT_TRUE(Pump([&] {
+        guest.Frame(0.01f);
+        return guest.stop.has_value();
+    }));
+    EXPECT_TRUE(guest.stop->forfeit) << guest.stop->text;
+}
+
 }  // namespace
+// A device with no network (--offline, or a browser that reports none) says so at once instead
+// of waiting for a relay it cannot reach; with the network back, the next battle connects.
+TEST(FriendOpponentOffline, SaysItNeedsANetworkAndConnectsOnceOneIsBack) {
+    RelayOnThread relay;
+    Reachability::SetOffline(true);
+    Side offline;
+    offline.friendOpponent = std::make_unique<FriendOpponent>("owls", relay.Address(), Levels());
+    offline.Frame(0.01f);
+    Reachability::Reset();
+    ASSERT_TRUE(offline.stop.has_value());
+    EXPECT_EQ(offline.stop->text, "The friend battle needs a network connection.");
+    EXPECT_FALSE(offline.stop->forfeit);
+
+    Side online;
+    online.friendOpponent = std::make_unique<FriendOpponent>("owls", relay.Address(), Levels());
+    const auto until = std::chrono::steady_clock::now() + 8s;
+    while (online.friendOpponent->WaitingText().find("Waiting") != 0 && std::chrono::steady_clock::now() < until) {
+        online.Frame(0.01f);
+        std::this_thread::sleep_for(2ms);
+    }
+    EXPECT_EQ(online.friendOpponent->WaitingText().find("Waiting"), 0u) << online.friendOpponent->WaitingText();
+    EXPECT_FALSE(online.stop.has_value());
+}
+
 }  // namespace pawpath

@@ -1,13 +1,15 @@
 // The relay's rules fed any stream of events from three clients: the input is a list of
 // (event, client, length, bytes) records; clients 1 and 2 share an address. The rules never fail,
 // never hold more rooms than clients can fill or an address may hold, never send a malformed
-// message and never talk to a client they let go.
+// message and never talk to a client they let go; what they tell the metrics adds up to what they
+// hold.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
 
+#include "relay/RelayMetrics.h"
 #include "relay/RelayRooms.h"
 
 using namespace pawpath;
@@ -36,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.maxRooms = 2;
     settings.perAddress = {2, 1, 4};  // two clients share an address: its limits come into play
     RelayRooms rooms(settings, out);
+    relay::RelayMetrics metrics;
+    rooms.Watch(&metrics);
     double now = 0;
     for (RelayRooms::ClientId id = 1; id <= 3; ++id) rooms.Connected(id, now, id < 3 ? "a" : "b");
     std::size_t at = 0;
@@ -53,6 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 4: rooms.Broke(client, "sent a text message"); break;  // a WebSocket transport's fault
         }
         if (rooms.Rooms() > 2 || rooms.Clients() > 3) std::abort();
+        if (metrics.Peers() != static_cast<std::int64_t>(rooms.Clients()) || metrics.Waiting() < 0 ||
+            metrics.Playing() < 0 || metrics.Waiting() + metrics.Playing() != static_cast<std::int64_t>(rooms.Rooms()))
+            std::abort();
         for (const char* address : {"a", "b"})
             if (rooms.Addresses().Rooms(address) > 1 || rooms.Addresses().Peers(address) > 2) std::abort();
     }

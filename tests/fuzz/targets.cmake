@@ -6,7 +6,7 @@ pawpath_fuzz_target(probe SOURCES probe/BoardProbe.cpp board/rules/Board.cpp boa
 pawpath_fuzz_target(store_link SOURCES screens/StoreLink.cpp platform/services/Log.cpp platform/services/ShownText.cpp platform/text/SymbolCodes.cpp)
 pawpath_fuzz_target(text_strip SOURCES platform/ui/TextEdit.cpp platform/text/SymbolCodes.cpp)
 pawpath_fuzz_target(battle_message SOURCES net/BattleMessage.cpp net/RoomName.cpp platform/text/SymbolCodes.cpp)
-pawpath_fuzz_target(relay_rooms SOURCES relay/RelayRooms.cpp relay/RelayAddresses.cpp net/BattleMessage.cpp net/RoomName.cpp net/RoomSecret.cpp platform/text/SymbolCodes.cpp)
+pawpath_fuzz_target(relay_rooms SOURCES relay/RelayRooms.cpp relay/RelayAddresses.cpp relay/RelayMetrics.cpp net/BattleMessage.cpp net/RoomName.cpp net/RoomSecret.cpp platform/text/SymbolCodes.cpp)
 pawpath_fuzz_target(remote_values SOURCES platform/cloud/RemoteValues.cpp platform/services/ShownText.cpp platform/text/SymbolCodes.cpp LIBS nlohmann_json::nlohmann_json)
 pawpath_fuzz_target(ads_config SOURCES platform/adsdk/AdsConfig.cpp platform/services/RegularFile.cpp platform/services/ShownText.cpp platform/text/SymbolCodes.cpp LIBS nlohmann_json::nlohmann_json)
 pawpath_fuzz_target(services_file SOURCES platform/cloud/ServicesFile.cpp platform/services/RegularFile.cpp platform/services/ShownText.cpp platform/text/SymbolCodes.cpp LIBS nlohmann_json::nlohmann_json)

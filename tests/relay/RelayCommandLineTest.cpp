@@ -8,6 +8,11 @@
 #include <cstdio>
 #include <thread>
 
+#include <httplib.h>
+
+#include <regex>
+
+#include "PrometheusText.h"
 #include "relay/RelayOptions.h"
 
 namespace pawpath::relay {
@@ -20,6 +25,8 @@ TEST(RelayOptions, ReadsEveryOptionAndNamesWhatIsWrong) {
     EXPECT_EQ(defaults.config.bind, "127.0.0.1");
     EXPECT_EQ(defaults.config.settings.maxRooms, 1000);
     EXPECT_FALSE(defaults.config.wsPort);
+    EXPECT_FALSE(defaults.metricsPort);
+    EXPECT_EQ(ParseRelayOptions({"--metrics-port", "9100"}).metricsPort, std::optional<std::uint16_t>(9100));
     const RelayOptions wss = ParseRelayOptions({"--ws-port", "8443", "--tls-cert", "c.pem", "--tls-key", "k.pem"});
     ASSERT_TRUE(wss.ok()) << wss.error;
     EXPECT_EQ(wss.config.wsPort, std::optional<std::uint16_t>(8443));
@@ -51,6 +58,7 @@ TEST(RelayOptions, ReadsEveryOptionAndNamesWhatIsWrong) {
         {{"--address-rooms", "2001"}, "--address-rooms must be 1..2000, not \"2001\""},
         {{"--host-silence", "-1"}, "--host-silence must be seconds in 0.1..86400, not \"-1\""},
         {{"--ws-port", "http"}, "--ws-port must be 0..65535, not \"http\""},
+        {{"--metrics-port", "-1"}, "--metrics-port must be 0..65535, not \"-1\""},
         {{"--ws-port", "8443", "--tls-cert", "a.pem"}, "--tls-cert and --tls-key go together"},
         {{"--tls-cert", "a.pem", "--tls-key", "k.pem"}, "--tls-cert and --tls-key need --ws-port (they secure the WebSocket port)"},
         {{"--port"}, "option --port needs a value or is unknown"},
@@ -60,7 +68,8 @@ TEST(RelayOptions, ReadsEveryOptionAndNamesWhatIsWrong) {
     for (const auto& [args, error] : bad) EXPECT_EQ(ParseRelayOptions(args).error, error);
 }
 
-// The program on a free port of 127.0.0.1: says where it listens, stops cleanly on SIGTERM.
+// The program on a free port of 127.0.0.1: says where it listens and where its metrics are, serves
+// them, stops cleanly on SIGTERM.
 TEST(RelayProgram, ListensOnLoopbackAndStopsOnSigterm) {
     int out[2];
     ASSERT_EQ(pipe(out), 0);
@@ -69,7 +78,8 @@ TEST(RelayProgram, ListensOnLoopbackAndStopsOnSigterm) {
     if (child == 0) {
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
-        execl(PAWPATH_RELAY, PAWPATH_RELAY, "--port", "0", "--max-rooms", "3", static_cast<char*>(nullptr));
+        execl(PAWPATH_RELAY, PAWPATH_RELAY, "--port", "0", "--max-rooms", "3", "--metrics-port", "0",
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
@@ -79,6 +89,15 @@ TEST(RelayProgram, ListensOnLoopbackAndStopsOnSigterm) {
     const std::string first = line;
     EXPECT_NE(first.find(" listening on 127.0.0.1:"), std::string::npos) << first;
     EXPECT_NE(first.find(", at most 3 rooms"), std::string::npos) << first;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(first, m, std::regex(R"(metrics on http://127\.0\.0\.1:(\d+)/metrics)"))) << first;
+    httplib::Client http("127.0.0.1", std::stoi(m[1]));
+    http.set_read_timeout(10);
+    const auto scraped = http.Get("/metrics");
+    ASSERT_TRUE(scraped);
+    const PrometheusScrape scrape = ParsePrometheusText(scraped->body);
+    EXPECT_EQ(scrape.error, "");
+    EXPECT_EQ(scrape["pawpath_relay_rooms_opened_total"], 0);
     kill(child, SIGTERM);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

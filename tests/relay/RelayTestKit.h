@@ -27,9 +27,11 @@ inline double Now() {
 // The relay on its own thread, on a free port of 127.0.0.1; its log lines kept for the test.
 class RelayThread {
 public:
-    // `adjust` sets what else the test needs (a WebSocket port, a certificate).
+    // `adjust` sets what else the test needs (a WebSocket port, a certificate); `turns` watches
+    // the loop's turns.
     explicit RelayThread(RelaySettings settings = {}, std::function<double()> clock = {},
-                         const std::function<void(RelayConfig&)>& adjust = {}) {
+                         const std::function<void(RelayConfig&)>& adjust = {},
+                         RelayServer::TurnObserver turns = {}) {
         RelayConfig config;
         config.port = 0;
         config.settings = settings;
@@ -41,6 +43,7 @@ public:
             lines_.emplace_back(line);
         }, &error);
         EXPECT_TRUE(server_) << error;
+        if (server_ && turns) server_->ObserveTurns(std::move(turns));
         if (server_)
             thread_ = std::thread([this] {
                 while (!stop_) {

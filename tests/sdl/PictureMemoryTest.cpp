@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestSupport.h"
@@ -43,6 +44,22 @@ protected:
     fs::path Halves(const char* name, int width, int height) {
         std::vector<Rgba> pixels(std::size_t(width * height));
         for (int i = 0; i < width * height; ++i) pixels[std::size_t(i)] = (i % width) < width / 2 ? kRed : kBlue;
+        const fs::path file = dir_.Path() / name;
+        test::WritePng(file, width, height, pixels);
+        return file;
+    }
+
+    // width x height of blocks in three colours (one half transparent); from row `noisyFrom` on,
+    // opaque noise (too many colours for runs).
+    fs::path Blocks(const char* name, int width, int height, int noisyFrom, std::mt19937& random) {
+        std::vector<Rgba> pixels(std::size_t(width * height));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                Rgba p = (x / 37 + y / 23) % 3 == 0 ? kRed : (x / 37) % 2 ? kBlue : Rgba{20, 200, 90, 128};
+                if (y >= noisyFrom) p = {std::uint8_t(random()), std::uint8_t(random()), std::uint8_t(random()), 255};
+                pixels[std::size_t(y * width + x)] = p;
+            }
+        }
         const fs::path file = dir_.Path() / name;
         test::WritePng(file, width, height, pixels);
         return file;
@@ -385,16 +402,7 @@ TEST_F(SdlPictureMemory, ACopyOfFewColoursIsHeldAsRunsAndDrawsAsItsPixels) {
 TEST_F(SdlPictureMemory, APictureReadAsRunsHoldsThePixelsItWouldBeReadAs) {
     std::mt19937 random(5);
     for (const bool noisyEnd : {false, true}) {
-        std::vector<Rgba> pixels(300 * 200);
-        for (int y = 0; y < 200; ++y) {
-            for (int x = 0; x < 300; ++x) {
-                Rgba p = (x / 37 + y / 23) % 3 == 0 ? kRed : (x / 37) % 2 ? kBlue : Rgba{20, 200, 90, 128};
-                if (noisyEnd && y >= 140) p = {std::uint8_t(random()), std::uint8_t(random()), std::uint8_t(random()), 255};
-                pixels[std::size_t(y * 300 + x)] = p;
-            }
-        }
-        const fs::path file = dir_.Path() / (noisyEnd ? "noisy.png" : "few.png");
-        test::WritePng(file, 300, 200, pixels);
+        const fs::path file = Blocks(noisyEnd ? "noisy.png" : "few.png", 300, 200, noisyEnd ? 140 : 200, random);
         std::string error;
         const std::optional<PictureSize> size = ReadPictureSize(file, error);
         ASSERT_TRUE(size) << error;
@@ -463,6 +471,70 @@ TEST_F(SdlPictureMemory, ALargePictureOfFewColoursReadAheadIsHeldAsRuns) {
     const Picture frame = Frame();
     EXPECT_EQ(frame.At(10, 10), kRed) << ToString(frame.At(10, 10));
     EXPECT_EQ(frame.At(290, 290), kBlue) << ToString(frame.At(290, 290));
+}
+
+// Read on another thread, a picture whose colours prove too many for runs part-way goes on as
+// pixels rather than giving up (which would read the file again when drawn): what it holds then
+// is what a read at once makes, at its own size and resized.
+TEST_F(SdlPictureMemory, APictureReadAheadHoldsWhatAReadAtOnceMakes) {
+    std::mt19937 random(9);
+    for (const bool noisyEnd : {false, true}) {
+        const fs::path file = Blocks(noisyEnd ? "noisy.png" : "few.png", 300, 300, noisyEnd ? 180 : 300, random);
+        std::string error;
+        const std::optional<PictureSize> size = ReadPictureSize(file, error);
+        ASSERT_TRUE(size) << error;
+        const FilePicture source(file, *size, 300, 300);
+        for (const auto [width, height] : {std::pair{300, 300}, std::pair{290, 260}, std::pair{330, 310}}) {
+            const std::string what = std::string(noisyEnd ? "noisy " : "few ") + std::to_string(width) + "x" + std::to_string(height);
+            const MadePixels atOnce = source.Make(display_->Native(), nullptr, width, height, Holding::RunsIfFew);
+            ASSERT_TRUE(atOnce) << what;
+            const std::unique_ptr<PendingPixels> pending = source.Start(display_->Native(), width, height, Holding::RunsIfFew);
+            ASSERT_NE(pending, nullptr) << what;
+            MadePixels ahead = pending->Finish();
+            EXPECT_FALSE(pending->GaveUp()) << what;
+            ASSERT_TRUE(ahead) << what;
+            EXPECT_EQ(ahead.runs.has_value(), atOnce.runs.has_value()) << what;
+            const auto held = [&](const MadePixels& made) {
+                return made.runs ? PixelsOf(*made.runs, width, height) : PixelsOf(made.native, width, height);
+            };
+            const std::vector<std::uint32_t> want = held(atOnce);
+            ASSERT_EQ(want.size(), std::size_t(width * height)) << what;
+            EXPECT_EQ(held(ahead), want) << what;
+            EXPECT_EQ(ahead.facts.opaque, atOnce.facts.opaque) << what;
+            if (atOnce.native) SDL_DestroyTexture(atOnce.native);
+            if (ahead.native) SDL_DestroyTexture(ahead.native);
+        }
+    }
+}
+
+// Headless, the first copy of a large picture at a new size is read on another thread while the
+// frame is laid out, and the frame then shows what a copy made at once shows; a crop or a small
+// copy is made at once as before.
+TEST_F(SdlPictureMemory, ALargeCopyIsReadAheadAndLandsAsACopyMadeAtOnce) {
+    const TexturePtr large = display_->LoadTexture(Halves("large.png", 600, 600));
+    ASSERT_NE(large, nullptr);
+    const TexturePtr ahead = display_->ResizedCopyAhead(*large, nullptr, 290, 290);
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_FALSE(ahead->Resident());
+    EXPECT_FALSE(large->Resident());
+    const PixelRect part{0, 0, 300, 300};
+    EXPECT_TRUE(display_->ResizedCopyAhead(*large, &part, 290, 290)->Resident());
+    EXPECT_TRUE(display_->ResizedCopyAhead(*large, nullptr, 100, 100)->Resident());
+
+    canvas_->Clear(kGrey);
+    Draw(*large, 290);
+    const std::vector<std::uint32_t> want = FramePixels();
+    display_->Present();
+
+    const TexturePtr again = display_->LoadTexture(Halves("again.png", 600, 600));
+    ASSERT_NE(again, nullptr);
+    auto laidOut = std::make_unique<Canvas>(*display_);
+    ASSERT_TRUE(laidOut->SetIncremental(true));
+    laidOut->Clear(kGrey);
+    laidOut->DrawTexture(*again, {.centre = {150, 150}, .size = {290, 290}});
+    laidOut->EndFrame();
+    EXPECT_EQ(FramePixels(), want);
+    EXPECT_FALSE(again->Resident());
 }
 
 // A turned picture larger than a quarter of the screen lands as the canvas's own turned blend

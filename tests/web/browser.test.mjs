@@ -9,8 +9,7 @@
 import assert from 'node:assert/strict';
 import { mkdirSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { Console, kPhone, launch, openBoard, playable, serve, tap } from './harness.mjs';
-import { findPair } from './pairs.mjs';
+import { Console, joinOnePair, kPhone, launch, openBoard, playToClear, savedToDisk, serve, tap } from './harness.mjs';
 
 const bin = resolve(process.argv[2] || 'build-web/game/bin');
 const out = resolve(process.argv[3] || 'build-web/game/screenshots');
@@ -19,21 +18,6 @@ mkdirSync(out, { recursive: true });
 const started = Date.now();
 function step(text) {
   console.log(`-- ${((Date.now() - started) / 1000).toFixed(1).padStart(5)} s  ${text}`);
-}
-
-// Joins one pair; resolves with the state once it is gone and the board has settled again.
-async function joinOnePair(page, log, state) {
-  const { rows, cols, tiles } = state.board;
-  const pair = findPair(rows, cols, tiles);
-  assert.ok(pair, `the reported board has a pair that connects: ${JSON.stringify(state.board)}`);
-  const key = (t) => `${t[0]},${t[1]}`;
-  await tap(page, [pair[0][3], pair[0][4]]);
-  await new Promise((r) => setTimeout(r, 250));
-  await tap(page, [pair[1][3], pair[1][4]]);
-  return log.untilState(
-    `the pair ${key(pair[0])} and ${key(pair[1])} removed`,
-    (s) => s.board && s.board.settled && s.board.tiles.length === tiles.length - 2 || (s.board && s.board.tiles.length === 0),
-    20);
 }
 
 // The phone's vibration and the page's new tabs, recorded instead of done.
@@ -112,17 +96,9 @@ async function playTest(browser) {
               `the taps and the pair vibrate the phone: ${JSON.stringify(vibrations)}`);
 
     step('the level is played to its clear');
-    for (let guard = 0; guard < 200 && state.board.tiles.length > 0; ++guard) {
-      state = await log.untilState('a board that takes touches', (s) => playable(s) || (s.board && s.board.tiles.length === 0), 20);
-      if (state.board.tiles.length === 0) break;
-      state = await joinOnePair(page, log, state);
-    }
+    await playToClear(page, log, state);
     await log.untilState('the saved level to go up', (s) => s.savedLevel === 2, 20);
-    // The data folder reaches IndexedDB after the frame that wrote: wait for that save to end.
-    await page.waitForFunction(() => window.pawpathSave && window.pawpathSave.count > 0 && !window.pawpathSave.running,
-                               { timeout: 20000 });
-    await new Promise((r) => setTimeout(r, 300));
-    await page.waitForFunction(() => !window.pawpathSave.running, { timeout: 20000 });
+    await savedToDisk(page);
 
     step('a reload comes back at the saved level');
     log.state = null;

@@ -1,5 +1,6 @@
 // What the browser tests and the browser benchmark share: a static server for the built page on
-// 127.0.0.1 (a free port; it counts the bytes it sends, and can compress as most web servers
+// 127.0.0.1 (a free port; it counts the bytes it sends and notes the paths asked for, answers
+// "not modified" to a browser that has a file already, and can compress, as most web servers
 // do), headless Chromium from the system through puppeteer-core (nothing is downloaded), the
 // page's console lines, and a player's taps.
 import { createServer } from 'node:http';
@@ -8,6 +9,7 @@ import { tmpdir } from 'node:os';
 import { createRequire } from 'node:module';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { gzipSync } from 'node:zlib';
+import { findPair } from './pairs.mjs';
 
 // puppeteer-core is installed into build-web/node (PAWPATH_NODE_DIR), not beside the tests.
 const nodeDir = resolve(process.env.PAWPATH_NODE_DIR || 'build-web/node');
@@ -20,13 +22,14 @@ const kTypes = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves the files of root (no listing, nothing outside it) on 127.0.0.1. With gzip, a browser
 // that accepts it gets each file compressed (gzip -6, a web server's usual level), announced with
 // the compressed length.
 export async function serve(root, { gzip = false } = {}) {
-  const sent = { bytes: 0 };
+  const sent = { bytes: 0, paths: [] };
   const packed = new Map();  // file -> [mtime, bytes]
   const compressed = (file) => {
     const mtime = statSync(file).mtimeMs;
@@ -43,7 +46,15 @@ export async function serve(root, { gzip = false } = {}) {
       response.writeHead(404).end('not found');
       return;
     }
-    const headers = { 'Content-Type': kTypes[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+    sent.paths.push(path);
+    const { mtime, mtimeMs, size } = statSync(file);
+    const tag = `"${size.toString(16)}-${Math.floor(mtimeMs).toString(16)}"`;
+    const headers = { 'Content-Type': kTypes[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
+                      'Last-Modified': mtime.toUTCString(), ETag: tag, ...(gzip ? { Vary: 'Accept-Encoding' } : {}) };
+    if (request.headers['if-none-match'] === tag) {
+      response.writeHead(304, headers).end();
+      return;
+    }
     if (gzip && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
       const bytes = compressed(file);
       response.writeHead(200, { ...headers, 'Content-Encoding': 'gzip', 'Content-Length': bytes.length });
@@ -51,7 +62,6 @@ export async function serve(root, { gzip = false } = {}) {
       response.end(bytes);
       return;
     }
-    const size = statSync(file).size;
     response.writeHead(200, { ...headers, 'Content-Length': size });
     sent.bytes += size;
     createReadStream(file).pipe(response);
@@ -80,8 +90,9 @@ export async function launch() {
     executablePath: chromiumPath(),
     headless: true,
     userDataDir: profile,
-    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=user-gesture-required',
-           '--no-first-run', '--disable-background-networking', '--disable-component-update',
+    args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
+           '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=user-gesture-required',
+           '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
            '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'],
   });
   return {
@@ -95,6 +106,15 @@ export async function launch() {
 
 // A phone: 390 x 844 CSS pixels at ratio 3, with touch.
 export const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// A phone's speed, for the benchmark: the CPU 4 times slower, 10 Mbit/s down and 5 up, 40 ms
+// round trip. Set right after the viewport. (Chromium applies it to the page, not to its
+// service worker's own fetches.)
+export const kPhoneSpeed = 'CPU throttled 4x, network 10 Mbit/s down, 5 up, 40 ms round trip';
+export async function slowLikeAPhone(page) {
+  await page.emulateCPUThrottling(4);
+  await page.emulateNetworkConditions({ download: 10e6 / 8, upload: 5e6 / 8, latency: 40 });
+}
 
 // The page's console, with waits for a line or a reported state.
 export class Console {
@@ -178,4 +198,38 @@ export async function openBoard(page, log) {
   const board = await log.untilState('the board', (s) => s.scene === 'GameOffline' && s.board && (s.tapToStart || s.board.canTouch), 30);
   if (board.tapToStart) await tap(page, board.tapToStart);
   return log.untilState('a board that takes touches', playable, 30);
+}
+
+// Joins one pair; resolves with the state once it is gone and the board has settled again.
+export async function joinOnePair(page, log, state) {
+  const { rows, cols, tiles } = state.board;
+  const pair = findPair(rows, cols, tiles);
+  if (!pair) throw new Error(`the reported board has no pair that connects: ${JSON.stringify(state.board)}`);
+  const key = (t) => `${t[0]},${t[1]}`;
+  await tap(page, [pair[0][3], pair[0][4]]);
+  await new Promise((r) => setTimeout(r, 250));
+  await tap(page, [pair[1][3], pair[1][4]]);
+  return log.untilState(
+    `the pair ${key(pair[0])} and ${key(pair[1])} removed`,
+    (s) => s.board && s.board.settled && s.board.tiles.length === tiles.length - 2 || (s.board && s.board.tiles.length === 0),
+    20);
+}
+
+// Joins pairs from a board that takes touches until none is left.
+export async function playToClear(page, log, state) {
+  for (let guard = 0; guard < 200 && state.board.tiles.length > 0; ++guard) {
+    state = await log.untilState('a board that takes touches', (s) => playable(s) || (s.board && s.board.tiles.length === 0), 20);
+    if (state.board.tiles.length === 0) break;
+    state = await joinOnePair(page, log, state);
+  }
+  return state;
+}
+
+// The data folder reaches IndexedDB after the frame that wrote: waits for that save to end, and
+// for one asked meanwhile.
+export async function savedToDisk(page) {
+  await page.waitForFunction(() => window.pawpathSave && window.pawpathSave.count > 0 && !window.pawpathSave.running,
+                             { timeout: 20000 });
+  await new Promise((r) => setTimeout(r, 300));
+  await page.waitForFunction(() => !window.pawpathSave.running, { timeout: 20000 });
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Rebuilds every file under assets/Resources/, the contact sheet, the board mock-up, MANIFEST.md and
-# assets/CREDITS.md. Installs the tools it needs first (Debian packages as root, the emoji set from
-# npm into tools/assets/node_modules). The outputs are committed: the game and its tests need none
-# of this.
+# Rebuilds every file under assets/Resources/, the app icons, the contact sheet, the board
+# mock-up, MANIFEST.md and assets/CREDITS.md. Installs the tools it needs first (Debian packages
+# as root, the emoji set from npm into tools/assets/node_modules). The outputs are committed: the
+# game and its tests need none of this.
 #   tools/assets/build.sh          rebuild
 #   tools/assets/build.sh --check  rebuild, then fail if any file differs from what was there before
 set -euo pipefail
@@ -20,9 +20,11 @@ fi
 
 resources=../../assets/Resources
 icons=../../packaging/icons
+web_icons=../../web/icons
 snapshot() {
   (cd "$resources" && find . -type f -print0 | sort -z | xargs -0 sha256sum) 2>/dev/null || true
   (cd "$icons" && find . -type f -print0 | sort -z | xargs -0 sha256sum) 2>/dev/null || true
+  (cd "$web_icons" && find . -type f -print0 | sort -z | xargs -0 sha256sum) 2>/dev/null || true
 }
 
 before=""

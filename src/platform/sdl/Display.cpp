@@ -396,6 +396,14 @@ TexturePtr Display::TextureFromSurface(SDL_Surface* surface, bool readable) {
     return texture;
 }
 
+TexturePtr Display::ResizedCopyAhead(const Texture& texture, const PixelRect* region, int width, int height) {
+    if (state_->offscreen && !region && width > 0 && height > 0 && !texture.Resident() && texture.HasSource() &&
+        std::size_t(width) * std::size_t(height) * 4 >= kLargePicture) {
+        if (TexturePtr sized = texture.SizedFromSource(width, height)) return sized;
+    }
+    return ResizedCopy(texture, region, width, height);
+}
+
 TexturePtr Display::ResizedCopy(const Texture& texture, const PixelRect* region, int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
     if (!texture.Resident() && texture.HasSource()) {

@@ -69,6 +69,10 @@ public:
     // renderers that scale slowly on every draw. Made from the picture's file when its pixels
     // are not in memory, without reading them in (headless, a large one of few colours as runs).
     TexturePtr ResizedCopy(const Texture& texture, const PixelRect* region, int width, int height);
+    // As ResizedCopy; but headless, the whole of a large picture not in memory comes as a
+    // picture of that size whose pixels are read from its file when first drawn, on another
+    // thread while the rest of the frame is laid out (a backdrop on the first frame).
+    TexturePtr ResizedCopyAhead(const Texture& texture, const PixelRect* region, int width, int height);
     // True when drawing runs on the CPU (headless, or a window without a GPU renderer).
     bool SoftwareRendering() const;
     // Blends the region of `texture` (all of it when null) 1:1 at whole pixel (x, y), tinted,

@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/services/Log.h"
 
@@ -86,22 +87,28 @@ private:
     PixelFacts facts_;
 };
 
-// The whole picture read as runs by a worker thread. Rows of too many colours end the read: the
-// pixels are then made at once when needed (Make), as if nothing had been read ahead.
+// The whole picture read as runs by a worker thread. Rows of too many colours turn the read into
+// one of pixels from there on (the rows taken so far expanded), as Make does, so the file is
+// never read twice; the texture is made from them when they are taken (on the renderer's thread).
 class RunsReading final : public PendingPixels {
 public:
-    RunsReading(std::filesystem::path file, PictureSize fileSize, int width, int height)
-        : file_(std::move(file)), runs_(width, height) {
+    RunsReading(SDL_Renderer* renderer, std::filesystem::path file, PictureSize fileSize, int width, int height)
+        : renderer_(renderer), file_(std::move(file)), width_(width), height_(height), runs_(width, height) {
         worker_ = std::thread([this, fileSize, width, height] {
             read_ = ReadWhole(
                 file_, fileSize, width, height,
-                [&](int, int rows, const std::uint32_t* from) {
-                    for (int r = 0; r < rows; ++r) {
-                        if (!runs_.Add(from + std::size_t(r) * std::size_t(width))) {
-                            gaveUp_ = true;
-                            return false;
+                [&](int y, int rows, const std::uint32_t* from) {
+                    int r = 0;
+                    while (pixels_.empty() && r < rows && runs_.Add(from + std::size_t(r) * std::size_t(width))) ++r;
+                    if (r == rows) return true;
+                    if (pixels_.empty()) {
+                        pixels_.resize(std::size_t(width) * std::size_t(height));
+                        for (int done = 0; done < runs_.Rows(); ++done) {
+                            runs_.SoFar().Expand(done, 0, width, pixels_.data() + std::size_t(done) * std::size_t(width));
                         }
                     }
+                    std::memcpy(pixels_.data() + std::size_t(y + r) * std::size_t(width),
+                                from + std::size_t(r) * std::size_t(width), std::size_t(rows - r) * std::size_t(width) * 4);
                     return true;
                 },
                 error_, facts_);
@@ -113,23 +120,42 @@ public:
 
     MadePixels Finish() override {
         worker_.join();
-        if (gaveUp_) return {};
-        std::optional<PixelRuns> held = read_ ? runs_.Finish() : std::nullopt;
-        if (!held) {
+        if (!read_) {
             ReadError(file_, error_);
             return {};
         }
-        return {nullptr, std::move(held), facts_};
+        if (pixels_.empty()) {
+            std::optional<PixelRuns> held = runs_.Finish();
+            if (!held) {
+                ReadError(file_, error_);
+                return {};
+            }
+            return {nullptr, std::move(held), facts_};
+        }
+        SDL_Texture* native =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+        if (!native || SDL_UpdateTexture(native, nullptr, pixels_.data(), width_ * 4) != 0) {
+            Log::Error("Picture could not be made: " + file_.string() + " at " + std::to_string(width_) + "x" +
+                       std::to_string(height_) + ": " + SDL_GetError());
+            if (native) SDL_DestroyTexture(native);
+            return {};
+        }
+        std::vector<std::uint32_t>().swap(pixels_);
+        SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(native, SDL_ScaleModeLinear);
+        return {native, std::nullopt, facts_};
     }
-    bool GaveUp() const override { return gaveUp_; }
 
 private:
+    SDL_Renderer* renderer_;
     std::filesystem::path file_;
+    int width_;
+    int height_;
     PixelRunsBuilder runs_;
     std::thread worker_;
     // Written by the worker, read once it is joined.
+    std::vector<std::uint32_t> pixels_;  // the whole picture, once its colours proved too many for runs
     bool read_ = false;
-    bool gaveUp_ = false;
     std::string error_;
     PixelFacts facts_;
 };
@@ -218,10 +244,11 @@ MadePixels FilePicture::Make(SDL_Renderer* renderer, const PixelRect* region, in
 
 
 std::unique_ptr<PendingPixels> FilePicture::Start(SDL_Renderer* renderer, int width, int height, Holding holding) const {
-    if (!SoftwareRenderer(renderer) || width != textureWidth_ || height != textureHeight_) return nullptr;
+    // The whole file at any size (a resized copy read ahead, as well as the picture itself).
+    if (!SoftwareRenderer(renderer) || width <= 0 || height <= 0) return nullptr;
     if (holding == Holding::RunsIfFew) {
         try {
-            return std::make_unique<RunsReading>(file_, fileSize_, width, height);
+            return std::make_unique<RunsReading>(renderer, file_, fileSize_, width, height);
         } catch (const std::system_error&) {
             return nullptr;  // no thread to be had
         }

@@ -104,8 +104,9 @@ TexturePtr ResizeCache::Get(const Texture& texture, const std::optional<PixelRec
         copy = shrinks ? display_.ResizedCopy(*standIn, nullptr, width, height)
                        : display_.ResizedCopy(texture, part, width, height);
     } else {
-        // Its first size: read from the file at once, so it is held only at this size.
-        copy = display_.ResizedCopy(texture, part, width, height);
+        // Its first size: read from the file, so it is held only at this size; a large one on
+        // another thread while the frame is laid out.
+        copy = display_.ResizedCopyAhead(texture, part, width, height);
     }
     // A crop that moves on (a draining bar, cropped anew every few frames) is not drawn again:
     // copies of the picture's other regions that were not drawn in this frame or the last go.

@@ -259,6 +259,11 @@ bool Texture::Release() const {
     return true;
 }
 
+std::shared_ptr<const Texture> Texture::SizedFromSource(int width, int height) const {
+    if (!source_ || failed_ || host_.expired()) return nullptr;
+    return std::make_shared<const Texture>(width, height, host_, source_);
+}
+
 MadePixels Texture::MakeFromSource(const PixelRect* region, int width, int height, Holding holding) const {
     const auto host = host_.lock();
     if (!host || !source_ || failed_) return {};

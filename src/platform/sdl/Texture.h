@@ -192,6 +192,10 @@ public:
     // A region of the picture at width x height straight from the source, not through this
     // texture's pixels (which need not be made); nothing made without a source.
     MadePixels MakeFromSource(const PixelRect* region, int width, int height, Holding holding = Holding::Native) const;
+    // The whole picture at width x height as a picture of its own whose pixels the same source
+    // makes when first drawn (a large one read on another thread, see Prefetch); null without
+    // a source.
+    std::shared_ptr<const Texture> SizedFromSource(int width, int height) const;
 
 private:
     void Take(MadePixels made) const;

@@ -84,6 +84,8 @@ EM_JS(void, pawpath_web_fetch_start, (int id, const char* url, int timeoutMs, in
         })
         .catch((error) => {
             clearTimeout(timer);
+            // No answer at all may be the network gone: the page looks again (web/page.js).
+            if (Module['pawpathConnection']) Module['pawpathConnection'].check();
             const why = error && error.name === 'AbortError' ? 'timed out after ' + timeoutMs + ' ms' : String(error);
             answer(1, 0, null, why, "");
         });
