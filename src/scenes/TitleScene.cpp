@@ -184,15 +184,16 @@ void BuildPlayerName(GameObject& screen, TitleManager& title) {
 // Under the name row: which practice bot the Battle button plays against.
 void BuildBotStrength(GameObject& screen) {
     auto& row = Child(screen, "BotStrength").AddComponent<Widget>();
-    row.size = {570, 40};
-    row.SetAnchor(AnchorH::Center, AnchorV::Center, {0, -392});
+    row.size = {570, 34};
+    // Between the name field and the game card, which a banner lifts: 8 design pixels from each.
+    row.SetAnchor(AnchorH::Center, AnchorV::Center, {0, -385});
     Label& caption = AddLabel(row.GetGameObject(), "Caption", "Practice bot", 24, {-115, 0});
     caption.pivot = {1, 0.5f};
     caption.SetAlignment(sdl::TextAlign::Right);
     auto& chooser = row.GetGameObject().AddComponent<BotStrengthChooser>();
     static constexpr const char* kNames[] = {"BtnBotEasy", "BtnBotMiddle", "BtnBotHard"};
     for (int i = 0; i < BotStrengthChooser::kChoices; ++i) {
-        Button& choice = AddButton(row.GetGameObject(), kNames[i], "UI/Hud_Plate", {130, 40}, AnchorH::Center,
+        Button& choice = AddButton(row.GetGameObject(), kNames[i], "UI/Hud_Plate", {130, 34}, AnchorH::Center,
                                    AnchorV::Center, {-40 + 140.0f * float(i), 0});
         choice.onClick.Set(chooser, [&chooser, i] { chooser.Choose(i); });
         Label& name = AddLabel(choice.GetGameObject(), "Label", PracticeBot::NameOf(static_cast<BotStrength>(i)), 22, {});
