@@ -84,7 +84,9 @@
   // the relay (else the services file's battle_relay_ws). The game checks both.
   if (query.get('relay')) args.push('--relay', query.get('relay'));
   if (query.get('room')) args.push('--scene', 'GameScene', '--room', query.get('room'));
-  // For tests: a bot plays the player's side of N battles.
+  else if (query.get('scene') === 'GameScene') args.push('--scene', 'GameScene');
+  // For tests: a bot plays the player's side of N battles (?scene=GameScene: against the practice
+  // bot), then leaves the page to the test.
   if (query.has('autoplay') && /^\d{1,3}$/.test(query.get('autoplay'))) args.push('--autoplay', '--battles', query.get('autoplay'));
 
   // Both downloads at once, into one bar.

@@ -400,8 +400,14 @@ bool App::Frame() {
     }
     // A headless preview without --frames is a still picture: one frame, then the screenshot.
     const bool stillPreview = options_.headless && options_.previewLevel && !options_.frames;
-    const bool last = quit_ || (options_.frames && frames_ >= *options_.frames) || (bot_ && bot_->Done()) ||
-                      stillPreview;
+    // The page has nothing to quit to: after the bot's battles it stays, and a test (or the
+    // player) carries on from the screen the bot left.
+#if defined(__EMSCRIPTEN__)
+    const bool botDone = false;
+#else
+    const bool botDone = bot_ && bot_->Done();
+#endif
+    const bool last = quit_ || (options_.frames && frames_ >= *options_.frames) || botDone || stillPreview;
     // A window's picture must be captured before it is presented.
     if (!(last && !options_.screenshot.empty())) display_->Present();
     const long long allocations = heapCounter_ ? heapCounter_().allocations - heapBefore : -1;

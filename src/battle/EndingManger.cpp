@@ -159,7 +159,11 @@ void EndingManger::ShareGameTouched() {
     Send("Ending_Share");
     Click();
     const std::string line = outcome_ ? outcome_->ShareLine() : std::string("I played a Pawpath battle.");
-    ShowNote(NativeShare::ShareText(line) ? "Your result is copied:\npaste it to share it." : "Nothing took the result:\nthere is no clipboard here.");
+    switch (NativeShare::ShareText(line)) {
+        case NativeShare::Shared::Sheet: ShowNote("Sharing your result:\npick where it goes."); break;
+        case NativeShare::Shared::Clipboard: ShowNote("Your result is copied:\npaste it to share it."); break;
+        case NativeShare::Shared::Nothing: ShowNote("Nothing took the result:\nthere is no clipboard here."); break;
+    }
 }
 
 void EndingManger::ShowNote(const std::string& text) {

@@ -6,6 +6,7 @@
 
 #include "board/AnimalTileOffline.h"
 #include "board/GameManagerOffline.h"
+#include "battle/EndingManger.h"
 #include "bot/ScreenPoint.h"
 #include "core/CommonDefine.h"
 #include "platform/engine/Engine.h"
@@ -61,6 +62,15 @@ json LinkPoints() {
     return points;
 }
 
+// The battle result's share control and the note it shows once touched, when the result shows.
+json DescribeResult() {
+    EndingManger* ending = FindObjectOfType<EndingManger>();
+    if (!ending || !Shown(ending->_content.Get())) return nullptr;
+    const Label* note = ending->_lblNote.Get();
+    return {{"share", ButtonPoint(ending->_content->FindChild("Share"))},
+            {"note", note && Shown(&note->GetGameObject()) ? json(note->Text()) : json(nullptr)}};
+}
+
 }  // namespace
 
 std::string ScreenReport::Describe() {
@@ -70,7 +80,8 @@ std::string ScreenReport::Describe() {
                   {"play", ButtonPoint(GameObject::Find("BtnSinglePlay"))},
                   {"tapToStart", board ? ButtonPoint(board->_tapToStart().Get()) : json(nullptr)},
                   {"links", LinkPoints()},
-                  {"board", board ? DescribeBoard(*board) : json(nullptr)}};
+                  {"board", board ? DescribeBoard(*board) : json(nullptr)},
+                  {"result", DescribeResult()}};
     return state.dump();
 }
 

@@ -7,6 +7,7 @@
 //   {"scene":"GameOffline","savedLevel":1,"play":null,"tapToStart":null,"links":[],"board":{"level":1,"score":"0",
 //    "canTouch":true,"settled":true,"rows":8,"cols":6,"tiles":[[row,col,animal,x,y],...]}}
 //
+// "result" is null until a battle's result shows, then {"share":[x,y],"note":"text or null"}.
 // Points are screen pixels; "board" is null outside the board scene.
 #include <string>
 

@@ -27,10 +27,16 @@ void NativeShare::MessageBox(const std::string& title, const std::string& conten
     }
 }
 
-bool NativeShare::ShareText(const std::string& text) {
-    const bool taken = sdl::SetClipboardText(text);
-    Log::Info(std::string(taken ? "Shared on the clipboard: " : "Nothing took the shared text: ") + text);
-    return taken;
+NativeShare::Shared NativeShare::ShareText(const std::string& text) {
+    const sdl::Shared way = sdl::ShareText(text);
+    const Shared shared = way == sdl::Shared::Sheet       ? Shared::Sheet
+                          : way == sdl::Shared::Clipboard ? Shared::Clipboard
+                                                          : Shared::Nothing;
+    const char* where = shared == Shared::Sheet       ? "Shared through the share sheet: "
+                        : shared == Shared::Clipboard ? "Shared on the clipboard: "
+                                                      : "Nothing took the shared text: ";
+    Log::Info(where + text);
+    return shared;
 }
 
 void NativeShare::SetPresenter(Presenter presenter) { Chosen() = std::move(presenter); }

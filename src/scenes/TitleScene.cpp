@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "battle/PracticeBot.h"
 #include "platform/adsdk/AdOverlay.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UISprite.h"
+#include "scenes/BotStrengthChooser.h"
 #include "scenes/SceneBackground.h"
 #include "scenes/SettingSwitches.h"
 #include "screens/ButtonAction.h"
@@ -179,6 +181,28 @@ void BuildPlayerName(GameObject& screen, TitleManager& title) {
     title._lblNameSaved = &saved;
 }
 
+// Under the name row: which practice bot the Battle button plays against.
+void BuildBotStrength(GameObject& screen) {
+    auto& row = Child(screen, "BotStrength").AddComponent<Widget>();
+    row.size = {570, 34};
+    // Between the name field and the game card, which a banner lifts: 8 design pixels from each.
+    row.SetAnchor(AnchorH::Center, AnchorV::Center, {0, -385});
+    Label& caption = AddLabel(row.GetGameObject(), "Caption", "Practice bot", 24, {-115, 0});
+    caption.pivot = {1, 0.5f};
+    caption.SetAlignment(sdl::TextAlign::Right);
+    auto& chooser = row.GetGameObject().AddComponent<BotStrengthChooser>();
+    static constexpr const char* kNames[] = {"BtnBotEasy", "BtnBotMiddle", "BtnBotHard"};
+    for (int i = 0; i < BotStrengthChooser::kChoices; ++i) {
+        Button& choice = AddButton(row.GetGameObject(), kNames[i], "UI/Hud_Plate", {130, 34}, AnchorH::Center,
+                                   AnchorV::Center, {-40 + 140.0f * float(i), 0});
+        choice.onClick.Set(chooser, [&chooser, i] { chooser.Choose(i); });
+        Label& name = AddLabel(choice.GetGameObject(), "Label", PracticeBot::NameOf(static_cast<BotStrength>(i)), 22, {});
+        name.fitWidth = 116;
+        chooser.choices[static_cast<std::size_t>(i)] = &choice;
+        chooser.labels[static_cast<std::size_t>(i)] = &name;
+    }
+}
+
 void BuildCrossPromotion(GameObject& screen) {
     // Over a banner's strip the game card stands just above it, a little smaller, its caption
     // beside it instead of above: the name field's row keeps clear of both on every screen shape.
@@ -292,6 +316,7 @@ TitleManager& BuildTitleScene() {
     BuildDemo(screen, title);
     BuildStarts(screen, title);
     BuildPlayerName(screen, title);
+    BuildBotStrength(screen);
     BuildCrossPromotion(screen);
     BuildFriendBattlePanel(screen, title);
     BuildFromBeginPopup(screen, title);

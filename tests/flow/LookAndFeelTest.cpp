@@ -178,6 +178,55 @@ TEST_P(LookAndFeel, TitleAndItsPopups) {
     EXPECT_EQ(Differences(*off, *full, between), 0);
 }
 
+TEST_P(LookAndFeel, TheBotChooserMarksOneChoiceAndKeepsClearOfTheTitle) {
+    StartGame(12, 3400);
+    OpenTitle();
+    Seconds(6);
+    const char* const choices[] = {"BotStrength/BtnBotEasy", "BotStrength/BtnBotMiddle", "BotStrength/BtnBotHard"};
+    // A chosen plate is purple; the others show none of it (their names are brown on white).
+    auto purple = [&](const sdl::test::Picture& picture, const char* choice) {
+        const sdl::RectF r = ScreenRect(choice);
+        int n = 0;
+        for (int y = int(r.y); y < int(r.y + r.h); ++y)
+            for (int x = int(r.x); x < int(r.x + r.w); ++x) {
+                const sdl::Rgba c = picture.At(x, y);
+                n += c.b > c.g + 60 && c.r > c.g ? 1 : 0;
+            }
+        return n;
+    };
+    for (int pick : {1, 2, 0}) {
+        if (pick != 1) TapButton(GameObject::Find("UI Root"), choices[pick]);
+        Frames(1);
+        EXPECT_EQ(CommonDefine::GetBotStrength(), pick);
+        const auto picture = Capture("title-bot-" + std::to_string(pick));
+        for (int i = 0; i < 3; ++i) {
+            const sdl::RectF r = ScreenRect(choices[i]);
+            const int n = purple(*picture, choices[i]);
+            if (i == pick) EXPECT_GT(n, int(r.w * r.h / 3)) << choices[i] << " is marked after choosing " << pick;
+            else EXPECT_EQ(n, 0) << choices[i] << " is not marked after choosing " << pick;
+        }
+    }
+    // The row and its parts: side by side, nothing meeting, inside the screen.
+    const sdl::RectF caption = ScreenRect("BotStrength/Caption");
+    float right = caption.x + caption.w;
+    EXPECT_GE(caption.x, 0);
+    for (const char* choice : choices) {
+        const sdl::RectF r = ScreenRect(choice);
+        EXPECT_GT(r.x, right) << choice;
+        right = r.x + r.w;
+    }
+    EXPECT_LE(right, float(screenWidth));
+    EXPECT_LE(ScreenRect("InputName").y + ScreenRect("InputName").h, ScreenRect("BotStrength").y);
+    // What the row draws meets nothing else the title draws.
+    const std::vector<InkBox> boxes =
+        FindInkBoxes(*app, std::filesystem::path(PAWPATH_LOOK_DIR) / ("ink-bot-" + GetParam().Name()), TitleParts());
+    const auto row = std::find_if(boxes.begin(), boxes.end(), [](const InkBox& b) { return b.name == "BotStrength"; });
+    ASSERT_NE(row, boxes.end());
+    EXPECT_FALSE(row->Empty());
+    for (const InkBox& other : boxes)
+        if (&other != &*row) EXPECT_FALSE(row->Meets(other, screenHeight / 200)) << *row << " meets " << other;
+}
+
 TEST_P(LookAndFeel, BoardFromTheFirstTapToTheLargestLevel) {
     StartGame(1, 0, 0, false);
     ASSERT_TRUE(Shown(Board()._tapToStart().Get()));
