@@ -223,8 +223,11 @@ TEST_P(LookAndFeel, TheBotChooserMarksOneChoiceAndKeepsClearOfTheTitle) {
     const auto row = std::find_if(boxes.begin(), boxes.end(), [](const InkBox& b) { return b.name == "BotStrength"; });
     ASSERT_NE(row, boxes.end());
     EXPECT_FALSE(row->Empty());
-    for (const InkBox& other : boxes)
-        if (&other != &*row) EXPECT_FALSE(row->Meets(other, screenHeight / 200)) << *row << " meets " << other;
+    for (const InkBox& other : boxes) {
+        if (&other != &*row) {
+            EXPECT_FALSE(row->Meets(other, screenHeight / 200)) << *row << " meets " << other;
+        }
+    }
 }
 
 TEST_P(LookAndFeel, BoardFromTheFirstTapToTheLargestLevel) {
