@@ -9,16 +9,13 @@
 import assert from 'node:assert/strict';
 import { mkdirSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { Console, joinOnePair, kPhone, launch, openBoard, playToClear, savedToDisk, serve, tap } from './harness.mjs';
+import { Console, joinOnePair, kPhone, launch, openBoard, playToClear, savedToDisk, serve, stepLog, tap } from './harness.mjs';
 
 const bin = resolve(process.argv[2] || 'build-web/game/bin');
 const out = resolve(process.argv[3] || 'build-web/game/screenshots');
 mkdirSync(out, { recursive: true });
 
-const started = Date.now();
-function step(text) {
-  console.log(`-- ${((Date.now() - started) / 1000).toFixed(1).padStart(5)} s  ${text}`);
-}
+const step = stepLog();
 
 // The phone's vibration and the page's new tabs, recorded instead of done.
 function recordDeviceCalls() {
@@ -175,5 +172,5 @@ for (const [name, run] of tests) {
   }
 }
 await close();
-console.log(`${tests.length - failed} passed, ${failed} failed (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+console.log(`${tests.length - failed} passed, ${failed} failed (${step.seconds().toFixed(1)} s)`);
 process.exit(failed ? 1 : 0);

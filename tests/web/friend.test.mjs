@@ -14,7 +14,7 @@ import { spawn } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { Console, kPhone, launch, serve } from './harness.mjs';
+import { Console, kPhone, launch, serve, stepLog } from './harness.mjs';
 
 const bin = resolve(process.argv[2] || 'build-web/game/bin');
 const desktop = resolve(process.argv[3] || 'build/bin');
@@ -25,10 +25,7 @@ for (const program of ['pawpath', 'pawpath-relay']) {
     throw new Error(`${join(desktop, program)} is missing: build the desktop first (cmake --build --preset default)`);
 }
 
-const started = Date.now();
-function step(text) {
-  console.log(`-- ${((Date.now() - started) / 1000).toFixed(1).padStart(5)} s  ${text}`);
-}
+const step = stepLog();
 
 // A program of the desktop build, its output lines kept; waits for a line, bounded.
 function run(program, args) {

@@ -105,6 +105,15 @@ export async function launch() {
 }
 
 // A phone: 390 x 844 CSS pixels at ratio 3, with touch.
+// A test's progress lines, each with the seconds since the test began (step.seconds()).
+export function stepLog() {
+  const started = Date.now();
+  const seconds = () => (Date.now() - started) / 1000;
+  const step = (text) => console.log(`-- ${seconds().toFixed(1).padStart(5)} s  ${text}`);
+  step.seconds = seconds;
+  return step;
+}
+
 export const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 // A phone's speed, for the benchmark: the CPU 4 times slower, 10 Mbit/s down and 5 up, 40 ms

@@ -16,7 +16,7 @@ import { execFileSync } from 'node:child_process';
 import { appendFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { Console, kPhone, launch, openBoard, playToClear, savedToDisk, serve } from './harness.mjs';
+import { Console, kPhone, launch, openBoard, playToClear, savedToDisk, serve, stepLog } from './harness.mjs';
 
 const bin = resolve(process.argv[2] || 'build-web/game/bin');
 const out = resolve(process.argv[3] || 'build-web/game/screenshots');
@@ -24,10 +24,7 @@ const webDir = resolve(process.argv[4] || 'web');
 const stampScript = resolve(process.argv[5] || 'cmake/WebServiceWorker.cmake');
 mkdirSync(out, { recursive: true });
 
-const started = Date.now();
-function step(text) {
-  console.log(`-- ${((Date.now() - started) / 1000).toFixed(1).padStart(5)} s  ${text}`);
-}
+const step = stepLog();
 
 // The files a stamped worker lists, and its version.
 function workerBuild(site) {
@@ -220,5 +217,5 @@ try {
   rmSync(site, { recursive: true, force: true });
   rmSync(otherRoot, { recursive: true, force: true });
 }
-console.log(`${failed ? 'FAILED' : 'ok'} offline app (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+console.log(`${failed ? 'FAILED' : 'ok'} offline app (${step.seconds().toFixed(1)} s)`);
 process.exit(failed ? 1 : 0);

@@ -8,16 +8,13 @@
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { Console, kPhone, launch, serve, tap } from './harness.mjs';
+import { Console, kPhone, launch, serve, stepLog, tap } from './harness.mjs';
 
 const bin = resolve(process.argv[2] || 'build-web/game/bin');
 const out = resolve(process.argv[3] || 'build-web/game/screenshots');
 mkdirSync(out, { recursive: true });
 
-const started = Date.now();
-function step(text) {
-  console.log(`-- ${((Date.now() - started) / 1000).toFixed(1).padStart(5)} s  ${text}`);
-}
+const step = stepLog();
 
 // Runs in the page before the game: what reaches the stand-ins lands in window.pawpathShared.
 function standIns(withSheet) {
